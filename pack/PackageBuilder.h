@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "UTools.h"
+
+// How a firmware image is cut and written as a package.
+struct TPackageSpec {
+  std::string Version;
+  std::string Stamp;    // decimal seconds since 1970-01-01
+  std::string DevType;
+  std::uint32_t Address = 0;  // load address of the image's first byte
+  int RecordData = 252;       // data bytes per record, 1..252
+  std::optional<std::uint64_t> Seed;  // fixed seed: reproducible keys
+};
+
+inline constexpr int kMaxRecordData = 252;
+inline constexpr std::uint8_t kDataRecordMark = 0x57;
+inline constexpr std::uint8_t kLastRecordMark = 0x45;
+
+// The plain record text: mark, 0, m, 24-bit address (high byte first), the
+// data and a check byte that makes bytes 3..L sum to 0 modulo 256.
+TBytes PlainRecord(bool last, std::uint32_t address, const std::uint8_t* data, std::size_t count);
+
+// Builds the package; throws std::invalid_argument for a spec it cannot write.
+TBytes BuildPackage(const TPackageSpec& spec, const TBytes& image);
+
+// The built-in package's image: 380 KB of reproducible pseudo-random bytes.
+TBytes DefaultImage();
+TPackageSpec DefaultSpec();

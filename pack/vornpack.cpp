@@ -1,0 +1,168 @@
+// vornpack: describe, verify and build firmware packages.
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "MessageHook.h"
+#include "PackageBuilder.h"
+#include "RcDane.h"
+#include "UFlasher.h"
+
+namespace {
+
+constexpr int kUsage = 64;
+
+int Usage() {
+  std::cerr << "usage:\n"
+               "  vornpack info FILE\n"
+               "  vornpack verify FILE\n"
+               "  vornpack build --version TEXT --stamp SECONDS --devtype TEXT --image FILE\n"
+               "                 [--address HEX] [--record-data N] [--seed N] -o OUT\n"
+               "  vornpack export-builtin OUT\n";
+  return kUsage;
+}
+
+bool ReadFile(const std::string& path, TBytes& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::cerr << "vornpack: cannot open " << path << ": " << std::strerror(errno) << "\n";
+    return false;
+  }
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    std::cerr << "vornpack: cannot read " << path << ": " << std::strerror(errno) << "\n";
+    return false;
+  }
+  return true;
+}
+
+bool WriteFile(const std::string& path, const TBytes& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out) {
+    std::cerr << "vornpack: cannot write " << path << ": " << std::strerror(errno) << "\n";
+    return false;
+  }
+  return true;
+}
+
+std::string StampDate(const std::string& stamp) {
+  const long long seconds = TextToInt(stamp, -1);
+  if (seconds < 0) return "not a number of seconds";
+  const auto t = static_cast<std::time_t>(seconds);
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S UTC", &tm);
+  return text;
+}
+
+// Loads the package the way the program does and reports on it.
+int Info(const std::string& path, bool quiet) {
+  TBytes bytes;
+  if (!ReadFile(path, bytes)) return 1;
+  std::string loaderMessage;
+  SetMessageHandler([&](const std::string& text) { loaderMessage = text; });
+  TFirmWare firmware;
+  const bool loaded = firmware.loadFromBytes(bytes, 0, path);
+  SetMessageHandler(nullptr);
+  const TPackageScan scan = ScanPackage(bytes);
+
+  if (!quiet) {
+    const bool headerOk =
+        scan.Fault != TPackageFault::HeaderTruncated && scan.Fault != TPackageFault::HeaderCheck;
+    std::size_t dataBytes = 0;
+    for (const TLDane& record : scan.Records) {
+      TBytes plain;
+      Descramble(TBytes(record.Text.begin(), record.Text.begin() + 3), 1, record.Key, plain);
+      dataBytes += plain[2];
+    }
+    auto verdict = [](bool ok) { return ok ? "ok" : "FAILED"; };
+    std::cout << "file:               " << path << "\n"
+              << "package bytes:      " << bytes.size() << "\n";
+    if (headerOk) {
+      std::cout << "version:            " << scan.Version << "\n"
+                << "stamp:              " << scan.Stamp << " (" << StampDate(scan.Stamp) << ")\n"
+                << "device type:        " << scan.DevType << "\n";
+    }
+    const bool recordsRead = scan.Fault == TPackageFault::None ||
+                             scan.Fault == TPackageFault::RecordTruncated ||
+                             scan.Fault == TPackageFault::RecordCheck;
+    if (recordsRead) {
+      std::cout << "records:            " << scan.Records.size()
+                << (scan.Fault == TPackageFault::None ? "" : " before the fault") << "\n"
+                << "data bytes:         " << dataBytes << "\n";
+    }
+    std::cout << "header complete:    " << verdict(scan.Fault != TPackageFault::HeaderTruncated) << "\n";
+    if (scan.Fault != TPackageFault::HeaderTruncated)
+      std::cout << "header check byte:  " << verdict(scan.Fault != TPackageFault::HeaderCheck) << "\n";
+    if (headerOk)
+      std::cout << "device type 4:      " << verdict(scan.Fault != TPackageFault::DeviceType) << "\n";
+    if (recordsRead) {
+      std::cout << "records complete:   " << verdict(scan.Fault != TPackageFault::RecordTruncated) << "\n"
+                << "record check bytes: " << verdict(scan.Fault != TPackageFault::RecordCheck) << "\n";
+    }
+  }
+  if (!loaded) {
+    if (!loaderMessage.empty()) std::cerr << loaderMessage << "\n";
+    std::cerr << "vornpack: " << path << ": " << DescribeFault(scan) << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+int Build(const std::vector<std::string>& args) {
+  TPackageSpec spec;
+  std::string image, out;
+  bool haveVersion = false, haveStamp = false, haveDevType = false;
+  try {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+      const std::string& a = args[i];
+      if (i + 1 >= args.size()) return Usage();
+      const std::string& v = args[++i];
+      if (a == "--version") spec.Version = v, haveVersion = true;
+      else if (a == "--stamp") spec.Stamp = v, haveStamp = true;
+      else if (a == "--devtype") spec.DevType = v, haveDevType = true;
+      else if (a == "--image") image = v;
+      else if (a == "--address") spec.Address = static_cast<std::uint32_t>(std::stoul(v, nullptr, 16));
+      else if (a == "--record-data") spec.RecordData = std::stoi(v);
+      else if (a == "--seed") spec.Seed = std::stoull(v);
+      else if (a == "-o") out = v;
+      else return Usage();
+    }
+  } catch (const std::exception&) {
+    return Usage();
+  }
+  if (!haveVersion || !haveStamp || !haveDevType || image.empty() || out.empty()) return Usage();
+  TBytes bytes;
+  if (!ReadFile(image, bytes)) return 1;
+  try {
+    return WriteFile(out, BuildPackage(spec, bytes)) ? 0 : 1;
+  } catch (const std::invalid_argument& e) {
+    std::cerr << "vornpack: " << e.what() << "\n";
+    return kUsage;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty()) return Usage();
+  const std::string command = args[0];
+  args.erase(args.begin());
+  if ((command == "info" || command == "verify") && args.size() == 1)
+    return Info(args[0], command == "verify");
+  if (command == "build") return Build(args);
+  if (command == "export-builtin" && args.size() == 1) {
+    const auto bytes = RcDaneBytes();
+    return WriteFile(args[0], TBytes(bytes.begin(), bytes.end())) ? 0 : 1;
+  }
+  return Usage();
+}

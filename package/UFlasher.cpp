@@ -1,0 +1,210 @@
+#include "UFlasher.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sys/stat.h>
+
+#include "MessageHook.h"
+#include "Resources.h"
+
+std::vector<TLDane> LDaneList;
+TFirmWare FirmWare;
+
+namespace {
+
+bool IsRegularFile(const std::string& path) {
+  struct stat st {};
+  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Reads the whole file; on failure `error` names the file and the reason.
+bool ReadWholeFile(const std::string& path, TBytes& bytes, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "Nie można otworzyć pliku \"" + path + "\": " + std::strerror(errno);
+    return false;
+  }
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (size < 0) {
+    error = "Nie można odczytać pliku \"" + path + "\": " + std::strerror(errno);
+    return false;
+  }
+  bytes.resize(static_cast<std::size_t>(size));
+  if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) {
+    error = "Nie można odczytać pliku \"" + path + "\": " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+class TPackageReader {
+ public:
+  explicit TPackageReader(const TBytes& bytes) : FBytes(bytes) {}
+  bool atEnd() const { return FPos >= FBytes.size(); }
+  std::size_t position() const { return FPos; }
+  bool take(std::size_t count, TBytes& out) {
+    if (FBytes.size() - FPos < count) return false;
+    out.assign(FBytes.begin() + static_cast<std::ptrdiff_t>(FPos),
+               FBytes.begin() + static_cast<std::ptrdiff_t>(FPos + count));
+    FPos += count;
+    return true;
+  }
+  bool takeKey(std::uint16_t& key) {
+    TBytes two;
+    if (!take(2, two)) return false;
+    key = static_cast<std::uint16_t>(two[0] | (two[1] << 8));
+    return true;
+  }
+
+ private:
+  const TBytes& FBytes;
+  std::size_t FPos = 0;
+};
+
+std::string HeaderField(const TBytes& header, std::size_t first, std::size_t count) {
+  return TrimControl(std::string_view(reinterpret_cast<const char*>(header.data()) + first, count));
+}
+
+// Reads one record after its key. A record cut short or whose check byte
+// fails is a fault: no damaged record may reach the module.
+TPackageFault ReadLDane(TPackageReader& reader, std::uint16_t key, TLDane& record) {
+  TBytes head;
+  if (!reader.take(3, head)) return TPackageFault::RecordTruncated;
+  TBytes plain;
+  Descramble(head, 1, key, plain);
+  const std::size_t m = plain[2];
+  TBytes body;
+  if (!reader.take(m + 4, body)) return TPackageFault::RecordTruncated;
+  record.Key = key;
+  record.Text = head;
+  record.Text.insert(record.Text.end(), body.begin(), body.end());
+  Descramble(record.Text, 1, key, plain);
+  unsigned sum = 0;
+  for (std::size_t i = 2; i < plain.size(); ++i) sum += plain[i];
+  return (sum & 0xFFu) == 0 ? TPackageFault::None : TPackageFault::RecordCheck;
+}
+
+}  // namespace
+
+std::string TrimControl(std::string_view text) {
+  auto isControl = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
+  while (!text.empty() && isControl(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isControl(text.back())) text.remove_suffix(1);
+  return std::string(text);
+}
+
+long long TextToInt(std::string_view text, long long fallback) {
+  if (text.empty()) return fallback;
+  std::size_t i = 0;
+  bool negative = false;
+  if (text[0] == '+' || text[0] == '-') {
+    negative = text[0] == '-';
+    i = 1;
+  }
+  if (i == text.size() || text.size() - i > 18) return fallback;
+  long long value = 0;
+  for (; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') return fallback;
+    value = value * 10 + (text[i] - '0');
+  }
+  return negative ? -value : value;
+}
+
+bool TFirmWare::loadFirmWare(const std::string& FileName) {
+  FInfo.Source = 0;
+  TBytes bytes;
+  std::string fileName;
+  if (IsRegularFile(FileName)) {
+    std::string error;
+    if (!ReadWholeFile(FileName, bytes, error)) {
+      ShowMessage(error);
+      return false;
+    }
+    fileName = FileName;
+  } else {
+    const auto resource = FindResource("RC_DANE");
+    if (resource.empty()) {
+      ShowMessage("Brak wbudowanego pakietu RC_DANE");
+      return false;
+    }
+    bytes.assign(resource.begin(), resource.end());
+  }
+  const std::uint8_t source = fileName.empty() ? 1 : 0;
+  return loadFromBytes(bytes, source, fileName);
+}
+
+TPackageScan ScanPackage(const TBytes& package) {
+  TPackageScan scan;
+  TPackageReader reader(package);
+  TBytes scrambled;
+  if (!reader.takeKey(scan.HeaderKey) || !reader.take(58, scrambled)) {
+    scan.Fault = TPackageFault::HeaderTruncated;
+    return scan;
+  }
+  TBytes header;
+  Descramble(scrambled, 1, scan.HeaderKey, header);
+  unsigned sum = 0;
+  for (std::size_t i = 0; i < 57; ++i) sum += header[i];
+  if ((sum & 0xFFu) != header[57]) {
+    scan.Fault = TPackageFault::HeaderCheck;
+    return scan;
+  }
+  scan.Version = HeaderField(header, 0, 10);
+  scan.Stamp = HeaderField(header, 10, 15);
+  scan.DevType = HeaderField(header, 25, 2);
+  if (TextToInt(scan.DevType, -1) != kDeviceType) {
+    scan.Fault = TPackageFault::DeviceType;
+    return scan;
+  }
+  while (!reader.atEnd()) {
+    scan.FaultOffset = reader.position();
+    scan.FaultRecord = scan.Records.size();
+    std::uint16_t key = 0;
+    TLDane record;
+    scan.Fault = reader.takeKey(key) ? ReadLDane(reader, key, record) : TPackageFault::RecordTruncated;
+    if (scan.Fault != TPackageFault::None) return scan;
+    scan.Records.push_back(std::move(record));
+  }
+  scan.FaultOffset = 0;
+  scan.FaultRecord = 0;
+  return scan;
+}
+
+std::string DescribeFault(const TPackageScan& scan) {
+  const std::string where = "record " + std::to_string(scan.FaultRecord) + " at offset " +
+                            std::to_string(scan.FaultOffset);
+  switch (scan.Fault) {
+    case TPackageFault::None: return "no fault";
+    case TPackageFault::HeaderTruncated: return "the package ends inside its 60-byte header";
+    case TPackageFault::HeaderCheck: return "the header check byte is wrong";
+    case TPackageFault::DeviceType: return "the device type \"" + scan.DevType + "\" is not 4";
+    case TPackageFault::RecordTruncated: return "the package ends inside " + where;
+    case TPackageFault::RecordCheck: return "the check byte of " + where + " is wrong";
+  }
+  return "unknown fault";
+}
+
+bool TFirmWare::loadFromBytes(const TBytes& package, std::uint8_t source, const std::string& fileName) {
+  FInfo = TFirmInfo{};
+  FInfo.Source = source;
+  FInfo.FileName = fileName;
+  TPackageScan scan = ScanPackage(package);
+  FKey = scan.HeaderKey;
+  if (scan.Fault == TPackageFault::HeaderTruncated || scan.Fault == TPackageFault::HeaderCheck) {
+    ShowMessage(kBadPackageMessage);
+    return false;
+  }
+  FInfo.Version = scan.Version;
+  FInfo.Stamp = scan.Stamp;
+  FInfo.DevType = scan.DevType;
+  if (scan.Fault == TPackageFault::DeviceType) return false;
+  if (scan.Fault != TPackageFault::None) {
+    ShowMessage(kBadPackageMessage);
+    return false;
+  }
+  LDaneList = std::move(scan.Records);
+  return true;
+}

@@ -1,0 +1,69 @@
+#include "LogStore.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+void TLogStore::Append(std::string line) {
+  std::lock_guard<std::mutex> guard(FLock);
+  FLines.push_back(std::move(line));
+}
+
+void TLogStore::Clear() {
+  std::lock_guard<std::mutex> guard(FLock);
+  FLines.clear();
+  ++FGeneration;
+}
+
+std::vector<std::string> TLogStore::Lines() const {
+  std::lock_guard<std::mutex> guard(FLock);
+  return FLines;
+}
+
+std::size_t TLogStore::Count() const {
+  std::lock_guard<std::mutex> guard(FLock);
+  return FLines.size();
+}
+
+TLogStore::TDelta TLogStore::Since(std::uint64_t generation, std::size_t seen) const {
+  std::lock_guard<std::mutex> guard(FLock);
+  TDelta delta;
+  delta.generation = FGeneration;
+  delta.total = FLines.size();
+  const std::size_t from = (generation == FGeneration && seen <= FLines.size()) ? seen : 0;
+  delta.lines.assign(FLines.begin() + static_cast<std::ptrdiff_t>(from), FLines.end());
+  return delta;
+}
+
+bool TLogStore::SaveAndClear(const std::string& path, std::string& error) {
+  std::lock_guard<std::mutex> guard(FLock);
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) {
+    error = "Cannot create file \"" + path + "\". " + std::strerror(errno);
+    return false;
+  }
+  bool ok = true;
+  for (const std::string& line : FLines) {
+    if (std::fwrite(line.data(), 1, line.size(), file) != line.size() ||
+        std::fwrite("\r\n", 1, 2, file) != 2) {
+      ok = false;
+      break;
+    }
+  }
+  const int savedErrno = errno;
+  if (std::fclose(file) != 0) ok = false;
+  if (!ok) {
+    error = "Cannot write file \"" + path + "\". " + std::strerror(savedErrno ? savedErrno : errno);
+    return false;
+  }
+  FLines.clear();
+  ++FGeneration;
+  return true;
+}
+
+TLogStore& LogStore() {
+  static TLogStore store;
+  return store;
+}
+
+void AddLog(std::string line) { LogStore().Append(std::move(line)); }

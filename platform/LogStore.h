@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+// The diagnostic log: whole lines in call order, appended from any thread.
+// Front ends read it; nothing else in the program reads it back.
+class TLogStore {
+ public:
+  void Append(std::string line);
+  void Clear();
+  std::vector<std::string> Lines() const;
+  std::size_t Count() const;
+
+  // Lines appended since `seen` (a count within the current generation).
+  // `generation` changes whenever the log is emptied, so a viewer knows to
+  // start over.
+  struct TDelta {
+    std::uint64_t generation = 0;
+    std::size_t total = 0;
+    std::vector<std::string> lines;
+  };
+  TDelta Since(std::uint64_t generation, std::size_t seen) const;
+
+  // Writes every line followed by CR LF to `path`, replacing the file, then
+  // empties the log; one step with respect to appends. On failure the log
+  // keeps every line and `error` tells why.
+  bool SaveAndClear(const std::string& path, std::string& error);
+
+ private:
+  mutable std::mutex FLock;
+  std::vector<std::string> FLines;
+  std::uint64_t FGeneration = 0;
+};
+
+TLogStore& LogStore();
+void AddLog(std::string line);

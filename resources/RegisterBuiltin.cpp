@@ -1,0 +1,4 @@
+#include "RcDane.h"
+#include "Resources.h"
+
+void RegisterBuiltinPackage() { RegisterResource("RC_DANE", RcDaneBytes()); }
