@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+// One opened serial device: the part of the port component that differs by
+// platform. TComm64 keeps the properties, the failure count and the events;
+// a device only moves bytes, applies settings and waits for line events.
+class TSerialDevice {
+ public:
+  struct TOpenError {
+    int code = 0;          // the system's error number
+    std::string reason;    // the system's text for it
+  };
+  struct TStatus {
+    std::uint32_t inQueue = 0;  // bytes waiting to be read
+    std::int32_t errors = 0;    // CE_ flags since the last query
+    bool dsrHold = false;       // transmission waits for DSR
+  };
+  enum class TWait { Events, Timeout, Stopped };
+
+  static std::string PathOf(const std::string& deviceName);
+  static std::shared_ptr<TSerialDevice> Open(const std::string& deviceName, TOpenError& error);
+
+  virtual ~TSerialDevice() = default;
+
+  virtual void SetQueueSizes(std::int32_t readSize, std::int32_t writeSize) = 0;
+  virtual void SetTimeouts(std::uint32_t readIntervalMs) = 0;
+  // Each changes one member of the line settings; a refusal is not reported.
+  virtual void SetBaudRate(std::uint32_t rate) = 0;
+  virtual void SetParity(std::uint8_t parity) = 0;
+  virtual void SetStopBits(std::uint8_t stopBits) = 0;
+  virtual void SetByteSize(std::uint8_t byteSize) = 0;
+
+  // Bytes transferred, 0 when none came, -1 on an error, a time-out with
+  // nothing transferred, or Cancel().
+  virtual std::int32_t Write(const std::uint8_t* buffer, std::int32_t count, std::uint32_t timeoutMs) = 0;
+  virtual std::int32_t Read(std::uint8_t* buffer, std::int32_t count, std::uint32_t timeoutMs) = 0;
+  // Ends every pending and later Read and Write.
+  virtual void Cancel() = 0;
+  // Discards received bytes not yet read.
+  virtual void Purge() = 0;
+
+  // Waits up to timeoutMs for one of the EV_ events in `eventMask`; ends
+  // early with Stopped when StopEvents() is called.
+  virtual TWait WaitEvent(std::uint32_t eventMask, std::uint32_t timeoutMs, std::uint32_t& occurred) = 0;
+  virtual void StopEvents() = 0;
+
+  virtual bool ClearError(TStatus& status) = 0;
+  virtual bool ModemStatus(std::uint32_t& lines) = 0;  // MS_CTS_ON 0x10 ...
+};
+
+inline constexpr std::uint32_t MS_CTS_ON = 0x0010;
+inline constexpr std::uint32_t MS_DSR_ON = 0x0020;
+inline constexpr std::uint32_t MS_RING_ON = 0x0040;
+inline constexpr std::uint32_t MS_RLSD_ON = 0x0080;

@@ -1,0 +1,32 @@
+#include "async64.h"
+
+TC32Thread::TC32Thread(std::shared_ptr<TSerialDevice> handle, TC32EventType events)
+    : FCommHandle(std::move(handle)), FPortMask(EventMaskOf(events)) {}
+
+TC32Thread::~TC32Thread() {
+  Terminate();
+  Stop();
+  WaitFor();
+}
+
+void TC32Thread::Stop() { FCommHandle->StopEvents(); }
+
+void TC32Thread::DoEvent() {
+  if (FOnEvent) FOnEvent(this, FEventMask);
+}
+
+void TC32Thread::Execute() {
+  try {
+    while (!Terminated()) {
+      std::uint32_t occurred = 0;
+      const auto result = FCommHandle->WaitEvent(FPortMask, TComm64::kTransferTimeoutMs, occurred);
+      if (result == TSerialDevice::TWait::Stopped) break;
+      if (result == TSerialDevice::TWait::Events) {
+        FEventMask = occurred;
+        Synchronize([this] { DoEvent(); });
+      }
+    }
+  } catch (...) {
+  }
+  FCommHandle->Purge();
+}

@@ -1,0 +1,212 @@
+#include "async64.h"
+
+#include "MainThread.h"
+
+TComm64::TComm64(void*) {}
+
+TComm64::~TComm64() {
+  Close();
+  reapStoppedThreads();
+}
+
+std::shared_ptr<TSerialDevice> TComm64::handle() const {
+  std::lock_guard<std::mutex> guard(FLock);
+  return FHandle;
+}
+
+bool TComm64::IsOpen() const { return handle() != nullptr; }
+
+bool TComm64::Open() {
+  FFailCount.store(0);
+  Close();
+  reapStoppedThreads();
+  try {
+    std::lock_guard<std::mutex> guard(FLock);
+    auto device = TSerialDevice::Open(FDeviceName, FLastOpenError);
+    if (!device) return false;
+    device->SetQueueSizes(FReadBufferSize, FWriteBufferSize);
+    device->SetTimeouts(kReadIntervalMs);
+    device->SetBaudRate(BaudRateValue(FBaudRate));
+    device->SetParity(ParityValue(FParity));
+    device->SetStopBits(StopBitsValue(FStopbits));
+    device->SetByteSize(ByteSizeValue(FDatabits));
+    FHandle = device;
+    FThread = std::make_unique<TC32Thread>(device, FMonitorEvents);
+    FThread->SetOnEvent([this](TC32Thread* sender, std::uint32_t mask) { HandleEvents(sender, mask); });
+    FThread->Start();
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+void TComm64::Close() {
+  std::shared_ptr<TSerialDevice> device;
+  std::unique_ptr<TC32Thread> thread;
+  {
+    std::lock_guard<std::mutex> guard(FLock);
+    device = FHandle;
+    thread = std::move(FThread);
+  }
+  if (!device) return;
+  try {
+    if (thread) {
+      thread->Terminate();
+      thread->Stop();
+      if (FDispatching.load() == std::this_thread::get_id()) {
+        // Called from one of our event handlers: the thread waits for this
+        // very handler, so it ends after the handler has returned.
+        std::lock_guard<std::mutex> guard(FLock);
+        FStopped.push_back(std::move(thread));
+      } else {
+        // On the main thread this keeps serving hand-overs; a dispatch that
+        // runs meanwhile still finds the port open.
+        thread->WaitFor();
+      }
+    }
+    {
+      std::lock_guard<std::mutex> guard(FLock);
+      if (FHandle == device) FHandle.reset();
+    }
+    device->Cancel();
+    device->Purge();
+  } catch (...) {
+  }
+}
+
+void TComm64::reapStoppedThreads() {
+  if (FDispatching.load() == std::this_thread::get_id()) return;  // they wait for us
+  std::vector<std::unique_ptr<TC32Thread>> stopped;
+  {
+    std::lock_guard<std::mutex> guard(FLock);
+    stopped.swap(FStopped);
+  }
+  for (auto& thread : stopped) thread->WaitFor();
+}
+
+std::int32_t TComm64::finishTransfer(std::int32_t result) {
+  if (result > 0) {
+    FFailCount.store(0);
+  } else if (FFailCount.fetch_add(1) + 1 > 3) {
+    Close();
+  }
+  return result;
+}
+
+std::int32_t TComm64::Write(const void* buffer, std::int32_t count) {
+  if (count < 1) return -2;
+  std::int32_t result = -1;
+  try {
+    if (auto device = handle())
+      result = device->Write(static_cast<const std::uint8_t*>(buffer), count, FTransferTimeoutMs.load());
+  } catch (...) {
+  }
+  return finishTransfer(result);
+}
+
+std::int32_t TComm64::Read(void* buffer, std::int32_t count) {
+  if (count < 1) return -1;
+  std::int32_t result = -1;
+  try {
+    if (auto device = handle())
+      result = device->Read(static_cast<std::uint8_t*>(buffer), count, FTransferTimeoutMs.load());
+  } catch (...) {
+  }
+  return finishTransfer(result);
+}
+
+void TComm64::HandleEvents(TC32Thread* Sender, std::uint32_t EventMask) {
+  const auto& device = Sender->CommHandle();
+  TSerialDevice::TStatus status;
+  if (!device->ClearError(status)) status = TSerialDevice::TStatus{};  // nothing is known to be waiting
+  const auto previous = FDispatching.exchange(std::this_thread::get_id());
+  try {
+    if ((EventMask & EV_RXCHAR) && OnRxCharSignal)
+      OnRxCharSignal(this, static_cast<std::int32_t>(status.inQueue));
+    if ((EventMask & EV_RXFLAG) && OnRxFlagSignal) OnRxFlagSignal(this);
+    if ((EventMask & EV_CTS) && OnCTSSignal) {
+      std::uint32_t lines = 0;
+      if (device->ModemStatus(lines)) OnCTSSignal(this, (lines & MS_CTS_ON) != 0);
+    }
+    if ((EventMask & EV_BREAK) && OnBreakSignal) OnBreakSignal(this);
+    if ((EventMask & EV_DSR) && OnDSRSignal) OnDSRSignal(this, !status.dsrHold);
+    if ((EventMask & EV_ERR) && OnErrorSignal) OnErrorSignal(this, status.errors);
+    if ((EventMask & EV_RING) && OnRingSignal) OnRingSignal(this);
+    if ((EventMask & EV_RLSD) && OnRLSDSignal) OnRLSDSignal(this);
+    if ((EventMask & EV_TXEMPTY) && OnTxEmptySignal) OnTxEmptySignal(this);
+  } catch (...) {
+    // A failing handler ends this dispatch only.
+  }
+  FDispatching.store(previous);
+}
+
+#define VORN_PROPERTY(Type, Name, Field)                    \
+  Type TComm64::Name() const {                              \
+    std::lock_guard<std::mutex> guard(FLock);               \
+    return Field;                                           \
+  }
+
+VORN_PROPERTY(std::string, DeviceName, FDeviceName)
+VORN_PROPERTY(TBaudRate, BaudRate, FBaudRate)
+VORN_PROPERTY(TParity, Parity, FParity)
+VORN_PROPERTY(TStopbits, Stopbits, FStopbits)
+VORN_PROPERTY(TDatabits, Databits, FDatabits)
+VORN_PROPERTY(TC32EventType, MonitorEvents, FMonitorEvents)
+VORN_PROPERTY(std::int32_t, ReadBufferSize, FReadBufferSize)
+VORN_PROPERTY(std::int32_t, WriteBufferSize, FWriteBufferSize)
+#undef VORN_PROPERTY
+
+std::string TComm64::LastOpenError() const {
+  std::lock_guard<std::mutex> guard(FLock);
+  return FLastOpenError.reason;
+}
+
+int TComm64::LastOpenErrorCode() const {
+  std::lock_guard<std::mutex> guard(FLock);
+  return FLastOpenError.code;
+}
+
+void TComm64::setDeviceName(const std::string& name) {
+  std::lock_guard<std::mutex> guard(FLock);
+  FDeviceName = name;
+}
+
+// The line settings take effect at once on an open port.
+void TComm64::setBaudRate(TBaudRate value) {
+  std::lock_guard<std::mutex> guard(FLock);
+  FBaudRate = value;
+  if (FHandle) FHandle->SetBaudRate(BaudRateValue(value));
+}
+
+void TComm64::setParity(TParity value) {
+  std::lock_guard<std::mutex> guard(FLock);
+  FParity = value;
+  if (FHandle) FHandle->SetParity(ParityValue(value));
+}
+
+void TComm64::setStopbits(TStopbits value) {
+  std::lock_guard<std::mutex> guard(FLock);
+  FStopbits = value;
+  if (FHandle) FHandle->SetStopBits(StopBitsValue(value));
+}
+
+void TComm64::setDatabits(TDatabits value) {
+  std::lock_guard<std::mutex> guard(FLock);
+  FDatabits = value;
+  if (FHandle) FHandle->SetByteSize(ByteSizeValue(value));
+}
+
+void TComm64::setMonitorEvents(TC32EventType value) {
+  std::lock_guard<std::mutex> guard(FLock);
+  FMonitorEvents = value & kAllEvents;
+}
+
+void TComm64::setReadBufferSize(std::int32_t value) {
+  std::lock_guard<std::mutex> guard(FLock);
+  FReadBufferSize = value;
+}
+
+void TComm64::setWriteBufferSize(std::int32_t value) {
+  std::lock_guard<std::mutex> guard(FLock);
+  FWriteBufferSize = value;
+}

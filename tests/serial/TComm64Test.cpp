@@ -1,0 +1,310 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
+#include <sys/resource.h>
+#include <thread>
+
+#include "Pty.h"
+#include "async64.h"
+
+using testsupport::PtyPair;
+using testsupport::ServeUntil;
+
+class TComm64TestAccess {
+ public:
+  static void Dispatch(TComm64& comm, std::uint32_t mask) {
+    comm.HandleEvents(comm.FThread.get(), mask);
+  }
+};
+
+namespace {
+
+class Comm : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    MainThread().Adopt();
+    comm.setDeviceName(pty.slavePath());
+  }
+  PtyPair pty;
+  TComm64 comm;
+};
+
+speed_t SpeedSeen(const PtyPair& pty) {
+  const termios t = pty.settings();
+  return ::cfgetospeed(&t);
+}
+bool TwoStopBitsSeen(const PtyPair& pty) { return (pty.settings().c_cflag & CSTOPB) != 0; }
+
+double CpuSeconds() {
+  rusage u{};
+  ::getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+}  // namespace
+
+TEST(CommTypes, DefaultsAndMappingTables) {
+  TComm64 c;
+  EXPECT_EQ(c.DeviceName(), "COM2");
+  EXPECT_EQ(c.BaudRate(), cbr2400);
+  EXPECT_EQ(c.Parity(), paNone);
+  EXPECT_EQ(c.Stopbits(), sb1_0);
+  EXPECT_EQ(c.Databits(), da8);
+  EXPECT_EQ(c.MonitorEvents(), kAllEvents);
+  EXPECT_EQ(c.ReadBufferSize(), 1024);
+  EXPECT_EQ(c.WriteBufferSize(), 1024);
+  EXPECT_FALSE(c.IsOpen());
+  EXPECT_EQ(EventMaskOf(kAllEvents), 0x01FFu);
+  EXPECT_EQ(EventMaskOf(EventSet(evRxChar)), EV_RXCHAR);
+  EXPECT_EQ(EventMaskOf(EventSet(evBreak) | EventSet(evTxEmpty)), EV_BREAK | EV_TXEMPTY);
+  EXPECT_EQ(BaudRateValue(cbr110), 110u);
+  EXPECT_EQ(BaudRateValue(cbr57600), 57600u);
+  EXPECT_EQ(BaudRateValue(cbr921600), 921600u);
+  EXPECT_EQ(ParityValue(paSpace), 4);
+  EXPECT_EQ(StopBitsValue(sb2_0), 2);
+  EXPECT_EQ(ByteSizeValue(da4), 4);
+  EXPECT_EQ(ByteSizeValue(da8), 8);
+}
+
+TEST(CommTypes, DeviceNames) {
+  EXPECT_EQ(TSerialDevice::PathOf("/dev/ttyUSB0"), "/dev/ttyUSB0");
+  EXPECT_EQ(TSerialDevice::PathOf("ttyACM1"), "/dev/ttyACM1");
+  EXPECT_EQ(TSerialDevice::PathOf("COM1"), "/dev/ttyS0");
+  EXPECT_EQ(TSerialDevice::PathOf("COM12"), "/dev/ttyS11");
+  EXPECT_EQ(TSerialDevice::PathOf("COMx"), "/dev/COMx");
+}
+
+TEST(CommOpen, MissingDeviceAnswersFalseWithTheReason) {
+  TComm64 c;
+  c.setDeviceName("/dev/vorn-no-such-port");
+  EXPECT_FALSE(c.Open());
+  EXPECT_FALSE(c.IsOpen());
+  EXPECT_EQ(c.LastOpenErrorCode(), ENOENT);
+  EXPECT_EQ(c.LastOpenError(), "No such file or directory");
+  c.setDeviceName("/dev/null");  // a device, but no serial line
+  EXPECT_FALSE(c.Open());
+  EXPECT_FALSE(c.IsOpen());
+}
+
+TEST_F(Comm, OpenCloseReopen) {
+  ASSERT_TRUE(comm.Open());
+  EXPECT_TRUE(comm.IsOpen());
+  ASSERT_TRUE(comm.Open());  // reopening closes the old handle first
+  EXPECT_TRUE(comm.IsOpen());
+  comm.Close();
+  EXPECT_FALSE(comm.IsOpen());
+  comm.Close();  // closing a closed port does nothing
+  ASSERT_TRUE(comm.Open());
+  EXPECT_TRUE(comm.IsOpen());
+}
+
+TEST_F(Comm, LineSettingsSeenByTheOtherSide) {
+  comm.setBaudRate(cbr19200);
+  ASSERT_TRUE(comm.Open());
+  EXPECT_EQ(SpeedSeen(pty), B19200);
+  EXPECT_FALSE(TwoStopBitsSeen(pty));
+  comm.setBaudRate(cbr57600);  // applied at once on an open port
+  EXPECT_EQ(SpeedSeen(pty), B57600);
+  EXPECT_FALSE(TwoStopBitsSeen(pty));
+  comm.setStopbits(sb2_0);
+  EXPECT_TRUE(TwoStopBitsSeen(pty));
+  EXPECT_EQ(SpeedSeen(pty), B57600);
+  comm.Close();
+  comm.setBaudRate(cbr9600);  // stored, applied by the next Open
+  ASSERT_TRUE(comm.Open());
+  EXPECT_EQ(SpeedSeen(pty), B9600);
+  EXPECT_TRUE(TwoStopBitsSeen(pty));
+  comm.setParity(paEven);  // a pseudo-terminal refuses parity: not reported
+  EXPECT_EQ(comm.Parity(), paEven);
+  EXPECT_TRUE(comm.IsOpen());
+}
+
+TEST_F(Comm, ByteExactRoundTrips) {
+  ASSERT_TRUE(comm.Open());
+  std::vector<std::uint8_t> bytes;
+  for (int i = 0; i < 256; ++i) bytes.push_back(static_cast<std::uint8_t>(i));
+  bytes.push_back(0x00);
+  bytes.push_back(0xFF);
+  ASSERT_EQ(comm.Write(bytes.data(), static_cast<std::int32_t>(bytes.size())), 258);
+  EXPECT_EQ(pty.receive(bytes.size()), bytes);
+
+  comm.OnRxCharSignal = nullptr;  // read directly, no handler
+  pty.send(bytes);
+  std::vector<std::uint8_t> back(258);
+  EXPECT_EQ(comm.Read(back.data(), 258), 258);
+  EXPECT_EQ(back, bytes);
+  EXPECT_EQ(comm.FailCount(), 0);
+}
+
+TEST_F(Comm, CountsBelowOneTouchNothing) {
+  ASSERT_TRUE(comm.Open());
+  std::uint8_t b = 0;
+  EXPECT_EQ(comm.Write(&b, 0), -2);
+  EXPECT_EQ(comm.Read(&b, 0), -1);
+  EXPECT_EQ(comm.Write(&b, -5), -2);
+  EXPECT_EQ(comm.FailCount(), 0);
+  EXPECT_TRUE(comm.IsOpen());
+}
+
+TEST_F(Comm, FourFailuresInARowCloseThePort) {
+  comm.setTransferTimeoutMs(20);
+  ASSERT_TRUE(comm.Open());
+  std::uint8_t b[4];
+  for (int i = 1; i <= 3; ++i) {
+    EXPECT_EQ(comm.Read(b, 4), -1);  // nothing arrives within the bound
+    EXPECT_EQ(comm.FailCount(), i);
+  }
+  EXPECT_TRUE(comm.IsOpen());
+  EXPECT_EQ(comm.Write(b, 1), 1);  // a success starts the count again
+  EXPECT_EQ(comm.FailCount(), 0);
+  for (int i = 1; i <= 3; ++i) comm.Read(b, 4);
+  EXPECT_TRUE(comm.IsOpen());
+  EXPECT_EQ(comm.Read(b, 4), -1);
+  EXPECT_FALSE(comm.IsOpen());
+  // later calls fail at once
+  const auto t0 = std::chrono::steady_clock::now();
+  comm.setTransferTimeoutMs(40000);
+  EXPECT_EQ(comm.Read(b, 4), -1);
+  EXPECT_EQ(comm.Write(b, 4), -1);
+  EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(1));
+  ASSERT_TRUE(comm.Open());
+  EXPECT_EQ(comm.FailCount(), 0);
+}
+
+TEST_F(Comm, EventsArriveOnTheMainThreadWithTheCount) {
+  std::vector<std::uint8_t> got;
+  bool offMain = false;
+  comm.OnRxCharSignal = [&](TComm64* sender, std::int32_t count) {
+    offMain |= !MainThread().IsMainThread() || sender != &comm;
+    std::vector<std::uint8_t> buf(static_cast<std::size_t>(count));
+    if (count > 0 && sender->Read(buf.data(), count) == count) got.insert(got.end(), buf.begin(), buf.end());
+  };
+  ASSERT_TRUE(comm.Open());
+  pty.send({0x00, 0xFF, 0x10, 0x20, 0x30});
+  ASSERT_TRUE(ServeUntil([&] { return got.size() >= 5; }));
+  pty.send({0x40, 0x50});
+  ASSERT_TRUE(ServeUntil([&] { return got.size() >= 7; }));
+  EXPECT_EQ(got, (std::vector<std::uint8_t>{0x00, 0xFF, 0x10, 0x20, 0x30, 0x40, 0x50}));
+  EXPECT_FALSE(offMain);
+}
+
+TEST_F(Comm, UnreadBytesAreAnnouncedAgainWhenMoreArrive) {
+  std::vector<std::int32_t> counts;
+  comm.OnRxCharSignal = [&](TComm64*, std::int32_t count) { counts.push_back(count); };
+  ASSERT_TRUE(comm.Open());
+  pty.send({1, 2, 3});
+  ASSERT_TRUE(ServeUntil([&] { return !counts.empty(); }));
+  MainThread().ServeFor(std::chrono::milliseconds(150));
+  EXPECT_EQ(counts.size(), 1u);  // not announced again while nothing new came
+  pty.send({4});
+  ASSERT_TRUE(ServeUntil([&] { return counts.size() == 2; }));
+  EXPECT_EQ(counts.back(), 4);
+}
+
+TEST_F(Comm, ThrowingHandlerEndsThatDispatchOnly) {
+  int rx = 0, tx = 0;
+  comm.OnRxCharSignal = [&](TComm64* sender, std::int32_t count) {
+    ++rx;
+    std::vector<std::uint8_t> buf(static_cast<std::size_t>(std::max(count, 1)));
+    if (count > 0) sender->Read(buf.data(), count);
+    throw std::runtime_error("handler failed");
+  };
+  comm.OnTxEmptySignal = [&](TComm64*) { ++tx; };
+  comm.setMonitorEvents(EventSet(evRxChar));  // only our own dispatches below carry TXEMPTY
+  ASSERT_TRUE(comm.Open());
+  TComm64TestAccess::Dispatch(comm, EV_RXCHAR | EV_TXEMPTY);
+  EXPECT_EQ(rx, 1);
+  EXPECT_EQ(tx, 0);  // skipped: it comes after the failing handler
+  TComm64TestAccess::Dispatch(comm, EV_TXEMPTY);
+  EXPECT_EQ(tx, 1);
+  pty.send({9});
+  ASSERT_TRUE(ServeUntil([&] { return rx == 2; }));  // the next dispatch runs normally
+}
+
+TEST_F(Comm, CloseFromInsideAHandler) {
+  int calls = 0;
+  comm.OnRxCharSignal = [&](TComm64* sender, std::int32_t) {
+    ++calls;
+    sender->Close();
+  };
+  ASSERT_TRUE(comm.Open());
+  pty.send({1});
+  ASSERT_TRUE(ServeUntil([&] { return calls == 1; }));
+  EXPECT_FALSE(comm.IsOpen());
+  ASSERT_TRUE(comm.Open());  // the stopped thread is gone without a deadlock
+  EXPECT_TRUE(comm.IsOpen());
+}
+
+TEST_F(Comm, CloseFromAnotherThreadWhileEventsFlow) {
+  std::atomic<int> seen{0};
+  comm.OnRxCharSignal = [&](TComm64* sender, std::int32_t count) {
+    std::vector<std::uint8_t> buf(static_cast<std::size_t>(std::max(count, 1)));
+    if (count > 0) sender->Read(buf.data(), count);
+    ++seen;
+  };
+  ASSERT_TRUE(comm.Open());
+  pty.send({1, 2, 3});
+  std::atomic<bool> closed{false};
+  std::thread closer([&] {
+    while (seen.load() == 0) std::this_thread::yield();
+    comm.Close();  // waits for the event thread, whose hand-over the main thread serves
+    closed = true;
+    MainThread().Wake();
+  });
+  ASSERT_TRUE(ServeUntil([&] { return closed.load(); }));
+  closer.join();
+  EXPECT_FALSE(comm.IsOpen());
+}
+
+TEST(CommLifetime, DestroyingAnOpenComponentClosesIt) {
+  MainThread().Adopt();
+  PtyPair pty;
+  {
+    TComm64 comm;
+    comm.setDeviceName(pty.slavePath());
+    ASSERT_TRUE(comm.Open());
+    pollfd p{pty.master(), POLLIN, 0};
+    EXPECT_EQ(::poll(&p, 1, 0), 0);
+  }
+  pollfd p{pty.master(), POLLIN, 0};
+  ASSERT_EQ(::poll(&p, 1, 1000), 1);
+  EXPECT_TRUE(p.revents & POLLHUP);  // nobody holds the line any more
+}
+
+TEST(CommLifetime, OtherSideClosingMidReadEndsInFailuresAndAnIdleThread) {
+  MainThread().Adopt();
+  PtyPair pty;
+  TComm64 comm;
+  comm.setDeviceName(pty.slavePath());
+  ASSERT_TRUE(comm.Open());
+  auto reading = std::async(std::launch::async, [&] {
+    std::uint8_t buf[10];
+    return comm.Read(buf, 10);
+  });
+  pty.send({1, 2, 3});
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  pty.closeMaster();  // the adapter is pulled out
+  EXPECT_EQ(reading.get(), 3);  // what came before the hang-up
+  std::uint8_t b[4];
+  int failures = 0;
+  while (comm.IsOpen() && failures < 10) {
+    EXPECT_LT(comm.Write(b, 4), 1);
+    ++failures;
+  }
+  EXPECT_EQ(failures, 4);
+  EXPECT_FALSE(comm.IsOpen());
+
+  // an open port whose other side vanished: the event thread must idle
+  PtyPair second;
+  TComm64 idle;
+  idle.setDeviceName(second.slavePath());
+  ASSERT_TRUE(idle.Open());
+  second.closeMaster();
+  const double before = CpuSeconds();
+  MainThread().ServeFor(std::chrono::milliseconds(400));
+  EXPECT_LT(CpuSeconds() - before, 0.15);
+  idle.Close();
+  EXPECT_FALSE(idle.IsOpen());
+}
