@@ -36,6 +36,15 @@ void TMainThread::Synchronize(const std::function<void()>& call) {
 }
 
 int TMainThread::RunPending() {
+  // A call that runs a nested event loop (a modal question) must not start
+  // the next call: calls run one at a time, in order.
+  static thread_local bool running = false;
+  if (running) return 0;
+  running = true;
+  struct TReset {
+    bool& flag;
+    ~TReset() { flag = false; }
+  } reset{running};
   int ran = 0;
   for (;;) {
     std::shared_ptr<TCall> item;

@@ -1,0 +1,112 @@
+#include "ConsoleView.h"
+
+#include <iostream>
+#include <unistd.h>
+
+std::string StepCaption(TStepCode code) {
+  switch (code) {
+    case 5: return "Uruchom tryb serwisowy w centrali alarmowej";
+    case 6: return "Odłącz przewód KRT od modułu VORN";
+    case 8: return "Wybierz numer portu COM";
+    case 10: case 11: case 16: case 17: return "Identyfikacja urządzenia";
+    case 18: return "Czyszczenie pamięci";
+    case 19: return "Czyszczenie pamięci wykonano";
+    case 23: case 24: case 25: case 26: return "Zapis programu";
+    case 29: case 30: return "Podłącz przewód KRT do modułu";
+    case 31: return "Wyjdź z trybu serwisowego w centrali alarmowej";
+    default: return {};
+  }
+}
+
+TConsoleView::TConsoleView(TAnswer answer, bool quiet, std::size_t packageBytes)
+    : FAnswer(answer), FQuiet(quiet), FTerminal(::isatty(STDOUT_FILENO) == 1), FPackageBytes(packageBytes) {}
+
+void TConsoleView::finishLine() {
+  if (FOpenLine) std::cout << "\n" << std::flush;
+  FOpenLine = false;
+}
+
+void TConsoleView::print(const std::string& line) {
+  if (FQuiet) return;
+  finishLine();
+  std::cout << line << "\n" << std::flush;
+}
+
+void TConsoleView::overwrite(const std::string& line) {
+  if (FQuiet) return;
+  std::cout << "\r" << line << "\x1b[K" << std::flush;
+  FOpenLine = true;
+}
+
+void TConsoleView::showStep(TStepCode code) {
+  FLastStep = code;
+  if (code == 1 || code == 2) {
+    FCurText = (code == 1 ? "Przerwano ! " : "Błąd !  ") + FCurText;
+    print(FCurText);
+    return;
+  }
+  if (code == 23) FWriteStart = std::chrono::steady_clock::now();
+  if (code == 29) code = 30;
+  if (code == 27) return;  // the progress line has said 100%
+  const std::string caption = StepCaption(code);
+  if (caption.empty() || caption == FCurText) return;
+  FCurText = caption;
+  print(caption);
+}
+
+void TConsoleView::showProgress(int percent) {
+  if (percent == FShownPercent) return;
+  FShownPercent = percent;
+  const std::string share = "Zapis programu wykonano " + std::to_string(percent) + "%";
+  if (!FTerminal) {
+    print(share);
+    return;
+  }
+  const int width = 30;
+  const int filled = percent * width / 100;
+  const std::size_t written = FPackageBytes * static_cast<std::size_t>(percent) / 100;
+  std::string bar = "[" + std::string(static_cast<std::size_t>(filled), '#') +
+                    std::string(static_cast<std::size_t>(width - filled), ' ') + "] " +
+                    std::to_string(percent) + "%  " + std::to_string(written) + "/" +
+                    std::to_string(FPackageBytes) + " B";
+  if (percent > 0 && percent < 100) {
+    const auto elapsed = std::chrono::steady_clock::now() - FWriteStart;
+    const auto left = std::chrono::duration_cast<std::chrono::seconds>(elapsed * (100 - percent) / percent).count();
+    bar += "  " + std::to_string(left / 60) + ":" + (left % 60 < 10 ? "0" : "") + std::to_string(left % 60) + " left";
+  }
+  overwrite(bar);
+  if (percent == 100) finishLine();
+}
+
+void TConsoleView::setEraseGauge(std::uint32_t elapsedMs) {
+  if (!FTerminal) return;
+  overwrite("Czyszczenie pamięci " + std::to_string(elapsedMs / 1000) + " s / 120 s");
+}
+
+void TConsoleView::appendIdent(const std::string& identText) {
+  FCurText += " " + identText;
+  print(FCurText);
+}
+
+bool TConsoleView::askConfirmation(const std::string& question) {
+  std::string text = question;
+  for (char& c : text)
+    if (c == '\r') c = '\n';
+  finishLine();
+  std::cout << text << "\n";
+  bool yes = false;
+  if (FAnswer != TAnswer::Ask) {
+    yes = FAnswer == TAnswer::Yes;
+    std::cout << (yes ? "Tak (--yes)" : "Nie (--no)") << "\n";
+  } else if (::isatty(STDIN_FILENO) == 1) {
+    std::cout << "[t/n] " << std::flush;
+    std::string answer;
+    std::getline(std::cin, answer);
+    yes = !answer.empty() && (answer[0] == 't' || answer[0] == 'T' || answer[0] == 'y' || answer[0] == 'Y');
+  } else {
+    std::cout << "Nie (no terminal to ask; use --yes)\n";
+  }
+  std::cout << std::flush;
+  FDeclined = !yes;
+  return yes;
+}

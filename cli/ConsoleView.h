@@ -1,0 +1,47 @@
+#pragma once
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "TWizardView.h"
+
+enum class TAnswer { Ask, Yes, No };
+
+// The running sequence on a terminal: step captions as the window names
+// them, a progress bar while writing (plain lines when not on a terminal)
+// and the version question.
+class TConsoleView final : public TWizardView {
+ public:
+  TConsoleView(TAnswer answer, bool quiet, std::size_t packageBytes);
+
+  void showStep(TStepCode code) override;
+  void showProgress(int percent) override;
+  void setEraseGauge(std::uint32_t elapsedMs) override;
+  void appendIdent(const std::string& identText) override;
+  bool askConfirmation(const std::string& question) override;
+
+  bool declined() const { return FDeclined; }
+  TStepCode lastStep() const { return FLastStep; }
+  // Ends a progress line so that later output starts on its own line.
+  void finishLine();
+
+ private:
+  void print(const std::string& line);
+  void overwrite(const std::string& line);
+
+  const TAnswer FAnswer;
+  const bool FQuiet;
+  const bool FTerminal;
+  const std::size_t FPackageBytes;
+  bool FOpenLine = false;
+  bool FDeclined = false;
+  TStepCode FLastStep = 0;
+  std::string FCurText;  // caption of the step last highlighted
+  int FShownPercent = -1;
+  std::chrono::steady_clock::time_point FWriteStart;
+};
+
+// The caption the window shows for a step that highlights a panel; empty
+// for codes that highlight none.
+std::string StepCaption(TStepCode code);

@@ -1,0 +1,175 @@
+// vornflash-cli: the headless twin of the wizard, on the same engine.
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "ConsoleView.h"
+#include "LogStore.h"
+#include "MainThread.h"
+#include "MessageHook.h"
+#include "RcDane.h"
+#include "SimProcess.h"
+#include "UFlasher.h"
+#include "UTrans.h"
+#if VORN_HAVE_PORTLIST
+#include "PortList.h"
+#endif
+
+namespace {
+
+enum ExitCode { kProgrammed = 0, kError = 1, kDeclined = 2, kBroken = 3, kNoPort = 4, kBadPackage = 5, kUsage = 64 };
+
+volatile std::sig_atomic_t gInterrupted = 0;
+void OnInterrupt(int) { gInterrupted = 1; }
+
+int Usage() {
+  std::cerr << "usage:\n"
+               "  vornflash-cli --port DEVICE [--package FILE] [--yes | --no] [--log FILE] [--quiet]\n"
+               "  vornflash-cli --demo [--package FILE] [--yes | --no] [--log FILE] [--quiet]\n"
+               "  vornflash-cli --list-ports\n"
+               "exit codes: 0 programmed, 1 error, 2 declined, 3 broken off, 4 port cannot be opened,\n"
+               "            5 package refused, 64 wrong usage\n";
+  return kUsage;
+}
+
+struct TOptions {
+  std::string port, package, log;
+  TAnswer answer = TAnswer::Ask;
+  bool quiet = false, demo = false, listPorts = false;
+};
+
+bool Parse(int argc, char** argv, TOptions& o) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&](std::string& into) {
+      if (i + 1 >= argc) return false;
+      into = argv[++i];
+      return true;
+    };
+    if (a == "--port") { if (!value(o.port)) return false; }
+    else if (a == "--package") { if (!value(o.package)) return false; }
+    else if (a == "--log") { if (!value(o.log)) return false; }
+    else if (a == "--yes") { if (o.answer == TAnswer::No) return false; o.answer = TAnswer::Yes; }
+    else if (a == "--no") { if (o.answer == TAnswer::Yes) return false; o.answer = TAnswer::No; }
+    else if (a == "--quiet") o.quiet = true;
+    else if (a == "--demo") o.demo = true;
+    else if (a == "--list-ports") o.listPorts = true;
+    else return false;
+  }
+  if (o.listPorts) return o.port.empty() && !o.demo;
+  return o.demo != !o.port.empty();
+}
+
+int ListPorts() {
+#if VORN_HAVE_PORTLIST
+  std::vector<std::string> ports;
+  GetSerialPorts(ports);
+  for (const auto& p : ports) std::cout << p << "\n";
+  return 0;
+#else
+  std::cerr << "vornflash-cli: this build cannot list ports\n";
+  return kError;
+#endif
+}
+
+bool SaveLog(const std::string& path) {
+  if (path.empty()) return true;
+  std::string error;
+  if (LogStore().SaveAndClear(path, error)) return true;
+  std::cerr << "vornflash-cli: " << error << "\n";
+  return false;
+}
+
+std::size_t PackageDataBytes() {
+  std::size_t bytes = 0;
+  for (const TLDane& record : LDaneList) {
+    TBytes head;
+    Descramble(TBytes(record.Text.begin(), record.Text.begin() + 3), 1, record.Key, head);
+    bytes += head[2];
+  }
+  return bytes;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  TOptions options;
+  if (!Parse(argc, argv, options)) return Usage();
+  if (options.listPorts) return ListPorts();
+
+  MainThread().Adopt();
+  RegisterBuiltinPackage();
+  SetMessageHandler([](const std::string& text) { std::cerr << text << "\n"; });
+
+  struct stat st {};
+  if (!options.package.empty() && (::stat(options.package.c_str(), &st) != 0 || !S_ISREG(st.st_mode))) {
+    std::cerr << "vornflash-cli: no package file " << options.package << "\n";
+    return kBadPackage;
+  }
+  if (!FirmWare.loadFirmWare(options.package)) {
+    std::cerr << "vornflash-cli: the package is refused\n";
+    return kBadPackage;
+  }
+  const TFirmInfo info = FirmWare.getInfo();
+
+  TSimProcess sim;
+  if (options.demo) {
+    std::string error;
+    options.port = sim.Start({}, error);
+    if (options.port.empty()) {
+      std::cerr << "vornflash-cli: cannot start the simulated module: " << error << "\n";
+      return kError;
+    }
+    if (!options.quiet) std::cout << "Simulated module on " << options.port << "\n";
+  }
+  if (!options.quiet)
+    std::cout << "Program modułu ethernetowego VORN  v." << info.Version.str() << " ("
+              << LDaneList.size() << " records)\n";
+
+  TConsoleView view(options.answer, options.quiet, PackageDataBytes());
+  int code = kError;
+  {
+    TDataMod mod(&view);
+    mod.Comm.setDeviceName(options.port);
+    struct sigaction action {};
+    action.sa_handler = OnInterrupt;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+
+    if (!mod.startProc()) {
+      std::cerr << "vornflash-cli: cannot open " << options.port << ": " << mod.Comm.LastOpenError() << "\n";
+      if (mod.Comm.LastOpenErrorCode() == EACCES)
+        std::cerr << "Add yourself to the dialout group (sudo usermod -aG dialout $USER) and log in again.\n";
+      SaveLog(options.log);
+      return kNoPort;
+    }
+    bool broken = false;
+    while (mod.workerRunning()) {
+      MainThread().ServeFor(std::chrono::milliseconds(50));
+      if (gInterrupted && !broken && mod.FRunning) {
+        broken = true;
+        mod.breakProc();
+      }
+    }
+    mod.waitForWorker();
+    view.finishLine();
+    if (broken || (gInterrupted && view.declined())) {
+      view.showStep(1);
+      code = kBroken;
+    } else if (view.declined()) {
+      code = kDeclined;
+    } else if (mod.getStep() == 28) {
+      code = kProgrammed;
+      if (!options.quiet) std::cout << "Wyjdź z trybu serwisowego w centrali alarmowej\n";
+    } else {
+      code = kError;
+    }
+  }
+  if (!SaveLog(options.log) && code == kProgrammed) code = kError;
+  return code;
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <cstdint>
+
+#include "UTools.h"
+
+// True when the received bytes hold the expected reply: as an unbroken run,
+// or position by position where only bit 7 or bit 6 of a byte may be lost.
+bool MatchReply(const TBytes& expected, const std::uint8_t* received, int count);

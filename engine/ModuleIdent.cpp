@@ -1,0 +1,106 @@
+#include "ModuleIdent.h"
+
+#include <cstdio>
+
+#include "ModuleProtocol.h"
+#include "UFlasher.h"
+
+namespace {
+
+const char* const kCurrentVersion = "Aktualna wersja programu %s.";
+const char* const kNotNewer =
+    "Ładowana wersja programu (%s) nie jest nowszą wersją programu dla tego urządzenia !\r"
+    "Czy przeprowadzić programowanie ?";
+const char* const kNewer =
+    "Ładowana wersja programu (%s) jest nowszą wersją programu dla tego urządzenia !\r"
+    "Czy przeprowadzić programowanie ?";
+
+std::string Fill(const char* format, const std::string& value) {
+  std::string text(format);
+  const auto at = text.find("%s");
+  return text.replace(at, 2, value);
+}
+
+bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+}  // namespace
+
+TModuleIdent DecodeIdent(const TReplyRecord& record) {
+  const auto& b = record.Bytes;
+  TModuleIdent ident;
+  ident.DeviceType = b[5];
+  if (ident.DeviceType != module::kDeviceType) return ident;
+  ident.TypeOk = true;
+  ident.Ver[0] = b[6];
+  ident.Ver[1] = b[7];
+  ident.Ver[2] = b[8];
+  if (b[3] != 10) return ident;
+  ident.HasDate = true;
+  ident.Day = static_cast<std::uint8_t>(BcdToInt(b[9]));
+  ident.Month = static_cast<std::uint8_t>(BcdToInt(b[10]));
+  ident.Year = static_cast<std::uint16_t>(100 * BcdToInt(b[11]) + BcdToInt(b[12]));
+  return ident;
+}
+
+std::int64_t PackageVersionNumber(const std::string& version) {
+  std::int64_t value = 0, place = 1;
+  for (auto it = version.rbegin(); it != version.rend(); ++it) {
+    if (*it < '0' || *it > '9') continue;
+    value += (*it - '0') * place;
+    place *= 10;
+  }
+  return value;
+}
+
+std::optional<std::int64_t> DaysFromCivil(int y, int m, int d) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1) return std::nullopt;
+  if (d > kDays[m - 1] + (m == 2 && IsLeap(y) ? 1 : 0)) return std::nullopt;
+  // Days from 1970-01-01 (proleptic Gregorian calendar).
+  y -= m <= 2;
+  const int era = (y >= 0 ? y : y - 399) / 400;
+  const int yoe = y - era * 400;
+  const int doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return static_cast<std::int64_t>(era) * 146097 + doe - 719468;
+}
+
+std::string ShortDate(std::int64_t days) {
+  // Inverse of DaysFromCivil.
+  days += 719468;
+  const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+  const std::int64_t doe = days - era * 146097;
+  const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  std::int64_t y = yoe + era * 400;
+  const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const std::int64_t mp = (5 * doy + 2) / 153;
+  const std::int64_t d = doy - (153 * mp + 2) / 5 + 1;
+  const std::int64_t m = mp + (mp < 10 ? 3 : -9);
+  y += m <= 2;
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d.%02d.%04d", static_cast<int>(d), static_cast<int>(m),
+                static_cast<int>(y));
+  return text;
+}
+
+TJudgement JudgeIdent(const TModuleIdent& ident, const std::string& packageVersion,
+                      const std::string& packageStamp) {
+  const std::int64_t r = ident.Ver[0] * 100 + ident.Ver[1] * 10 + ident.Ver[2];
+  const std::int64_t s = PackageVersionNumber(packageVersion);
+  TJudgement judgement;
+
+  const long long stamp = TextToInt(packageStamp, -1);
+  const auto moduleDay = ident.HasDate ? DaysFromCivil(ident.Year, ident.Month, ident.Day) : std::nullopt;
+  if (ident.HasDate && moduleDay && stamp >= 0) {
+    const std::int64_t packageDay = stamp / 86400;
+    const std::string identText = std::to_string(ident.Ver[0]) + "." + std::to_string(ident.Ver[1]) +
+                                  std::to_string(ident.Ver[2]) + " " + ShortDate(*moduleDay);
+    const bool newer = r < s || (r == s && *moduleDay < packageDay);
+    judgement.IdentText = identText;
+    judgement.Question = Fill(kCurrentVersion, identText) + "\r" +
+                         Fill(newer ? kNewer : kNotNewer, packageVersion + " " + ShortDate(packageDay));
+    return judgement;
+  }
+  judgement.Question = Fill(r < s ? kNewer : kNotNewer, packageVersion);
+  return judgement;
+}

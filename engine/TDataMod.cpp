@@ -1,0 +1,186 @@
+#include <algorithm>
+#include <chrono>
+
+#include "LogStore.h"
+#include "MainThread.h"
+#include "UTrans.h"
+
+TDataMod::TDataMod(TWizardView* view) : FView(view) {
+  DataModuleCreate();
+  Comm.OnRxCharSignal = [this](TComm64* sender, std::int32_t count) { CommRxCharSignal(sender, count); };
+}
+
+TDataMod::~TDataMod() {
+  waitForWorker();
+  Comm.Close();
+}
+
+void TDataMod::DataModuleCreate() {
+  FRunning = false;
+  FStopRequested = false;
+  FResetPhase = 0;
+  FQuestion.clear();
+  FRandom.seed(static_cast<std::mt19937::result_type>(
+      std::chrono::system_clock::now().time_since_epoch().count()));
+}
+
+void TDataMod::waitForWorker() {
+  if (!FWorker) return;
+  if (FRunning) breakProc();
+  FWorker->WaitFor();
+  FWorker.reset();
+}
+
+bool TDataMod::workerRunning() const { return FWorker && !FWorker->Finished(); }
+
+bool TDataMod::startProc() {
+  if (FRunning) return false;
+  // The last worker may still be finishing its final pass; it must be gone
+  // before the flags it reads are set for the new run.
+  if (FWorker) {
+    FWorker->WaitFor();
+    FWorker.reset();
+  }
+  FRunning = true;
+  FStopRequested = false;
+  emptyReceived();
+  Comm.setBaudRate(cbr19200);
+  if (!Comm.Open()) {
+    AddLog("startProc()->not Comm.Open(): Start process");
+    setStep(2);
+    FRunning = false;
+    FStopRequested = true;
+    return false;
+  }
+  AddLog("startProc(): Start process");
+  FAddress = 0;
+  setStep(11);
+  FWorker = std::make_unique<TMyThr>(this);
+  FWorker->Start();
+  return true;
+}
+
+bool TDataMod::breakProc() {
+  FStopRequested = true;
+  FRunning = false;
+  AddLog("breakProc(): Start procesu");
+  endProc();
+  return true;
+}
+
+void TDataMod::endProc() {
+  FRunning = false;
+  FStopRequested = true;
+}
+
+void TDataMod::setStep(TStepCode code) {
+  FStepCode = code;
+  FStepStart = now();
+  FLastSend = 0;
+  FFrameKey = -1;
+  emptyReceived();
+}
+
+void TDataMod::emptyReceived() {
+  std::lock_guard<std::mutex> guard(FRxLock);
+  FRxCount = 0;
+}
+
+TBytes TDataMod::receivedBytes() const {
+  std::lock_guard<std::mutex> guard(FRxLock);
+  return TBytes(FRxBuf, FRxBuf + FRxCount);
+}
+
+int TDataMod::receivedCount() const {
+  std::lock_guard<std::mutex> guard(FRxLock);
+  return FRxCount;
+}
+
+bool TDataMod::matchExpected() {
+  std::lock_guard<std::mutex> guard(FRxLock);
+  return MatchReply(wOczek, FRxBuf, FRxCount);
+}
+
+void TDataMod::LinkSwitch(TBaudRate rate, bool open) {
+  if (Comm.BaudRate() == rate && Comm.IsOpen() == open) return;
+  Comm.Close();
+  Comm.setBaudRate(rate);
+  Comm.setParity(paNone);
+  Comm.setStopbits(sb2_0);
+  if (open) Comm.Open();
+}
+
+bool TDataMod::CheckTimers(std::uint32_t overallLimit, std::uint32_t resendInterval, TStepCode timeoutStep) {
+  const std::uint32_t t = now();
+  if (overallLimit != 0 && t - FStepStart > overallLimit) {
+    if (timeoutStep != 0) setStep(timeoutStep);
+    return true;
+  }
+  return resendInterval != 0 && t - FLastSend < resendInterval;
+}
+
+void TDataMod::ResetTimers() {
+  FStepStart = now();
+  FLastSend = FStepStart;
+}
+
+std::uint16_t TDataMod::drawKey() {
+  return static_cast<std::uint16_t>(std::uniform_int_distribution<unsigned>(0, 65534)(FRandom));
+}
+
+namespace {
+std::string HexDigits(unsigned value, int digits) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string text(static_cast<std::size_t>(digits), '0');
+  for (int i = digits - 1; i >= 0; --i, value >>= 4) text[static_cast<std::size_t>(i)] = kDigits[value & 0xFu];
+  return text;
+}
+}  // namespace
+
+std::string TDataMod::addressHex() const { return HexDigits(FAddress, 2); }
+std::string TDataMod::keyHex(std::uint16_t key) { return HexDigits(key, 4); }
+
+bool TDataMod::BuildBootFrame(const std::string& payloadHex, const TBytes& replyPayload, TBytes& frame) {
+  if (FFrameKey >= 0) {
+    frame = FLastFrame;
+    return false;
+  }
+  const std::uint16_t k = drawKey();
+  FFrameKey = k;
+  const TBytes plain = HexToBytes("EEEE" + addressHex() + keyHex(k) + payloadHex, false);
+  const std::uint16_t keyAfterFrame = Scramble(plain, 6, k, frame);
+  FFrameKey = keyAfterFrame;
+  FLastFrame = frame;
+  TBytes scrambledReply;
+  FFrameKey = Scramble(replyPayload, 1, keyAfterFrame, scrambledReply);
+  wOczek = {0xEE, 0xEE, FAddress};
+  wOczek.insert(wOczek.end(), scrambledReply.begin(), scrambledReply.end());
+  return true;
+}
+
+TBytes TDataMod::versionFrame() {
+  const std::uint16_t k = drawKey();
+  const TBytes plain = HexToBytes("EEEE" + addressHex() + keyHex(k) + "00", false);
+  TBytes frame;
+  FFrameKey = Scramble(plain, 6, k, frame);
+  return frame;
+}
+
+void TDataMod::SendFrame(const TBytes& frame) {
+  if (frame.empty()) return;
+  AddLog("TX:" + HexDump(frame));
+  Comm.Write(frame.data(), static_cast<std::int32_t>(frame.size()));
+}
+
+void TDataMod::CommRxCharSignal(TComm64*, std::int32_t Count) {
+  if (Count <= 0) return;
+  std::lock_guard<std::mutex> guard(FRxLock);
+  const std::int32_t n = std::min(Count, kRxBufSize - FRxCount);
+  if (n <= 0) return;  // full: the bytes wait in the driver until the buffer is emptied
+  // Count only what the read delivered: a short or failed read adds nothing
+  // that never arrived.
+  const std::int32_t got = Comm.Read(FRxBuf + FRxCount, n);
+  if (got <= 0) return;
+  AddLog("RX:" + HexDump(FRxBuf + FRxCount, static_cast<std::size_t>(got)));
+  FRxCount += got;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "TStepCode.h"
+
+// What the running sequence shows and asks. The window implements it with
+// widgets, the command line with a terminal; the engine calls it only on the
+// main thread, by a hand-over for which the worker thread waits.
+class TWizardView {
+ public:
+  virtual ~TWizardView() = default;
+  virtual void showStep(TStepCode code) = 0;
+  // The share of the package written, 0 to 100.
+  virtual void showProgress(int percent) = 0;
+  // Milliseconds spent erasing, against a range of 0 to 120000.
+  virtual void setEraseGauge(std::uint32_t elapsedMs) = 0;
+  // Adds the module's version text to the identification step's caption.
+  virtual void appendIdent(const std::string& identText) = 0;
+  // The version question; true for Yes. CR separates its lines.
+  virtual bool askConfirmation(const std::string& question) = 0;
+};

@@ -1,0 +1,211 @@
+#include "ModuleSim.h"
+
+#include <algorithm>
+
+#include "ModuleProtocol.h"
+#include "PackageBuilder.h"
+#include "UFlasher.h"
+
+namespace {
+
+std::uint8_t Bcd(int value) { return static_cast<std::uint8_t>(((value / 10) % 10) << 4 | (value % 10)); }
+
+TBytes LoaderReply(std::uint8_t address, const TBytes& payload, std::uint16_t key) {
+  TBytes scrambled;
+  Scramble(payload, 1, key, scrambled);
+  TBytes out{0xEE, 0xEE, address};
+  out.insert(out.end(), scrambled.begin(), scrambled.end());
+  return out;
+}
+
+}  // namespace
+
+TModuleSim::TModuleSim(TModuleSimOptions options)
+    : FOptions(options), FInLoader(!options.HasApplication) {}
+
+std::uint64_t TModuleSim::lineTime(std::size_t bytes) const {
+  if (!FOptions.LineRate || FBaud == 0) return 0;
+  return (bytes * 11 * 1000 + FBaud - 1) / FBaud;  // start, 8 data and up to 2 stop bits
+}
+
+void TModuleSim::countFrame(const std::string& kind, bool rightLine) {
+  ++FStats.Frames[kind];
+  if (!rightLine) ++FStats.WrongLineSetting;
+}
+
+void TModuleSim::reply(TBytes bytes, std::uint64_t atMs, bool judged) {
+  if (judged && FOptions.ClearBit7 && !bytes.empty()) bytes[0] &= 0x7F;
+  FOutput.emplace_back(atMs + lineTime(bytes.size()), std::move(bytes));
+  std::stable_sort(FOutput.begin(), FOutput.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+void TModuleSim::Feed(const std::uint8_t* bytes, std::size_t count, const TLineSettings& line,
+                      std::uint64_t nowMs) {
+  if (FDead) return;
+  FBaud = line.Baud;
+  FInput.insert(FInput.end(), bytes, bytes + count);
+  for (;;) {
+    const bool progressed = FInLoader ? parseLoaderFrame(line, nowMs) : parseApplicationFrame(line, nowMs);
+    if (!progressed || FDead) break;
+  }
+}
+
+bool TModuleSim::parseApplicationFrame(const TLineSettings& line, std::uint64_t nowMs) {
+  // FF FF aa 02 cmd S; anything else is noise to the application.
+  while (!FInput.empty() && !(FInput.size() >= 2 && FInput[0] == 0xFF && FInput[1] == 0xFF)) {
+    if (FInput.size() == 1 && FInput[0] == 0xFF) return false;
+    FInput.erase(FInput.begin());
+  }
+  if (FInput.size() < 6) return false;
+  const TBytes frame(FInput.begin(), FInput.begin() + 6);
+  unsigned sum = 0;
+  for (int i = 0; i < 5; ++i) sum += frame[i];
+  if (frame[3] != 0x02 || (sum & 0xFFu) != frame[5]) {
+    FInput.erase(FInput.begin());
+    return true;
+  }
+  FInput.erase(FInput.begin(), FInput.begin() + 6);
+  const bool rightLine = line.Baud == 19200;
+  const std::uint64_t at = nowMs + lineTime(frame.size());
+  if (frame[4] == module::kAppIdentify) {
+    countFrame("identify", rightLine);
+    if (frame[2] != FOptions.Address) return true;
+    TBytes ident{0xFF, 0xFF, FOptions.Address, 0x0A, 0x80, FOptions.DeviceType,
+                 FOptions.Version[0], FOptions.Version[1], FOptions.Version[2],
+                 Bcd(FOptions.Day), Bcd(FOptions.Month), Bcd(FOptions.Year / 100), Bcd(FOptions.Year % 100)};
+    unsigned s = 0;
+    for (std::size_t i = 0; i < ident.size(); ++i)
+      if (i != 7) s += ident[i];
+    ident.push_back(static_cast<std::uint8_t>(s & 0xFFu));
+    reply(ident, at, false);
+  } else if (frame[4] == module::kAppEnterLoader) {
+    countFrame("enter-loader", rightLine);
+    if (frame[2] == FOptions.Address) FInLoader = true;
+  } else {
+    countFrame("unknown", rightLine);
+  }
+  return true;
+}
+
+bool TModuleSim::parseLoaderFrame(const TLineSettings& line, std::uint64_t nowMs) {
+  while (!FInput.empty() && !(FInput.size() >= 2 && FInput[0] == 0xEE && FInput[1] == 0xEE)) {
+    if (FInput.size() == 1 && FInput[0] == 0xEE) return false;
+    FInput.erase(FInput.begin());
+  }
+  if (FInput.size() < 6) return false;
+  const auto key = static_cast<std::uint16_t>((FInput[3] << 8) | FInput[4]);
+  TBytes first;
+  Descramble(TBytes{FInput[5]}, 1, key, first);
+  std::size_t length = 6;
+  const bool isRecord = first[0] == kDataRecordMark || first[0] == kLastRecordMark;
+  if (isRecord) {
+    if (FInput.size() < 8) return false;
+    TBytes head;
+    Descramble(TBytes(FInput.begin() + 5, FInput.begin() + 8), 1, key, head);
+    length = 5 + head[2] + 7u;
+  } else if (first[0] == module::kGuard1) {
+    length = 8;
+  }
+  if (FInput.size() < length) return false;
+  const TBytes frame(FInput.begin(), FInput.begin() + static_cast<std::ptrdiff_t>(length));
+  FInput.erase(FInput.begin(), FInput.begin() + static_cast<std::ptrdiff_t>(length));
+  const bool rightLine = line.Baud == 57600 && line.TwoStopBits;
+  const std::uint64_t at = nowMs + lineTime(frame.size());
+  // The plain payload, and the key it leaves: scrambling and unscrambling
+  // end with the same key, so scrambling the plain bytes again tells it.
+  TBytes plain, again;
+  Descramble(TBytes(frame.begin() + 5, frame.end()), 1, key, plain);
+  const std::uint16_t running = Scramble(plain, 1, key, again);
+  const std::uint8_t address = frame[2];
+  if (isRecord) {
+    countFrame("record", rightLine);
+    if (address != FOptions.Address) return true;
+    unsigned sum = 0;
+    for (std::size_t i = 2; i < plain.size(); ++i) sum += plain[i];
+    if ((sum & 0xFFu) != 0) {
+      ++FStats.BadCheckBytes;
+      return true;
+    }
+    const std::uint32_t loadAddress = (plain[3] << 16) | (plain[4] << 8) | plain[5];
+    const TBytes data(plain.begin() + 6, plain.end() - 1);
+    auto it = FMemory.find(loadAddress);
+    if (it != FMemory.end() && it->second == data) ++FStats.Duplicates;
+    else ++FStats.RecordsAccepted;
+    FMemory[loadAddress] = data;
+    ++FRecordFrames;
+    if (FOptions.DieAfterRecords > 0 && FStats.RecordsAccepted >= FOptions.DieAfterRecords) {
+      FDead = true;
+      return false;
+    }
+    if (FOptions.DropReplyEvery > 0 && FRecordFrames % FOptions.DropReplyEvery == 0) return true;
+    const std::uint8_t ack = plain[0] == kLastRecordMark ? module::kReplyLastRecordOk : module::kReplyRecordOk;
+    reply(LoaderReply(address, {ack}, key), at, true);
+    return true;
+  }
+  const std::uint8_t op = plain[0];
+  if (op == module::kGuard1) {
+    countFrame("reset", rightLine);
+    const bool guardOk = plain.size() == 3 && plain[1] == module::kGuard2 && plain[2] == module::kOpReset;
+    if (address == FOptions.Address && guardOk)
+      reply(LoaderReply(address, {module::kOpReset, module::kGuard2, module::kGuard1}, running), at, true);
+    return true;
+  }
+  switch (op) {
+    case module::kOpVersion: {
+      countFrame("version", rightLine);
+      if (address != FOptions.Address) break;
+      TBytes version(module::kLoaderVersion.begin(), module::kLoaderVersion.end());
+      version[0] = FOptions.LoaderByte;
+      reply(LoaderReply(address, version, running), at, false);
+      break;
+    }
+    case module::kOpErase:
+      countFrame("erase", rightLine);
+      if (address != FOptions.Address) break;
+      FMemory.clear();
+      reply(LoaderReply(address, {module::kReplyErased}, running), at + FOptions.EraseMs, true);
+      break;
+    case module::kOpInvite:
+      countFrame("invite", rightLine);
+      if (address == FOptions.Address) reply(LoaderReply(address, {module::kOpInvite}, running), at, true);
+      break;
+    case module::kOpRestart:
+      countFrame("restart", rightLine);
+      if (address != FOptions.Address) break;
+      reply(LoaderReply(address, {module::kOpRestart}, running), at, true);
+      ++FStats.Restarts;
+      FInLoader = false;
+      break;
+    default:
+      countFrame("unknown", rightLine);
+      break;
+  }
+  return true;
+}
+
+TBytes TModuleSim::Due(std::uint64_t nowMs) {
+  TBytes out;
+  while (!FOutput.empty() && FOutput.front().first <= nowMs) {
+    out.insert(out.end(), FOutput.front().second.begin(), FOutput.front().second.end());
+    FOutput.pop_front();
+  }
+  return out;
+}
+
+std::optional<std::uint64_t> TModuleSim::NextDue() const {
+  if (FOutput.empty()) return std::nullopt;
+  return FOutput.front().first;
+}
+
+std::map<std::uint32_t, TBytes> PackageImage(const TBytes& package) {
+  std::map<std::uint32_t, TBytes> image;
+  const TPackageScan scan = ScanPackage(package);
+  for (const TLDane& record : scan.Records) {
+    TBytes plain;
+    Descramble(record.Text, 1, record.Key, plain);
+    const std::uint32_t address = (plain[3] << 16) | (plain[4] << 8) | plain[5];
+    image[address] = TBytes(plain.begin() + 6, plain.end() - 1);
+  }
+  return image;
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "UTools.h"
+
+// What the simulated module is and how it misbehaves.
+struct TModuleSimOptions {
+  std::uint8_t Address = 0;
+  bool HasApplication = true;
+  std::uint8_t Version[3] = {1, 0, 4};
+  int Year = 2024, Month = 5, Day = 17;
+  std::uint8_t DeviceType = 4;
+  std::uint8_t LoaderByte = 0x84;     // first plain byte of the version reply
+  std::uint32_t EraseMs = 1500;       // erase takes this long
+  int DropReplyEvery = 0;             // drop every N-th record acknowledgement
+  bool ClearBit7 = false;             // damage bit 7 of the first byte of judged replies
+  int DieAfterRecords = 0;            // pull the plug after N accepted records
+  bool LineRate = false;              // take the time the real line would
+};
+
+// The line settings under which a frame arrived.
+struct TLineSettings {
+  std::uint32_t Baud = 0;
+  bool TwoStopBits = false;
+};
+
+struct TModuleSimStats {
+  std::map<std::string, int> Frames;  // by kind
+  int RecordsAccepted = 0;
+  int Duplicates = 0;
+  int BadCheckBytes = 0;
+  int WrongLineSetting = 0;
+  int Restarts = 0;
+};
+
+// The module: its application (identification, entering the boot loader)
+// and its boot loader (reset, version, erase, invitation, records, restart),
+// fed with the bytes the program sends and answering with the bytes the
+// module would send, at the moment it would send them.
+class TModuleSim {
+ public:
+  explicit TModuleSim(TModuleSimOptions options);
+
+  // Bytes that arrived at `nowMs` under `line`.
+  void Feed(const std::uint8_t* bytes, std::size_t count, const TLineSettings& line, std::uint64_t nowMs);
+  // Bytes due for sending by `nowMs`.
+  TBytes Due(std::uint64_t nowMs);
+  // When the next reply falls due, if any is waiting.
+  std::optional<std::uint64_t> NextDue() const;
+  bool Dead() const { return FDead; }
+  bool InLoader() const { return FInLoader; }
+
+  const TModuleSimStats& Stats() const { return FStats; }
+  // Written program memory: record data by load address.
+  const std::map<std::uint32_t, TBytes>& Memory() const { return FMemory; }
+
+ private:
+  bool parseApplicationFrame(const TLineSettings& line, std::uint64_t nowMs);
+  bool parseLoaderFrame(const TLineSettings& line, std::uint64_t nowMs);
+  void reply(TBytes bytes, std::uint64_t atMs, bool judged);
+  std::uint64_t lineTime(std::size_t bytes) const;
+  void countFrame(const std::string& kind, bool rightLine);
+
+  TModuleSimOptions FOptions;
+  bool FInLoader;
+  bool FDead = false;
+  TBytes FInput;
+  std::uint32_t FBaud = 19200;
+  std::deque<std::pair<std::uint64_t, TBytes>> FOutput;
+  std::map<std::uint32_t, TBytes> FMemory;
+  int FRecordFrames = 0;
+  TModuleSimStats FStats;
+};
+
+// The image a package writes, as the module stores it.
+std::map<std::uint32_t, TBytes> PackageImage(const TBytes& package);

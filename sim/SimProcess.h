@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+// A vornsim process started beside the running program, for demonstrations
+// and tests without hardware. Stopped (and its summary written) on Stop or
+// destruction.
+class TSimProcess {
+ public:
+  TSimProcess() = default;
+  ~TSimProcess();
+  TSimProcess(const TSimProcess&) = delete;
+  TSimProcess& operator=(const TSimProcess&) = delete;
+
+  // Starts `program` (vornsim beside this executable when empty) with
+  // `args`; answers the device path it serves, or empty with `error` set.
+  std::string Start(const std::vector<std::string>& args, std::string& error, std::string program = {});
+  void Stop();
+
+ private:
+  pid_t FPid = -1;
+};

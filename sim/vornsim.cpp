@@ -1,0 +1,180 @@
+// vornsim: a VORN module (application and boot loader) on a pseudo-terminal.
+// The first line of standard output is the device the program should open.
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <poll.h>
+#include <string>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+
+#include "ModuleSim.h"
+
+namespace {
+
+volatile std::sig_atomic_t gStop = 0;
+void OnSignal(int) { gStop = 1; }
+
+int Usage() {
+  std::cerr << "usage: vornsim [--address N] [--no-app] [--version A.B.C] [--date YYYY-MM-DD]\n"
+               "               [--devtype N] [--loader-byte HEX] [--erase-ms N] [--drop-reply-every N]\n"
+               "               [--clear-bit7] [--die-after-records N] [--line-rate]\n"
+               "               [--expect-package FILE] [--json FILE]\n";
+  return 64;
+}
+
+std::uint64_t NowMs() {
+  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        std::chrono::steady_clock::now().time_since_epoch())
+                                        .count());
+}
+
+TLineSettings LineOf(int master) {
+  termios t{};
+  TLineSettings line;
+  if (::tcgetattr(master, &t) != 0) return line;
+  switch (::cfgetospeed(&t)) {
+    case B9600: line.Baud = 9600; break;
+    case B19200: line.Baud = 19200; break;
+    case B38400: line.Baud = 38400; break;
+    case B57600: line.Baud = 57600; break;
+    case B115200: line.Baud = 115200; break;
+    default: line.Baud = 0; break;
+  }
+  line.TwoStopBits = (t.c_cflag & CSTOPB) != 0;
+  return line;
+}
+
+bool WriteAll(int fd, const TBytes& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n > 0) done += static_cast<std::size_t>(n);
+    else if (n < 0 && errno != EINTR && errno != EAGAIN) return false;
+    else {
+      pollfd p{fd, POLLOUT, 0};
+      ::poll(&p, 1, 100);
+    }
+  }
+  return true;
+}
+
+void WriteJson(const std::string& path, const TModuleSim& sim, const std::string& imageVerdict) {
+  std::ofstream out(path, std::ios::trunc);
+  const TModuleSimStats& s = sim.Stats();
+  out << "{\n  \"frames\": {";
+  bool first = true;
+  for (const auto& [kind, n] : s.Frames) {
+    out << (first ? "" : ",") << "\n    \"" << kind << "\": " << n;
+    first = false;
+  }
+  out << "\n  },\n"
+      << "  \"records_accepted\": " << s.RecordsAccepted << ",\n"
+      << "  \"duplicates\": " << s.Duplicates << ",\n"
+      << "  \"bad_check_bytes\": " << s.BadCheckBytes << ",\n"
+      << "  \"wrong_line_setting\": " << s.WrongLineSetting << ",\n"
+      << "  \"restarts\": " << s.Restarts << ",\n"
+      << "  \"image_equals_package\": " << imageVerdict << "\n}\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  TModuleSimOptions options;
+  std::string expectPackage, jsonPath;
+  try {
+    for (int i = 1; i < argc; ++i) {
+      const std::string a = argv[i];
+      auto value = [&]() -> std::string {
+        if (i + 1 >= argc) throw std::invalid_argument(a);
+        return argv[++i];
+      };
+      if (a == "--address") options.Address = static_cast<std::uint8_t>(std::stoi(value()));
+      else if (a == "--no-app") options.HasApplication = false;
+      else if (a == "--version") {
+        unsigned v0 = 0, v1 = 0, v2 = 0;
+        if (std::sscanf(value().c_str(), "%u.%u.%u", &v0, &v1, &v2) != 3) return Usage();
+        options.Version[0] = static_cast<std::uint8_t>(v0);
+        options.Version[1] = static_cast<std::uint8_t>(v1);
+        options.Version[2] = static_cast<std::uint8_t>(v2);
+      } else if (a == "--date") {
+        if (std::sscanf(value().c_str(), "%d-%d-%d", &options.Year, &options.Month, &options.Day) != 3)
+          return Usage();
+      } else if (a == "--devtype") options.DeviceType = static_cast<std::uint8_t>(std::stoi(value()));
+      else if (a == "--loader-byte") options.LoaderByte = static_cast<std::uint8_t>(std::stoi(value(), nullptr, 16));
+      else if (a == "--erase-ms") options.EraseMs = static_cast<std::uint32_t>(std::stoul(value()));
+      else if (a == "--drop-reply-every") options.DropReplyEvery = std::stoi(value());
+      else if (a == "--clear-bit7") options.ClearBit7 = true;
+      else if (a == "--die-after-records") options.DieAfterRecords = std::stoi(value());
+      else if (a == "--line-rate") options.LineRate = true;
+      else if (a == "--expect-package") expectPackage = value();
+      else if (a == "--json") jsonPath = value();
+      else return Usage();
+    }
+  } catch (const std::exception&) {
+    return Usage();
+  }
+
+  std::map<std::uint32_t, TBytes> expectedImage;
+  if (!expectPackage.empty()) {
+    std::ifstream in(expectPackage, std::ios::binary);
+    if (!in) {
+      std::cerr << "vornsim: cannot open " << expectPackage << "\n";
+      return 1;
+    }
+    expectedImage = PackageImage(TBytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+  }
+
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {
+    std::cerr << "vornsim: no pseudo-terminal: " << std::strerror(errno) << "\n";
+    return 1;
+  }
+  const std::string slavePath = ::ptsname(master);
+  // Holding the line's own end open keeps the master from seeing a hang-up
+  // each time the program closes the port to switch its settings.
+  const int keeper = ::open(slavePath.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  termios raw{};
+  ::tcgetattr(keeper, &raw);
+  ::cfmakeraw(&raw);
+  ::tcsetattr(keeper, TCSANOW, &raw);
+
+  std::signal(SIGTERM, OnSignal);
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGPIPE, SIG_IGN);
+  std::cout << slavePath << std::endl;
+
+  TModuleSim sim(options);
+  while (!gStop && !sim.Dead()) {
+    int timeout = 200;
+    if (const auto due = sim.NextDue()) {
+      const std::uint64_t now = NowMs();
+      timeout = *due <= now ? 0 : static_cast<int>(std::min<std::uint64_t>(*due - now, 200));
+    }
+    pollfd p{master, POLLIN, 0};
+    const int ready = ::poll(&p, 1, timeout);
+    if (ready > 0 && (p.revents & POLLIN)) {
+      std::uint8_t buf[4096];
+      const ssize_t n = ::read(master, buf, sizeof buf);
+      if (n > 0) sim.Feed(buf, static_cast<std::size_t>(n), LineOf(master), NowMs());
+    } else if (ready > 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));  // no reader: do not spin
+    }
+    const TBytes out = sim.Due(NowMs());
+    if (!out.empty() && !WriteAll(master, out)) break;
+  }
+  std::string verdict = "null";
+  if (!expectPackage.empty()) verdict = sim.Memory() == expectedImage ? "true" : "false";
+  if (!jsonPath.empty()) WriteJson(jsonPath, sim, verdict);
+  ::close(keeper);
+  ::close(master);  // like a pulled adapter when the module died
+  return 0;
+}
