@@ -32,6 +32,7 @@ int Usage() {
                "  vornflash-cli --port DEVICE [--package FILE] [--yes | --no] [--log FILE] [--quiet]\n"
                "  vornflash-cli --demo [--package FILE] [--yes | --no] [--log FILE] [--quiet]\n"
                "  vornflash-cli --list-ports\n"
+               "  --time-scale N runs the protocol clock N times faster (tests and demonstrations)\n"
                "exit codes: 0 programmed, 1 error, 2 declined, 3 broken off, 4 port cannot be opened,\n"
                "            5 package refused, 64 wrong usage\n";
   return kUsage;
@@ -41,6 +42,7 @@ struct TOptions {
   std::string port, package, log;
   TAnswer answer = TAnswer::Ask;
   bool quiet = false, demo = false, listPorts = false;
+  unsigned timeScale = 1;
 };
 
 bool Parse(int argc, char** argv, TOptions& o) {
@@ -57,6 +59,12 @@ bool Parse(int argc, char** argv, TOptions& o) {
     else if (a == "--yes") { if (o.answer == TAnswer::No) return false; o.answer = TAnswer::Yes; }
     else if (a == "--no") { if (o.answer == TAnswer::Yes) return false; o.answer = TAnswer::No; }
     else if (a == "--quiet") o.quiet = true;
+    else if (a == "--time-scale") {
+      std::string v;
+      if (!value(v) || v.empty() || v.find_first_not_of("0123456789") != std::string::npos || v.size() > 3) return false;
+      o.timeScale = static_cast<unsigned>(std::stoul(v));
+      if (o.timeScale == 0) return false;
+    }
     else if (a == "--demo") o.demo = true;
     else if (a == "--list-ports") o.listPorts = true;
     else return false;
@@ -136,6 +144,10 @@ int main(int argc, char** argv) {
   {
     TDataMod mod(&view);
     mod.Comm.setDeviceName(options.port);
+    if (options.timeScale > 1) {
+      const unsigned scale = options.timeScale;
+      mod.setTickSource([scale] { return GetTicks() * scale; });
+    }
     struct sigaction action {};
     action.sa_handler = OnInterrupt;
     sigaction(SIGINT, &action, nullptr);

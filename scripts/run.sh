@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Builds the programs and describes the built-in firmware package.
+# Builds the programs and programs a simulated module with the built-in
+# package through the command-line front end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 scripts/build.sh plain >/dev/null
-build/plain/bin/vornpack export-builtin build/plain/builtin.bin
-exec build/plain/bin/vornpack info build/plain/builtin.bin
+exec build/plain/bin/vornflash-cli --demo --yes "$@"

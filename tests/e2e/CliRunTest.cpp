@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "PackageBuilder.h"
+#include "SimProcess.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TRun {
+  int exit = -1;
+  std::string out, err;
+  double seconds = 0;
+};
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class CliRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("vorn_e2e_" + std::to_string(::getpid()) + "_" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir);
+  }
+  void TearDown() override {
+    sim.Stop();
+    fs::remove_all(dir);
+  }
+
+  std::string startSim(std::vector<std::string> args) {
+    args.insert(args.end(), {"--json", (dir / "sim.json").string()});
+    std::string error;
+    const std::string port = sim.Start(args, error, VORNSIM_PATH);
+    EXPECT_FALSE(port.empty()) << error;
+    return port;
+  }
+
+  // The simulator's summary, once it has stopped.
+  std::string simSummary() {
+    sim.Stop();
+    return ReadFile(dir / "sim.json");
+  }
+
+  TRun cli(std::vector<std::string> args) {
+    std::vector<std::string> argv{VORNFLASH_CLI_PATH};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> cargs;
+    for (auto& a : argv) cargs.push_back(a.data());
+    cargs.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const std::string out = (dir / "out.txt").string(), err = (dir / "err.txt").string();
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const auto t0 = std::chrono::steady_clock::now();
+    pid_t pid = -1;
+    TRun run;
+    if (posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, cargs.data(), environ) == 0) {
+      int status = 0;
+      ::waitpid(pid, &status, 0);
+      run.exit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    run.out = ReadFile(out);
+    run.err = ReadFile(err);
+    return run;
+  }
+
+  std::string writePackage(const TBytes& bytes, const std::string& name = "pkg.bin") {
+    const fs::path p = dir / name;
+    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                             static_cast<std::streamsize>(bytes.size()));
+    return p.string();
+  }
+
+  std::string smallPackage(std::size_t size = 3000, int recordData = 100) {
+    TBytes image(size);
+    for (std::size_t i = 0; i < size; ++i) image[i] = static_cast<std::uint8_t>(i * 7 + 3);
+    return writePackage(BuildPackage({"1.07", "1767225600", "4", 0x2000, recordData, 42}, image));
+  }
+
+  fs::path dir;
+  TSimProcess sim;
+};
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+}  // namespace
+
+TEST_F(CliRun, ProgramsTheBuiltinPackageThroughTheApplication) {
+  const std::string builtin = (dir / "builtin.bin").string();
+  ASSERT_EQ(std::system((std::string(VORNPACK_PATH) + " export-builtin " + builtin).c_str()), 0);
+  const std::string port = startSim({"--expect-package", builtin});
+  const TRun run = cli({"--port", port, "--yes", "--log", (dir / "log.txt").string()});
+  EXPECT_EQ(run.exit, 0) << run.out << run.err;
+  const std::string summary = simSummary();
+  EXPECT_TRUE(Has(summary, "\"image_equals_package\": true")) << summary;
+  EXPECT_TRUE(Has(summary, "\"wrong_line_setting\": 0")) << summary;
+  EXPECT_TRUE(Has(summary, "\"restarts\": 1")) << summary;
+  const std::string log = ReadFile(dir / "log.txt");
+  EXPECT_EQ(log.rfind("startProc(): Start process\r\ngetVersionAppli(): Ask about version adr=00\r\n"
+                      "TX:FF FF 00 02 80 80 \r\n", 0), 0u) << log.substr(0, 200);
+  EXPECT_TRUE(Has(run.out, "Zapis programu wykonano 100%"));
+  // writing is bound by the poll, not by anything slower: about 3 polls a record
+  EXPECT_LT(run.seconds, 30.0);
+}
+
+TEST_F(CliRun, ProgramsABuiltPackageThroughTheBootLoaderAlone) {
+  const std::string pkg = smallPackage();
+  const std::string port = startSim({"--no-app", "--address", "5", "--expect-package", pkg});
+  const TRun run = cli({"--port", port, "--package", pkg, "--yes", "--time-scale", "10"});
+  EXPECT_EQ(run.exit, 0) << run.out << run.err;
+  EXPECT_FALSE(Has(run.out, "Aktualna wersja"));  // no question without an application
+  const std::string summary = simSummary();
+  EXPECT_TRUE(Has(summary, "\"image_equals_package\": true")) << summary;
+  EXPECT_TRUE(Has(summary, "\"wrong_line_setting\": 0")) << summary;
+}
+
+TEST_F(CliRun, SurvivesDamagedBitsAndLostAcknowledgements) {
+  const std::string pkg = smallPackage(5000, 50);
+  const std::string port =
+      startSim({"--clear-bit7", "--drop-reply-every", "7", "--address", "2", "--expect-package", pkg});
+  const TRun run = cli({"--port", port, "--package", pkg, "--yes", "--time-scale", "10"});
+  EXPECT_EQ(run.exit, 0) << run.out << run.err;
+  const std::string summary = simSummary();
+  EXPECT_TRUE(Has(summary, "\"image_equals_package\": true")) << summary;
+  EXPECT_FALSE(Has(summary, "\"duplicates\": 0")) << summary;  // the record was sent again and taken again
+}
+
+TEST_F(CliRun, DeclineWritesNothing) {
+  const std::string port = startSim({"--version", "1.0.6"});
+  const TRun run = cli({"--port", port, "--no"});
+  EXPECT_EQ(run.exit, 2) << run.out << run.err;
+  EXPECT_TRUE(Has(run.out, "(1.05 12.12.2025) nie jest nowszą wersją")) << run.out;
+  const std::string summary = simSummary();
+  EXPECT_FALSE(Has(summary, "\"erase\"")) << summary;
+  EXPECT_FALSE(Has(summary, "\"record\"")) << summary;
+}
+
+TEST_F(CliRun, OlderModuleIsOfferedANewerProgram) {
+  const std::string port = startSim({"--version", "1.0.4", "--date", "2025-12-12"});
+  const TRun run = cli({"--port", port});  // no terminal and no answer: declined
+  EXPECT_EQ(run.exit, 2) << run.out << run.err;
+  EXPECT_TRUE(Has(run.out, "Aktualna wersja programu 1.04 12.12.2025.")) << run.out;
+  EXPECT_TRUE(Has(run.out, "(1.05 12.12.2025) jest nowszą wersją")) << run.out;
+}
+
+TEST_F(CliRun, ModuleThatDiesWhileWritingEndsInAnError) {
+  const std::string pkg = smallPackage(5000, 50);
+  const std::string port = startSim({"--die-after-records", "5"});
+  const TRun run = cli({"--port", port, "--package", pkg, "--yes", "--time-scale", "10"});
+  EXPECT_EQ(run.exit, 1) << run.out << run.err;
+  EXPECT_TRUE(Has(run.out, "Błąd !  Zapis programu")) << run.out;
+  EXPECT_LT(run.seconds, 15.0);
+}
+
+TEST_F(CliRun, WrongBootLoaderVersionEndsInAnError) {
+  const std::string port = startSim({"--loader-byte", "85"});
+  const TRun run = cli({"--port", port, "--package", smallPackage(), "--yes", "--time-scale", "5"});
+  EXPECT_EQ(run.exit, 1) << run.out << run.err;
+  EXPECT_FALSE(Has(simSummary(), "\"erase\""));
+}
+
+TEST_F(CliRun, RefusedPackageSendsNothing) {
+  std::string bytes = ReadFile(smallPackage());
+  bytes.resize(bytes.size() - 1);  // cut inside the last record
+  const std::string damaged = (dir / "damaged.bin").string();
+  std::ofstream(damaged, std::ios::binary) << bytes;
+  const std::string port = startSim({});
+  const TRun run = cli({"--port", port, "--package", damaged, "--yes"});
+  EXPECT_EQ(run.exit, 5);
+  EXPECT_TRUE(Has(run.err, "Wskazany plik nie jest prawidłowym plikiem")) << run.err;
+  EXPECT_TRUE(Has(simSummary(), "\"frames\": {\n  }"));
+}
+
+TEST_F(CliRun, UsageAndPortErrors) {
+  EXPECT_EQ(cli({}).exit, 64);
+  EXPECT_EQ(cli({"--port", "x", "--yes", "--no"}).exit, 64);
+  EXPECT_EQ(cli({"--port", "x", "--demo"}).exit, 64);
+  const TRun missing = cli({"--port", "/dev/vorn-no-such-port", "--yes"});
+  EXPECT_EQ(missing.exit, 4);
+  EXPECT_TRUE(Has(missing.err, "No such file or directory")) << missing.err;
+  EXPECT_EQ(cli({"--port", "x", "--package", (dir / "nothing.bin").string()}).exit, 5);
+}

@@ -1,0 +1,129 @@
+#include "EngineHarness.h"
+
+#include <algorithm>
+#include <thread>
+
+class DataMod : public EngineHarness {};
+
+TEST_F(DataMod, StartProcOpensAt19200AndRefusesASecondStart) {
+  LDaneList.clear();
+  mod.FAddress = 7;
+  mod.FRxCount = 5;
+  ASSERT_TRUE(mod.startProc());
+  EXPECT_EQ(mod.FAddress, 0);
+  EXPECT_EQ(lineSpeed(), B19200);
+  EXPECT_FALSE(mod.startProc());
+  EXPECT_TRUE(mod.breakProc());
+  mod.waitForWorker();
+  EXPECT_EQ(LogStore().Lines().front(), "startProc(): Start process");
+  const auto lines = LogStore().Lines();
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "breakProc(): Start procesu"), lines.end());
+  EXPECT_TRUE(mod.Comm.IsOpen());  // a run's end leaves the port open
+}
+
+TEST_F(DataMod, StartProcOnAMissingPortEntersStep2AndCanStartAgain) {
+  mod.Comm.setDeviceName("/dev/vorn-missing");
+  EXPECT_FALSE(mod.startProc());
+  EXPECT_EQ(mod.getStep(), 2);
+  EXPECT_FALSE(mod.FRunning);
+  EXPECT_EQ(LogStore().Lines().back(), "startProc()->not Comm.Open(): Start process");
+  mod.Comm.setDeviceName(pty.slavePath());
+  EXPECT_TRUE(mod.startProc());
+  mod.waitForWorker();
+}
+
+TEST_F(DataMod, SetStepEmptiesBytesAndForgetsTheKey) {
+  enter(22);
+  slice();
+  EXPECT_GE(mod.FFrameKey, 0);
+  reply({1, 2, 3});
+  mod.setStep(22);
+  EXPECT_EQ(mod.receivedCount(), 0);
+  EXPECT_EQ(mod.FFrameKey, -1);
+  EXPECT_EQ(mod.FLastSend, 0u);
+  EXPECT_EQ(mod.FStepStart, ticks);
+}
+
+TEST_F(DataMod, BuildBootFrameRepeatsUntilTheKeyIsForgotten) {
+  mod.setStep(18);
+  TBytes a, b, c;
+  EXPECT_TRUE(mod.BuildBootFrame("01", {0x02}, a));
+  const TBytes expected = mod.wOczek;
+  EXPECT_FALSE(mod.BuildBootFrame("01", {0x02}, b));
+  EXPECT_EQ(a, b);
+  EXPECT_EQ(mod.wOczek, expected);
+  mod.FFrameKey = -1;
+  EXPECT_TRUE(mod.BuildBootFrame("01", {0x02}, c));
+  EXPECT_EQ(FramePayload(c), TBytes{0x01});
+  EXPECT_EQ(mod.wOczek, loaderReply({0x02}, KeyAfter(c)));
+  EXPECT_LT(FrameKey(c), 65535);
+}
+
+TEST_F(DataMod, CheckTimers) {
+  mod.setStep(17);
+  const std::uint32_t start = ticks;
+  mod.FLastSend = start + 10000 - 999;
+  ticks = start + 10000;
+  EXPECT_TRUE(mod.CheckTimers(10000, 1000, 2));
+  EXPECT_EQ(mod.getStep(), 17);
+  ticks = start + 10001;
+  EXPECT_TRUE(mod.CheckTimers(10000, 1000, 2));
+  EXPECT_EQ(mod.getStep(), 2);
+  mod.setStep(17);
+  mod.FLastSend = ticks - 1000;
+  EXPECT_FALSE(mod.CheckTimers(10000, 1000, 2));
+  EXPECT_FALSE(mod.CheckTimers(0, 0, 2));
+  // across the wrap of the tick counter
+  ticks = 0xFFFFFF00u;
+  mod.setStep(17);
+  ticks += 0x200;
+  EXPECT_FALSE(mod.CheckTimers(10000, 0, 2));
+}
+
+TEST_F(DataMod, LinkSwitchToTheCurrentSettingDoesNothing) {
+  enter(11, cbr19200, false);
+  mod.LinkSwitch(cbr19200, true);
+  EXPECT_FALSE(twoStopBits());
+  mod.LinkSwitch(cbr57600, true);
+  EXPECT_TRUE(twoStopBits());
+  EXPECT_EQ(lineSpeed(), B57600);
+  mod.LinkSwitch(cbr57600, false);
+  EXPECT_FALSE(mod.Comm.IsOpen());
+}
+
+TEST_F(DataMod, ReceivePathCountsOnlyWhatWasRead) {
+  mod.Comm.setMonitorEvents(0);  // the test hands the announcements over itself
+  enter(11, cbr19200, false);
+  pty.send({0x01, 0x02, 0x03});
+  mod.CommRxCharSignal(&mod.Comm, 10);  // announces more than there is
+  EXPECT_EQ(mod.receivedBytes(), (TBytes{0x01, 0x02, 0x03}));
+  EXPECT_EQ(LogStore().Lines().back(), "RX:01 02 03 ");
+  mod.CommRxCharSignal(&mod.Comm, 0);
+  EXPECT_EQ(mod.receivedCount(), 3);
+
+  TBytes many(1500);
+  for (std::size_t i = 0; i < many.size(); ++i) many[i] = static_cast<std::uint8_t>(i);
+  mod.setStep(11);
+  pty.send(many);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  mod.CommRxCharSignal(&mod.Comm, 1500);
+  EXPECT_EQ(mod.receivedCount(), 1024);
+  EXPECT_EQ(mod.receivedBytes(), TBytes(many.begin(), many.begin() + 1024));
+  const auto lines = LogStore().Count();
+  mod.CommRxCharSignal(&mod.Comm, 476);  // no room: nothing is read
+  EXPECT_EQ(mod.receivedCount(), 1024);
+  EXPECT_EQ(LogStore().Count(), lines);
+
+  mod.setStep(11);
+  mod.Comm.Close();
+  mod.CommRxCharSignal(&mod.Comm, 5);  // a failed read adds nothing
+  EXPECT_EQ(mod.receivedCount(), 0);
+  EXPECT_EQ(LogStore().Count(), lines);
+}
+
+TEST_F(DataMod, SendFrameOfNothingWritesAndLogsNothing) {
+  enter(22);
+  mod.SendFrame({});
+  EXPECT_TRUE(drain().empty());
+  EXPECT_EQ(LogStore().Count(), 0u);
+}

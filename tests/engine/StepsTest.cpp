@@ -1,0 +1,303 @@
+#include "EngineHarness.h"
+#include "RcDane.h"
+
+namespace {
+
+const TBytes kIdentQuestion0{0xFF, 0xFF, 0x00, 0x02, 0x80, 0x80};
+
+TBytes IdentReply(std::uint8_t address, std::uint8_t devType = 4) {
+  TBytes r{0xFF, 0xFF, address, 0x0A, 0x80, devType, 1, 0, 5, 0x19, 0x06, 0x20, 0x09};
+  unsigned s = 0;
+  for (std::size_t i = 0; i < r.size(); ++i)
+    if (i != 7) s += r[i];
+  r.push_back(static_cast<std::uint8_t>(s));
+  return r;
+}
+
+bool HasLine(const std::string& line) {
+  for (const auto& l : LogStore().Lines())
+    if (l == line) return true;
+  return false;
+}
+
+}  // namespace
+
+class Steps : public EngineHarness {};
+
+TEST_F(Steps, FirstSliceAsksAddressZero) {
+  enter(11, cbr19200, false);
+  EXPECT_EQ(slice(), 11);
+  EXPECT_EQ(drain(), kIdentQuestion0);
+  const auto lines = LogStore().Lines();
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "getVersionAppli(): Ask about version adr=00");
+  EXPECT_EQ(lines[1], "TX:FF FF 00 02 80 80 ");
+  EXPECT_EQ(slice(299), 11);
+  EXPECT_TRUE(drain().empty());
+  slice(1);
+  EXPECT_EQ(drain(), kIdentQuestion0);
+}
+
+TEST_F(Steps, AddressScanEndsInStep16At57600WithTwoStopBits) {
+  enter(11, cbr19200, false);
+  slice();
+  for (int address = 0; address < 16; ++address) {
+    for (int t = 0; t < 5; ++t) slice(300);
+    EXPECT_EQ(mod.getStep(), 11);
+    slice(1);  // 1501 ms into the window: the next address
+    if (address < 15) {
+      EXPECT_EQ(mod.FAddress, address + 1);
+      EXPECT_EQ(mod.getStep(), 11);
+    }
+  }
+  EXPECT_EQ(mod.getStep(), 16);
+  EXPECT_EQ(mod.FAddress, 0);
+  EXPECT_EQ(lineSpeed(), B57600);
+  EXPECT_TRUE(twoStopBits());
+  EXPECT_TRUE(HasLine("getVersionAppli(): Ask about version adr=0F"));
+}
+
+TEST_F(Steps, ModuleAnsweringAtAddressThreeIsJudged) {
+  RegisterBuiltinPackage();
+  ASSERT_TRUE(FirmWare.loadFirmWare(""));
+  enter(11, cbr19200, false);
+  slice();
+  for (int i = 0; i < 3; ++i) {
+    for (int t = 0; t < 5; ++t) slice(300);
+    slice(1);
+  }
+  EXPECT_EQ(mod.FAddress, 3);
+  drain();
+  slice(300);
+  EXPECT_EQ(drain(), (TBytes{0xFF, 0xFF, 0x03, 0x02, 0x80, 0x83}));
+  reply(IdentReply(3, 5));  // another device type counts as no reply
+  EXPECT_EQ(slice(), 11);
+  EXPECT_TRUE(mod.FQuestion.empty());
+  mod.setStep(11);  // it stays first in the received bytes; start over with them empty
+  mod.FAddress = 3;
+  reply(IdentReply(3));
+  EXPECT_EQ(slice(), 12);
+  EXPECT_EQ(mod.FAddress, 3);
+  EXPECT_EQ(mod.FIdentText, "1.05 19.06.2009");
+  EXPECT_EQ(mod.FQuestion,
+            "Aktualna wersja programu 1.05 19.06.2009.\rŁadowana wersja programu (1.05 12.12.2025) jest "
+            "nowszą wersją programu dla tego urządzenia !\rCzy przeprowadzić programowanie ?");
+}
+
+TEST_F(Steps, ResetCycleOfStep15) {
+  mod.FResetPhase = 0;
+  enter(15, cbr19200, false);
+  slice();
+  EXPECT_EQ(drain(), (TBytes{0xFF, 0xFF, 0x00, 0x02, 0x04, 0x04}));
+  EXPECT_EQ(lineSpeed(), B19200);
+  slice(499);
+  EXPECT_TRUE(drain().empty());
+  slice(1);  // 500 ms: the reset frame at 57600
+  const TBytes reset = drain();
+  EXPECT_EQ(lineSpeed(), B57600);
+  EXPECT_TRUE(twoStopBits());
+  ASSERT_EQ(reset.size(), 8u);
+  EXPECT_EQ(FramePayload(reset), (TBytes{0x5A, 0xC3, 0x04}));
+  EXPECT_EQ(mod.wOczek, loaderReply({0x04, 0xC3, 0x5A}, KeyAfter(reset)));
+  slice(500);  // 1000 ms: the boot loader version frame, same rate
+  const TBytes version = drain();
+  ASSERT_EQ(version.size(), 6u);
+  EXPECT_EQ(FramePayload(version), TBytes{0x00});
+  EXPECT_EQ(lineSpeed(), B57600);
+  slice(500);  // 1500 ms: the request again at 19200
+  EXPECT_EQ(drain(), (TBytes{0xFF, 0xFF, 0x00, 0x02, 0x04, 0x04}));
+  EXPECT_EQ(lineSpeed(), B19200);
+  for (int t = 2000; t <= 10000; t += 500) {
+    slice(500);
+    EXPECT_TRUE(drain().empty()) << t;  // phase 1 repeats: the key is set, nothing goes out
+    EXPECT_EQ(mod.getStep(), 15);
+  }
+  EXPECT_EQ(lineSpeed(), B57600);
+  EXPECT_EQ(slice(1), 2);
+}
+
+TEST_F(Steps, Step15LeavesOnTheResetReplyOrALoaderRecord) {
+  mod.FResetPhase = 1;
+  enter(15);
+  slice();
+  const TBytes reset = drain();
+  reply(loaderReply({0x04, 0xC3, 0x5A}, KeyAfter(reset)));
+  EXPECT_EQ(slice(20), 17);
+
+  mod.FResetPhase = 0;
+  mod.setStep(15);
+  reply({0xEE, 0xEE, 0x00, 0x03, 0x11, 0x22, 0x33});
+  EXPECT_EQ(slice(), 18);
+  EXPECT_EQ(lineSpeed(), B57600);
+}
+
+TEST_F(Steps, Step16SendsAFreshResetEvery800AndGivesUpAfterSixteenAddresses) {
+  enter(16);
+  slice();
+  TBytes previous = drain();
+  ASSERT_EQ(previous.size(), 8u);
+  slice(799);
+  EXPECT_TRUE(drain().empty());
+  slice(1);
+  const TBytes next = drain();
+  ASSERT_EQ(next.size(), 8u);
+  EXPECT_EQ(FramePayload(next), (TBytes{0x5A, 0xC3, 0x04}));
+  EXPECT_NE(FrameKey(next), FrameKey(previous));  // a new key every send (equal only by chance)
+  for (int address = 0; address < 15; ++address) {
+    ticks += 3201 - 800 * (address == 0 ? 1 : 0);
+    slice();
+    EXPECT_EQ(mod.FAddress, address + 1);
+    drain();
+  }
+  EXPECT_EQ(mod.getStep(), 16);
+  slice(3201);
+  EXPECT_EQ(mod.getStep(), 2);
+}
+
+TEST_F(Steps, Step16LeavesOnTheResetReply) {
+  enter(16);
+  slice();
+  const TBytes reset = drain();
+  reply(loaderReply({0x04, 0xC3, 0x5A}, KeyAfter(reset)));
+  EXPECT_EQ(slice(10), 17);
+}
+
+TEST_F(Steps, Step17AsksWithAFreshKeyAndJudgesTheVersionByte) {
+  enter(17);
+  slice();
+  const TBytes first = drain();
+  ASSERT_EQ(first.size(), 6u);
+  EXPECT_EQ(FramePayload(first), TBytes{0x00});
+  EXPECT_TRUE(HasLine("czytajWersjeBoota(): Ask about version "));
+  reply({0x11, 0x22});  // noise is emptied at the next send
+  slice(999);
+  EXPECT_TRUE(drain().empty());
+  slice(1);
+  const TBytes second = drain();
+  ASSERT_EQ(second.size(), 6u);
+  EXPECT_EQ(mod.receivedCount(), 0);
+  EXPECT_NE(FrameKey(first), FrameKey(second));
+  TBytes version(module::kLoaderVersion.begin(), module::kLoaderVersion.end());
+  reply(loaderReply(version, KeyAfter(second)));
+  EXPECT_EQ(slice(), 18);
+
+  mod.setStep(17);
+  slice();
+  const TBytes third = drain();
+  version[0] = 0x85;
+  reply(loaderReply(version, KeyAfter(third)));
+  EXPECT_EQ(slice(), 2);
+
+  mod.setStep(17);
+  for (int t = 0; t < 10; ++t) slice(1000);
+  EXPECT_EQ(mod.getStep(), 17);
+  EXPECT_EQ(slice(1), 2);
+}
+
+TEST_F(Steps, Step18ResendsTheSameEraseAt60sAndGivesUpAt120s) {
+  enter(18);
+  slice();
+  const TBytes erase = drain();
+  EXPECT_EQ(FramePayload(erase), TBytes{0x01});
+  slice(59999);
+  EXPECT_TRUE(drain().empty());
+  slice(1);
+  EXPECT_EQ(drain(), erase);
+  slice(40000);  // an acknowledgement at 100 s still counts
+  reply(loaderReply({0x02}, KeyAfter(erase)));
+  EXPECT_EQ(slice(), 19);
+  EXPECT_EQ(slice(), 23);
+  EXPECT_EQ(slice(), 22);
+
+  mod.setStep(18);
+  slice();
+  drain();
+  slice(120000);
+  EXPECT_EQ(mod.getStep(), 18);
+  EXPECT_EQ(slice(1), 2);
+}
+
+TEST_F(Steps, Step22InvitesWithAFreshKeyEachTime) {
+  enter(22);
+  slice();
+  const TBytes a = drain();
+  slice(1000);
+  const TBytes b = drain();
+  EXPECT_EQ(FramePayload(a), TBytes{0x12});
+  EXPECT_EQ(FramePayload(b), TBytes{0x12});
+  EXPECT_NE(FrameKey(a), FrameKey(b));
+  EXPECT_EQ(slice(), 22);
+  reply(loaderReply({0x12}, KeyAfter(b)));
+  EXPECT_EQ(slice(), 24);
+
+  mod.setStep(22);
+  for (int t = 0; t < 10; ++t) slice(1000);
+  EXPECT_EQ(slice(1), 2);
+}
+
+TEST_F(Steps, Step24WritesEachRecordAndStep27Restarts) {
+  for (int key : {0x1111, 0x2222, 0x3333})
+    LDaneList.push_back({static_cast<std::uint16_t>(key), TBytes{static_cast<std::uint8_t>(key), 1, 2, 3, 4, 5, 6}});
+  enter(23);
+  EXPECT_EQ(slice(), 22);
+  mod.setStep(24);
+  std::vector<int> percents;
+  for (std::size_t i = 0; i < 3; ++i) {
+    slice();
+    const TBytes frame = drain();
+    TBytes expected{0xEE, 0xEE, 0x00, static_cast<std::uint8_t>(LDaneList[i].Key >> 8),
+                    static_cast<std::uint8_t>(LDaneList[i].Key)};
+    expected.insert(expected.end(), LDaneList[i].Text.begin(), LDaneList[i].Text.end());
+    EXPECT_EQ(frame, expected);
+    const std::uint8_t ack = i < 2 ? 0x12 : 0x01;
+    EXPECT_EQ(mod.wOczek, loaderReply({ack}, LDaneList[i].Key));
+    slice(1000);  // a repeat is byte for byte the first
+    EXPECT_EQ(drain(), expected);
+    reply(mod.wOczek);
+    slice();
+    percents.push_back(mod.FPercent);
+    if (i < 2) {
+      EXPECT_EQ(mod.getStep(), 25);
+      EXPECT_EQ(slice(), 24);
+    }
+  }
+  EXPECT_EQ(percents, (std::vector<int>{0, 33, 67}));
+  EXPECT_EQ(mod.getStep(), 27);
+
+  slice();
+  const TBytes restart = drain();
+  EXPECT_EQ(FramePayload(restart), TBytes{0x10});
+  slice(2000);
+  EXPECT_EQ(drain(), restart);
+  for (int t = 4000; t <= 10000; t += 2000) slice(2000);
+  EXPECT_EQ(mod.getStep(), 27);
+  EXPECT_EQ(slice(1), 28);  // no reply: the run still ends normally
+}
+
+TEST_F(Steps, Step24GivesUpOnARecordAfter10sAndSkipsAnEmptyPackage) {
+  enter(24);
+  EXPECT_EQ(slice(), 27);  // no records at all
+  LDaneList.push_back({0x4242, TBytes(7, 0x55)});
+  mod.setStep(24);
+  slice();
+  for (int t = 0; t < 10; ++t) slice(1000);
+  EXPECT_EQ(mod.getStep(), 24);
+  EXPECT_EQ(slice(1), 2);
+}
+
+TEST_F(Steps, Step27AcknowledgedEndsIn28) {
+  enter(27);
+  slice();
+  const TBytes restart = drain();
+  reply(loaderReply({0x10}, KeyAfter(restart)));
+  EXPECT_EQ(slice(), 28);
+}
+
+TEST_F(Steps, CodesWithoutASliceChangeNothing) {
+  enter(13);
+  for (int code : {0, 1, 2, 3, 4, 5, 9, 12, 13, 14, 20, 21, 26, 28, 29, 30, 31}) {
+    mod.setStep(static_cast<TStepCode>(code));
+    EXPECT_EQ(slice(100000), code);
+    EXPECT_TRUE(drain().empty());
+  }
+}
