@@ -1,0 +1,58 @@
+#include "CommandLine.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+bool IsWholeNumberAboveZero(const std::string& value, unsigned long& number) {
+  if (value.empty() || value.size() > 9 || value.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  number = std::stoul(value);
+  return number > 0;
+}
+
+bool IsRegularFile(const std::string& path) {
+  struct stat st {};
+  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string UpperPrefix(const std::string& arg) {
+  std::string prefix = arg.substr(0, 2);
+  for (char& c : prefix)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return prefix;
+}
+
+}  // namespace
+
+std::string PortForNumber(const std::string& value) {
+  unsigned long number = 0;
+  if (!IsWholeNumberAboveZero(value, number)) return {};
+#ifdef _WIN32
+  return "COM" + value;
+#else
+  return "ttyS" + std::to_string(number - 1);
+#endif
+}
+
+TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
+  TCommandLine line;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--add-port" && i + 1 < args.size()) {
+      line.AddPorts.push_back(args[++i]);
+      line.Port = line.AddPorts.back();
+    } else if (arg == "--demo") {
+      line.Demo = true;
+    } else if (arg == "--screenshot" && i + 1 < args.size()) {
+      line.Screenshot = args[++i];
+    } else if (arg.size() >= 2 && UpperPrefix(arg) == "P=") {
+      const std::string value = arg.substr(2);
+      if (IsRegularFile(value)) line.PackageFile = value;
+    } else if (arg.size() >= 2 && UpperPrefix(arg) == "C=") {
+      const std::string port = PortForNumber(arg.substr(2));
+      if (!port.empty()) line.Port = port;
+    }
+  }
+  return line;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// What the program's arguments ask for.
+struct TCommandLine {
+  std::string PackageFile;            // last valid "P=": an existing file
+  std::string Port;                   // last valid "C=", or the last --add-port
+  std::vector<std::string> AddPorts;  // devices the system's list misses
+  bool Demo = false;                  // start vornsim and preset its device
+  std::string Screenshot;             // save a picture of the window and end
+};
+
+// "P=" and "C=" are recognised by their first two characters in either
+// case; their values are taken exactly as written. Other arguments are
+// ignored, except the program's own --add-port PATH, --demo and
+// --screenshot FILE.
+TCommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// The list entry that "C=n" preselects: COMn on Windows, ttyS(n-1) here,
+// the device that COMn names.
+std::string PortForNumber(const std::string& value);

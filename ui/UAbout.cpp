@@ -1,0 +1,65 @@
+#include "UAbout.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "ModuleIdent.h"
+#include "UFlasher.h"
+
+TFAbout* FAbout = nullptr;
+
+QString StampDateText(const std::string& stamp) {
+  const long long seconds = TextToInt(stamp, 0);
+  long long days = seconds / 86400;
+  if (seconds < 0 && seconds % 86400 != 0) --days;
+  return QString::fromStdString(ShortDate(days));
+}
+
+TFAbout::TFAbout(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle(QString());
+  setFixedSize(563, 186);
+  ListBox1 = new QListWidget(this);
+  ListBox1->setObjectName("ListBox1");
+  ListBox1->setGeometry(rect());
+  QFont font("MS Sans Serif");
+  font.setPixelSize(11);
+  font.setBold(true);
+  ListBox1->setFont(font);
+  QPalette p = ListBox1->palette();
+  p.setColor(QPalette::Base, QColor(0xC0, 0xC0, 0xC0));
+  ListBox1->setPalette(p);
+  ListBox1->viewport()->installEventFilter(this);
+}
+
+TFAbout::~TFAbout() {
+  if (FAbout == this) FAbout = nullptr;
+}
+
+void TFAbout::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    move(screen->geometry().center() - rect().center());
+  FormShow();
+}
+
+void TFAbout::FormShow() {
+  ListBox1->clear();
+  const TFirmInfo info = FirmWare.getInfo();
+  const QString source = info.Source == 0 ? " (File)" : info.Source == 1 ? " (Memory)" : "";
+  ListBox1->addItem("Firmware v." + QString::fromStdString(info.Version.str()) + "  " +
+                    StampDateText(info.Stamp.str()) + source);
+  if (info.Source == 0) ListBox1->addItem(QString::fromStdString(info.FileName.str()));
+  ListBox1->addItem("Loader   v.1.02d PL");
+}
+
+bool TFAbout::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress) {
+    close();
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}

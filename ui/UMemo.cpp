@@ -1,0 +1,52 @@
+#include "UMemo.h"
+
+#include "LogStore.h"
+
+TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window) {
+  setWindowTitle("Form2");
+  setGeometry(87, 144, 870, 640);
+  Memo1 = new QPlainTextEdit(this);
+  Memo1->setObjectName("Memo1");
+  Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Button1 = new QPushButton("CLR", this);
+  Button1->setObjectName("Button1");
+  Button1->setGeometry(784, 4, 75, 25);
+  Button1->raise();
+  connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+  FSync = new QTimer(this);
+  FSync->setInterval(100);
+  connect(FSync, &QTimer::timeout, this, &TForm2::syncLog);
+  FSync->start();
+}
+
+void TForm2::Button1Click() {
+  LogStore().Clear();
+  syncLog();
+}
+
+void TForm2::syncLog() {
+  if (!isVisible()) return;  // nothing to show: the store keeps every line
+  TLogStore::TDelta delta = LogStore().Since(FGeneration, FShown);
+  if (delta.generation != FGeneration) Memo1->clear();
+  FGeneration = delta.generation;
+  FShown = delta.total;
+  if (delta.lines.empty()) return;
+  QString batch;
+  for (const std::string& line : delta.lines) {
+    if (!batch.isEmpty()) batch += '\n';
+    batch += QString::fromStdString(line);
+  }
+  Memo1->appendPlainText(batch);
+}
+
+void TForm2::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  syncLog();
+}
+
+void TForm2::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  Memo1->setGeometry(rect());
+}

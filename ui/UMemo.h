@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+#include <cstdint>
+
+// The hidden diagnostic log window. It shows the log store; lines are taken
+// over in batches while the window is visible, so a long write never waits
+// for the text area.
+class TForm2 : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TForm2(QWidget* parent = nullptr);
+
+  QPlainTextEdit* Memo1;
+  QPushButton* Button1;
+
+ public slots:
+  void Button1Click();
+  // Takes over the lines appended since the last call.
+  void syncLog();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  QTimer* FSync;
+  std::uint64_t FGeneration = ~std::uint64_t{0};
+  std::size_t FShown = 0;
+};

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+#include "CommandLine.h"
+#include "TStepPanel.h"
+#include "TWizardView.h"
+#include "UFlasher.h"
+
+class TDataMod;
+class TForm2;
+
+// The wizard window: eight step panels, a picture, the button row and the
+// status bar. Every step code it shows goes through showStep.
+class TForm1 : public QWidget, public TWizardView {
+  Q_OBJECT
+ public:
+  explicit TForm1(const std::vector<std::string>& args, QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  // Start-up: false when the package was refused and the program must end.
+  bool started() const { return FStarted; }
+  const TCommandLine& commandLine() const { return FCommandLine; }
+  void setDataMod(TDataMod* mod) { FDataMod = mod; }
+  void setLogWindow(TForm2* form) { FForm2 = form; }
+  // Devices put into the port list beside those the system knows.
+  void addExtraPort(const std::string& device) { FExtraPorts.push_back(device); }
+
+  void FormShow();
+  void resetTexts();
+  void showStep(TStepCode code) override;
+  TStepCode currentStep() const { return FStep; }
+  void startClock();
+  void fillPortList();
+
+  // TWizardView: the worker thread's displays, run on this thread.
+  void showProgress(int percent) override;
+  void setEraseGauge(std::uint32_t elapsedMs) override;
+  void appendIdent(const std::string& identText) override;
+  bool askConfirmation(const std::string& question) override;
+
+  // Operator dialogs; tests put their own in place.
+  std::function<void(const QString&)> showMessage;
+  std::function<bool(const QString&, bool defaultYes)> askYesNo;
+
+  // Controls, by their form names.
+  TStepPanel *Pcmd1, *Pcmd2, *PcmdCom, *Pcmd5_Ident, *Pcmd5_MemCLR, *Pcmd5_ProgLn, *Pcmd7, *Pcmd8;
+  QComboBox* ComboBox1;
+  QProgressBar *Gauge1, *Progres;
+  QLabel* Image1;
+  QFrame* PDolny;
+  QPushButton *BitDalej, *BitBreak, *BitWstecz, *ButLog;
+  QToolButton* ButInfo;
+  QStatusBar* StatusBar1;
+  QLabel *StatusPanel0, *StatusPanel1;
+  QTimer *Timer1, *Timer2;
+
+  // Window state.
+  TStepCode FStep = 3;
+  std::string FPort;
+  std::uint8_t FPortOk = 0;
+  TFirmInfo FFirmInfo;
+  TStepPanel* FCurPanel = nullptr;
+  QString FCurText;
+  QDateTime FStartTime;
+  std::int32_t FLogCounter = -1;
+
+ public slots:
+  void BitDalejClick();
+  void BitBreakClick();
+  void BitWsteczClick();
+  void ComboBox1Change(int index);
+  void ComboBox1Edited();
+  void ButInfoClick();
+  void ButLogClick();
+  void Pcmd1DblClick();
+  void Pcmd2DblClick();
+  void Pcmd3MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+  void Timer1Timer();
+  void Timer2Timer();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void FormCreate(const std::vector<std::string>& args);
+  void buildControls();
+  void layoutControls();
+  void portChosen(const std::string& port);
+  void blink(QAbstractButton* button, const QColor& on);
+
+  TCommandLine FCommandLine;
+  std::vector<std::string> FExtraPorts;
+  TDataMod* FDataMod = nullptr;
+  TForm2* FForm2 = nullptr;
+  bool FStarted = false;
+  bool FShownOnce = false;
+};
+
+// The larger of `width` and the pixel width of `text` in the port list's font.
+int fitWidth(const QComboBox* combo, const QString& text, int width);
+
+extern TForm1* Form1;
