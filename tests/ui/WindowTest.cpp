@@ -1,0 +1,437 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "CommandLine.h"
+#include "LogStore.h"
+#include "PackageBuilder.h"
+#include "ProgramDir.h"
+#include "Pty.h"
+#include "SimProcess.h"
+#include "UAbout.h"
+#include "UMemo.h"
+#include "URoot.h"
+#include "UTrans.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool WaitFor(const std::function<bool()>& done, int limitMs = 20000) {
+  QElapsedTimer t;
+  t.start();
+  while (!done()) {
+    if (t.elapsed() > limitMs) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  return true;
+}
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class Window : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    LogStore().Clear();
+    form = std::make_unique<TForm1>(args());
+    form->showMessage = [this](const QString& text) { messages << text; };
+    form->askYesNo = [this](const QString& text, bool defaultYes) {
+      questions << text;
+      defaults.push_back(defaultYes);
+      return answer;
+    };
+    mod = std::make_unique<TDataMod>(form.get());
+    form->setDataMod(mod.get());
+    form->setLogWindow(&log);
+    form->show();
+  }
+  void TearDown() override {
+    mod->waitForWorker();
+    mod.reset();
+    form.reset();
+  }
+  virtual std::vector<std::string> args() { return {}; }
+
+  std::vector<TStepPanel*> panels() const {
+    return {form->Pcmd1, form->Pcmd2, form->PcmdCom, form->Pcmd5_Ident, form->Pcmd5_MemCLR,
+            form->Pcmd5_ProgLn, form->Pcmd7, form->Pcmd8};
+  }
+  int litPanels() const {
+    int n = 0;
+    for (auto* p : panels()) n += p->color() != kGrey;
+    return n;
+  }
+
+  TForm2 log;
+  std::unique_ptr<TForm1> form;
+  std::unique_ptr<TDataMod> mod;
+  QStringList messages, questions;
+  std::vector<bool> defaults;
+  bool answer = true;
+};
+
+}  // namespace
+
+TEST_F(Window, FirstShowing) {
+  EXPECT_EQ(form->currentStep(), 4);
+  EXPECT_EQ(litPanels(), 0);
+  EXPECT_TRUE(form->BitDalej->isEnabled());
+  EXPECT_EQ(form->BitDalej->text(), "Dalej");
+  EXPECT_FALSE(form->BitBreak->isEnabled());
+  EXPECT_EQ(form->BitBreak->text(), "Przerwij");
+  EXPECT_FALSE(form->ComboBox1->isEnabled());
+  EXPECT_EQ(form->ComboBox1->currentText(), "---");
+  EXPECT_FALSE(form->BitWstecz->isVisible());
+  EXPECT_EQ(form->windowTitle(), QString::fromUtf8("Program modułu ethernetowego VORN  v.1.05"));
+  EXPECT_EQ(form->height(), 489);
+  // the buttons and the port list keep their places at the right edge
+  EXPECT_EQ(form->ButLog->x() + form->ButLog->width(), form->PDolny->width() - 4);
+  EXPECT_EQ(form->ButInfo->x() + form->ButInfo->width(), form->ButLog->x() - 1);
+  EXPECT_EQ(form->ComboBox1->x() + form->ComboBox1->width(), form->PcmdCom->width() - 4);
+  EXPECT_EQ(form->ComboBox1->y(), 2);
+  const int widest = QFontMetrics(form->ComboBox1->font())
+                         .horizontalAdvance(QString::fromUtf8("Wyjdź z trybu serwisowego w centrali alarmowej"));
+  EXPECT_GE(form->width(), widest + 80);
+}
+
+TEST_F(Window, ShowStepClampsAndPassesOn) {
+  for (int code : {0, 3}) {
+    form->showStep(static_cast<TStepCode>(code));
+    EXPECT_EQ(form->currentStep(), 3);
+    EXPECT_EQ(litPanels(), 0);
+  }
+  for (int code : {31, 32, 255}) {
+    form->showStep(static_cast<TStepCode>(code));
+    EXPECT_EQ(form->currentStep(), 31);
+    EXPECT_EQ(form->Pcmd8->color(), kLime);
+    EXPECT_FALSE(form->BitDalej->isEnabled());
+  }
+  form->showStep(7);
+  EXPECT_EQ(form->currentStep(), 8);
+  EXPECT_EQ(form->PcmdCom->color(), kLime);
+  EXPECT_TRUE(form->ComboBox1->isEnabled());
+  form->showStep(18);
+  EXPECT_TRUE(form->Timer1->isActive());
+  form->showStep(29);
+  EXPECT_EQ(form->currentStep(), 30);
+  EXPECT_EQ(form->Pcmd7->color(), kLime);
+  EXPECT_TRUE(form->BitDalej->isEnabled());
+  EXPECT_EQ(form->BitBreak->text(), QString::fromUtf8("Powrót"));
+  EXPECT_FALSE(form->Timer1->isActive());
+}
+
+TEST_F(Window, ErrorsAndBreaksMarkTheLastHighlightedPanel) {
+  form->showStep(18);
+  EXPECT_EQ(form->Pcmd5_MemCLR->color(), kAqua);
+  EXPECT_TRUE(form->Gauge1->isVisible());
+  EXPECT_EQ(form->Gauge1->maximum(), 120000);
+  for (int code : {9, 20, 21, 27, 28}) {
+    form->showStep(static_cast<TStepCode>(code));
+    EXPECT_EQ(litPanels(), 0) << code;
+  }
+  form->showStep(2);
+  EXPECT_EQ(form->Pcmd5_MemCLR->color(), kRed);
+  EXPECT_EQ(form->Pcmd5_MemCLR->caption(), QString::fromUtf8("Błąd !  Czyszczenie pamięci"));
+  form->showStep(2);
+  EXPECT_EQ(form->Pcmd5_MemCLR->caption(), QString::fromUtf8("Błąd !  Błąd !  Czyszczenie pamięci"));
+  EXPECT_FALSE(form->BitDalej->isEnabled());
+  form->showStep(24);
+  form->showStep(1);
+  EXPECT_EQ(form->Pcmd5_ProgLn->color(), kYellow);
+  EXPECT_EQ(form->Pcmd5_ProgLn->caption(), QString::fromUtf8("Przerwano ! Zapis programu"));
+}
+
+TEST_F(Window, NavigationAndPortMessages) {
+  form->BitDalejClick();
+  EXPECT_EQ(form->currentStep(), 5);
+  EXPECT_EQ(form->Pcmd1->color(), kLime);
+  form->BitDalejClick();
+  EXPECT_EQ(form->currentStep(), 6);
+  EXPECT_EQ(form->BitBreak->text(), QString::fromUtf8("Powrót"));
+  form->BitDalejClick();
+  EXPECT_EQ(form->currentStep(), 8);
+  form->BitDalejClick();
+  EXPECT_EQ(messages, QStringList{QString::fromUtf8("    Nie wybrano portu COM !   ")});
+  EXPECT_EQ(form->currentStep(), 8);
+
+  form->addExtraPort("/dev/vorn-missing");
+  form->showStep(5);
+  form->showStep(8);
+  ASSERT_EQ(form->ComboBox1->findText("/dev/vorn-missing"), 0);
+  form->ComboBox1Change(0);
+  EXPECT_EQ(LogStore().Lines(), (std::vector<std::string>{"Selected COM /dev/vorn-missing",
+                                                          "! Bad open COM /dev/vorn-missing",
+                                                          "Opened COM /dev/vorn-missing"}));
+  form->BitDalejClick();
+  EXPECT_EQ(messages.back(), QString::fromUtf8("    Błąd otwarcia portu /dev/vorn-missing !    "));
+  form->ComboBox1Edited();  // typed into the field: no entry chosen
+  form->BitDalejClick();
+  EXPECT_EQ(messages.back(), QString::fromUtf8("    Nie wybrano portu COM !   "));
+
+  form->BitBreakClick();
+  EXPECT_EQ(form->currentStep(), 5);
+  form->BitWsteczClick();
+  EXPECT_EQ(form->currentStep(), 4);
+  form->showStep(27);
+  form->BitDalejClick();
+  EXPECT_EQ(form->currentStep(), 27);
+  form->showStep(30);
+  form->BitDalejClick();
+  EXPECT_EQ(form->currentStep(), 31);
+  EXPECT_FALSE(form->BitDalej->isEnabled());
+}
+
+TEST_F(Window, APortThatOpensGivesTwoLogLinesAndIsKeptOverAReset) {
+  testsupport::PtyPair pty;
+  form->addExtraPort(pty.slavePath());
+  form->showStep(5);
+  form->showStep(8);
+  form->ComboBox1Change(form->ComboBox1->findText(QString::fromStdString(pty.slavePath())));
+  EXPECT_EQ(LogStore().Lines(),
+            (std::vector<std::string>{"Selected COM " + pty.slavePath(), "Opened COM " + pty.slavePath()}));
+  EXPECT_EQ(form->FPortOk, 1);
+  EXPECT_FALSE(mod->Comm.IsOpen());
+  form->BitBreakClick();  // reset: the choice stays and is selected again
+  EXPECT_EQ(form->ComboBox1->currentText(), QString::fromStdString(pty.slavePath()));
+  EXPECT_EQ(form->FPort, pty.slavePath());
+}
+
+TEST_F(Window, ClosingIsRefusedWhileProgramming) {
+  form->showStep(18);
+  EXPECT_FALSE(form->close());
+  EXPECT_TRUE(form->isVisible());
+  form->showStep(9);
+  EXPECT_TRUE(form->close());
+}
+
+TEST_F(Window, BreakDuringTheSequenceAsksFirst) {
+  form->showStep(18);
+  answer = false;
+  form->BitBreakClick();
+  EXPECT_EQ(form->currentStep(), 18);
+  ASSERT_EQ(questions.size(), 1);
+  EXPECT_EQ(questions[0], QString::fromUtf8("Czy napewno przerwać proces programowania ?\nPrzerwanie programowania "
+                                            "spowoduje, że urządzenie nie będzie działać !"));
+  EXPECT_FALSE(defaults[0]);  // No is the default
+  answer = true;
+  form->BitBreakClick();
+  EXPECT_EQ(form->currentStep(), 1);
+  EXPECT_EQ(form->Pcmd5_MemCLR->color(), kYellow);
+  EXPECT_EQ(form->BitBreak->text(), QString::fromUtf8("Powrót"));
+  form->BitBreakClick();
+  EXPECT_EQ(form->currentStep(), 5);
+}
+
+TEST_F(Window, NextBlinksEvenWhenDisabled) {
+  form->showStep(1);
+  EXPECT_FALSE(form->BitDalej->isEnabled());
+  form->Timer2Timer();
+  EXPECT_EQ(form->BitDalej->palette().color(QPalette::ButtonText), kLime);
+  EXPECT_TRUE(form->BitDalej->font().bold());
+  form->Timer2Timer();
+  EXPECT_EQ(form->BitDalej->palette().color(QPalette::ButtonText), QColor(Qt::black));
+  EXPECT_FALSE(form->BitDalej->font().bold());
+  form->showStep(2);
+  form->Timer2Timer();
+  EXPECT_EQ(form->BitBreak->palette().color(QPalette::ButtonText), kRed);
+  form->BitBreakClick();
+  EXPECT_EQ(form->BitBreak->palette().color(QPalette::ButtonText), QColor(Qt::black));
+}
+
+TEST_F(Window, HiddenGestureOpensTheLog) {
+  struct Case {
+    std::vector<std::string> events;
+    bool shown;
+  };
+  const Case cases[] = {
+      {{"1", "2", "alt-right"}, true},
+      {{"1", "2", "2", "alt-right"}, false},
+      {{"2", "1", "alt-right"}, false},
+      {{"1", "2", "left", "alt-right"}, false},
+      {{"1", "2", "right"}, false},
+      {{"1", "2", "1", "2", "alt-right"}, true},
+  };
+  for (const Case& c : cases) {
+    log.hide();
+    form->FLogCounter = -1;
+    for (const std::string& e : c.events) {
+      if (e == "1") form->Pcmd1DblClick();
+      if (e == "2") form->Pcmd2DblClick();
+      if (e == "alt-right") form->Pcmd3MouseDown(Qt::RightButton, Qt::AltModifier);
+      if (e == "right") form->Pcmd3MouseDown(Qt::RightButton, Qt::NoModifier);
+      if (e == "left") form->Pcmd3MouseDown(Qt::LeftButton, Qt::AltModifier);
+    }
+    EXPECT_EQ(log.isVisible(), c.shown) << c.events.size();
+  }
+}
+
+TEST_F(Window, SavingTheLog) {
+  const fs::path file = fs::path(ProgramDir()) / "logVorn.txt";
+  AddLog("RX:01 02 ");
+  AddLog("Selected COM ttyS0");
+  form->ButLogClick();
+  EXPECT_EQ(ReadFile(file), "RX:01 02 \r\nSelected COM ttyS0\r\n");
+  EXPECT_EQ(LogStore().Count(), 0u);
+  fs::remove(file);
+  fs::create_directory(file);  // the file cannot be written: every line stays
+  AddLog("kept");
+  form->ButLogClick();
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].contains("logVorn.txt"));
+  EXPECT_EQ(LogStore().Lines(), std::vector<std::string>{"kept"});
+  fs::remove(file);
+
+  log.show();
+  AddLog("shown");
+  log.syncLog();
+  EXPECT_TRUE(log.Memo1->toPlainText().contains("shown"));
+  log.Button1Click();
+  EXPECT_EQ(LogStore().Count(), 0u);
+  EXPECT_TRUE(log.Memo1->toPlainText().isEmpty());
+  log.hide();
+}
+
+TEST_F(Window, AboutBoxIsSingleAndShowsThePackage) {
+  form->ButInfoClick();
+  ASSERT_NE(FAbout, nullptr);
+  TFAbout* first = FAbout;
+  form->ButInfoClick();
+  EXPECT_EQ(FAbout, first);
+  ASSERT_EQ(first->ListBox1->count(), 2);
+  EXPECT_EQ(first->ListBox1->item(0)->text(), "Firmware v.1.05  12.12.2025 (Memory)");
+  EXPECT_EQ(first->ListBox1->item(1)->text(), "Loader   v.1.02d PL");
+  QTest::mouseClick(first->ListBox1->viewport(), Qt::RightButton);
+  ASSERT_TRUE(WaitFor([] { return FAbout == nullptr; }, 2000));  // destroyed, the reference cleared
+  form->ButInfoClick();
+  EXPECT_NE(FAbout, nullptr);
+  FAbout->close();
+  WaitFor([] { return FAbout == nullptr; }, 2000);
+
+  EXPECT_EQ(StampDateText("86399"), "01.01.1970");
+  EXPECT_EQ(StampDateText("86400"), "02.01.1970");
+  EXPECT_EQ(StampDateText(""), "01.01.1970");
+  EXPECT_EQ(StampDateText("abc"), "01.01.1970");
+}
+
+TEST(CommandLine, Options) {
+  const fs::path file = fs::temp_directory_path() / ("vorn_p_" + std::to_string(::getpid()));
+  std::ofstream(file) << "x";
+  const std::string f = file.string();
+  struct Case {
+    std::vector<std::string> args;
+    std::string package, port;
+  };
+  const Case cases[] = {
+      {{}, "", ""},
+      {{"p=" + f}, f, ""},
+      {{"P="}, "", ""},
+      {{"P=" + f, "P=/nonexistent/x"}, f, ""},
+      {{"P=" + fs::temp_directory_path().string()}, "", ""},
+      {{"C=3"}, "", "ttyS2"},
+      {{"c=05"}, "", "ttyS4"},
+      {{"C=0"}, "", ""},
+      {{"C=-1"}, "", ""},
+      {{"C=ab"}, "", ""},
+      {{"C="}, "", ""},
+      {{"C=2", "C=x"}, "", "ttyS1"},
+      {{"X", "P", "--add-port", "/dev/pts/7"}, "", "/dev/pts/7"},
+  };
+  for (const Case& c : cases) {
+    const TCommandLine line = ParseCommandLine(c.args);
+    EXPECT_EQ(line.PackageFile, c.package);
+    EXPECT_EQ(line.Port, c.port);
+  }
+  fs::remove(file);
+}
+
+TEST(StartUp, RefusedPackageEndsTheProgram) {
+  const fs::path file = fs::temp_directory_path() / ("vorn_bad_" + std::to_string(::getpid()));
+  std::ofstream(file) << std::string(70, 'x');
+  TForm1 bad({"P=" + file.string()});
+  EXPECT_FALSE(bad.started());
+  TForm1 good({});
+  EXPECT_TRUE(good.started());
+  fs::remove(file);
+}
+
+class WindowRun : public Window {
+ protected:
+  std::vector<std::string> args() override {
+    dir = fs::temp_directory_path() / ("vorn_ui_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    TBytes image(6000);
+    for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<std::uint8_t>(i * 13);
+    const TBytes pkg = BuildPackage({"1.09", "1767225600", "4", 0x100, 40, 9}, image);
+    package = (dir / "pkg.bin").string();
+    std::ofstream(package, std::ios::binary).write(reinterpret_cast<const char*>(pkg.data()),
+                                                   static_cast<std::streamsize>(pkg.size()));
+    return {"P=" + package};
+  }
+  void TearDown() override {
+    Window::TearDown();
+    sim.Stop();
+    fs::remove_all(dir);
+  }
+  void walkToPort(const std::vector<std::string>& simArgs) {
+    std::vector<std::string> a = simArgs;
+    a.insert(a.end(), {"--expect-package", package, "--json", (dir / "sim.json").string()});
+    std::string error;
+    port = sim.Start(a, error, VORNSIM_PATH);
+    ASSERT_FALSE(port.empty()) << error;
+    form->addExtraPort(port);
+    form->BitDalejClick();
+    form->BitDalejClick();
+    form->BitDalejClick();
+    ASSERT_EQ(form->currentStep(), 8);
+    form->ComboBox1Change(form->ComboBox1->findText(QString::fromStdString(port)));
+    ASSERT_EQ(form->FPortOk, 1);
+  }
+  fs::path dir;
+  std::string package, port;
+  TSimProcess sim;
+};
+
+TEST_F(WindowRun, WalksFromTheFirstPageToTheLast) {
+  walkToPort({});
+  std::vector<int> shown;
+  form->BitDalejClick();
+  ASSERT_TRUE(WaitFor([&] { return form->currentStep() == 30; })) << int(form->currentStep());
+  ASSERT_EQ(questions.size(), 1);
+  EXPECT_TRUE(questions[0].startsWith("Aktualna wersja programu 1.04 17.05.2024.\n"));
+  EXPECT_EQ(form->Pcmd5_Ident->caption(), QString::fromUtf8("Identyfikacja urządzenia 1.04 17.05.2024"));
+  EXPECT_EQ(form->Pcmd5_ProgLn->caption(), "Zapis programu wykonano 100%");
+  EXPECT_EQ(form->windowIconText(), "VornFlash 100%");
+  EXPECT_EQ(form->Pcmd5_MemCLR->caption(), QString::fromUtf8("Czyszczenie pamięci wykonano"));
+  EXPECT_EQ(form->Pcmd7->color(), kLime);
+  form->BitDalejClick();
+  EXPECT_EQ(form->currentStep(), 31);
+  mod->waitForWorker();
+  sim.Stop();
+  const std::string summary = ReadFile(dir / "sim.json");
+  EXPECT_NE(summary.find("\"image_equals_package\": true"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("\"wrong_line_setting\": 0"), std::string::npos) << summary;
+}
+
+TEST_F(WindowRun, BreakWhileWriting) {
+  walkToPort({"--line-rate"});
+  form->BitDalejClick();
+  ASSERT_TRUE(WaitFor([&] { return form->currentStep() == 24; }));
+  form->BitBreakClick();
+  EXPECT_EQ(form->currentStep(), 1);
+  EXPECT_EQ(form->Pcmd5_ProgLn->color(), kYellow);
+  EXPECT_TRUE(form->Pcmd5_ProgLn->caption().startsWith("Przerwano ! Zapis programu"));
+  mod->waitForWorker();
+  EXPECT_EQ(form->currentStep(), 1);  // the ended run shows nothing more
+  form->BitBreakClick();
+  EXPECT_EQ(form->currentStep(), 5);
+}
