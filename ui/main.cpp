@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "MainThread.h"
+#include "MainThreadPump.h"
 #include "MessageHook.h"
 #include "RcDane.h"
 #include "SimProcess.h"
@@ -16,10 +17,7 @@ int main(int argc, char** argv) {
   FAbout = nullptr;
   QApplication app(argc, argv);
   MainThread().Adopt();
-  // Calls handed over by other threads run from the event loop.
-  MainThread().SetPostNotifier([] {
-    QMetaObject::invokeMethod(qApp, [] { MainThread().RunPending(); }, Qt::QueuedConnection);
-  });
+  TMainThreadPump pump;  // calls handed over by other threads run from the event loop
   RegisterBuiltinPackage();
   SetMessageHandler([](const std::string& text) { QMessageBox::information(nullptr, QString(), QString::fromStdString(text)); });
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "Files.h"
+
 #include <chrono>
 #include <fcntl.h>
 #include <filesystem>
@@ -24,12 +26,7 @@ struct TRun {
   double seconds = 0;
 };
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testsupport::ReadFile;
 
 class CliRun : public ::testing::Test {
  protected:

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "Files.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -8,14 +10,6 @@
 
 #include "LogStore.h"
 
-namespace {
-std::string ReadAll(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-}  // namespace
 
 TEST(LogStore, LinesFromManyThreadsStayWholeAndInOrder) {
   TLogStore log;
@@ -43,11 +37,11 @@ TEST(LogStore, SaveWritesCrLfAndEmptiesTheLog) {
   log.Append("Selected COM ttyS0");
   std::string error;
   ASSERT_TRUE(log.SaveAndClear(path.string(), error)) << error;
-  EXPECT_EQ(ReadAll(path), "TX:FF FF 00 02 80 80 \r\n\r\nSelected COM ttyS0\r\n");
+  EXPECT_EQ(testsupport::ReadFile(path), "TX:FF FF 00 02 80 80 \r\n\r\nSelected COM ttyS0\r\n");
   EXPECT_EQ(log.Count(), 0u);
   // a second save replaces the file with what came since
   ASSERT_TRUE(log.SaveAndClear(path.string(), error));
-  EXPECT_EQ(ReadAll(path), "");
+  EXPECT_EQ(testsupport::ReadFile(path), "");
   std::filesystem::remove(path);
 }
 
@@ -86,11 +80,11 @@ TEST(LogStore, SaveDuringAppendsLosesNothing) {
   std::string error;
   for (int i = 0; i < 20; ++i) {
     ASSERT_TRUE(log.SaveAndClear(path.string(), error));
-    saved += ReadAll(path);
+    saved += testsupport::ReadFile(path);
   }
   writer.join();
   ASSERT_TRUE(log.SaveAndClear(path.string(), error));
-  saved += ReadAll(path);
+  saved += testsupport::ReadFile(path);
   std::string expected;
   for (int i = 0; i < 3000; ++i) expected += std::to_string(i) + "\r\n";
   EXPECT_EQ(saved, expected);

@@ -3,15 +3,14 @@
 #include <QApplication>
 
 #include "MainThread.h"
+#include "MainThreadPump.h"
 #include "RcDane.h"
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   MainThread().Adopt();
-  MainThread().SetPostNotifier([] {
-    QMetaObject::invokeMethod(qApp, [] { MainThread().RunPending(); }, Qt::QueuedConnection);
-  });
+  TMainThreadPump pump;  // calls handed over by other threads run from the event loop
   RegisterBuiltinPackage();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

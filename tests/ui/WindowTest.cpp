@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "Files.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTest>
@@ -32,12 +34,7 @@ bool WaitFor(const std::function<bool()>& done, int limitMs = 20000) {
   return true;
 }
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testsupport::ReadFile;
 
 class Window : public ::testing::Test {
  protected:
