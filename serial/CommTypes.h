@@ -18,6 +18,14 @@ using TC32EventType = std::uint32_t;
 constexpr TC32EventType EventSet(TC32EventState e) { return 1u << e; }
 inline constexpr TC32EventType kAllEvents = 0x1FF;
 
+#ifdef _WIN32
+// The system defines the event mask bits and line error flags under these
+// names and with these values.
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#else
 // The port's event mask bits.
 inline constexpr std::uint32_t EV_RXCHAR = 0x0001;
 inline constexpr std::uint32_t EV_RXFLAG = 0x0002;
@@ -35,6 +43,7 @@ inline constexpr std::int32_t CE_OVERRUN = 0x0002;
 inline constexpr std::int32_t CE_RXPARITY = 0x0004;
 inline constexpr std::int32_t CE_FRAME = 0x0008;
 inline constexpr std::int32_t CE_BREAK = 0x0010;
+#endif
 
 // Control-block values of the settings.
 std::uint32_t BaudRateValue(TBaudRate rate);

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "CommTypes.h"
+
 // One opened serial device: the part of the port component that differs by
 // platform. TComm64 keeps the properties, the failure count and the events;
 // a device only moves bytes, applies settings and waits for line events.
@@ -51,7 +53,9 @@ class TSerialDevice {
   virtual bool ModemStatus(std::uint32_t& lines) = 0;  // MS_CTS_ON 0x10 ...
 };
 
+#ifndef _WIN32  // the system defines the modem status bits there
 inline constexpr std::uint32_t MS_CTS_ON = 0x0010;
 inline constexpr std::uint32_t MS_DSR_ON = 0x0020;
 inline constexpr std::uint32_t MS_RING_ON = 0x0040;
 inline constexpr std::uint32_t MS_RLSD_ON = 0x0080;
+#endif
