@@ -93,17 +93,18 @@ bool TConsoleView::askConfirmation(const std::string& question) {
   for (char& c : text)
     if (c == '\r') c = '\n';
   finishLine();
-  std::cout << text << "\n";
+  const bool interactive = FAnswer == TAnswer::Ask && ::isatty(STDIN_FILENO) == 1;
+  if (!FQuiet || interactive) std::cout << text << "\n";
   bool yes = false;
   if (FAnswer != TAnswer::Ask) {
     yes = FAnswer == TAnswer::Yes;
-    std::cout << (yes ? "Tak (--yes)" : "Nie (--no)") << "\n";
-  } else if (::isatty(STDIN_FILENO) == 1) {
+    if (!FQuiet) std::cout << (yes ? "Tak (--yes)" : "Nie (--no)") << "\n";
+  } else if (interactive) {
     std::cout << "[t/n] " << std::flush;
     std::string answer;
     std::getline(std::cin, answer);
     yes = !answer.empty() && (answer[0] == 't' || answer[0] == 'T' || answer[0] == 'y' || answer[0] == 'Y');
-  } else {
+  } else if (!FQuiet) {
     std::cout << "Nie (no terminal to ask; use --yes)\n";
   }
   std::cout << std::flush;

@@ -11,6 +11,7 @@
 #include <iostream>
 #include <iterator>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <string>
 #include <termios.h>
 #include <thread>
@@ -27,7 +28,7 @@ int Usage() {
   std::cerr << "usage: vornsim [--address N] [--no-app] [--version A.B.C] [--date YYYY-MM-DD]\n"
                "               [--devtype N] [--loader-byte HEX] [--erase-ms N] [--drop-reply-every N]\n"
                "               [--clear-bit7] [--die-after-records N] [--line-rate]\n"
-               "               [--expect-package FILE] [--json FILE]\n";
+               "               [--expect-package FILE] [--json FILE] [--exit-with-parent]\n";
   return 64;
 }
 
@@ -117,6 +118,12 @@ int main(int argc, char** argv) {
       else if (a == "--line-rate") options.LineRate = true;
       else if (a == "--expect-package") expectPackage = value();
       else if (a == "--json") jsonPath = value();
+      else if (a == "--exit-with-parent") {
+        // Started for a program that may be killed: do not outlive it.
+        const pid_t parent = ::getppid();
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != parent) return 0;
+      }
       else return Usage();
     }
   } catch (const std::exception&) {
