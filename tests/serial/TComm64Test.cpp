@@ -223,6 +223,21 @@ TEST_F(Comm, ThrowingHandlerEndsThatDispatchOnly) {
   ASSERT_TRUE(ServeUntil([&] { return rx == 2; }));  // the next dispatch runs normally
 }
 
+TEST_F(Comm, DispatchWithoutBytesOrModemLines) {
+  std::vector<std::int32_t> counts;
+  int cts = 0;
+  std::vector<bool> dsr;
+  comm.OnRxCharSignal = [&](TComm64*, std::int32_t count) { counts.push_back(count); };
+  comm.OnCTSSignal = [&](TComm64*, bool) { ++cts; };
+  comm.OnDSRSignal = [&](TComm64*, bool state) { dsr.push_back(state); };
+  comm.setMonitorEvents(0);
+  ASSERT_TRUE(comm.Open());
+  TComm64TestAccess::Dispatch(comm, EV_RXCHAR | EV_CTS | EV_DSR);
+  EXPECT_EQ(counts, std::vector<std::int32_t>{0});  // nothing waiting: Count 0
+  EXPECT_EQ(cts, 0);                              // a pseudo-terminal has no modem lines to read
+  EXPECT_EQ(dsr, std::vector<bool>{true});        // nothing holds transmission for DSR
+}
+
 TEST_F(Comm, CloseFromInsideAHandler) {
   int calls = 0;
   comm.OnRxCharSignal = [&](TComm64* sender, std::int32_t) {

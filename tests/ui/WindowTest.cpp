@@ -203,6 +203,33 @@ TEST_F(Window, APortThatOpensGivesTwoLogLinesAndIsKeptOverAReset) {
   EXPECT_EQ(form->FPort, pty.slavePath());
 }
 
+TEST_F(Window, PortListIsSortedAsTextAndPreselectsIgnoringCase) {
+  for (const char* port : {"COM2", "COM10", "com3"}) form->addExtraPort(port);
+  form->FPort = "COM3";
+  form->showStep(5);
+  QStringList entries;
+  for (int i = 0; i < form->ComboBox1->count(); ++i) entries << form->ComboBox1->itemText(i);
+  const int com10 = static_cast<int>(entries.indexOf("COM10")), com2 = static_cast<int>(entries.indexOf("COM2"));
+  ASSERT_GE(com10, 0);
+  EXPECT_LT(com10, com2);
+  EXPECT_EQ(form->ComboBox1->currentText(), "com3");
+  EXPECT_EQ(form->FPort, "COM3");  // a preselection is no choice: no test open
+  EXPECT_EQ(form->FPortOk, 0);
+  EXPECT_EQ(LogStore().Count(), 0u);
+}
+
+TEST_F(Window, TheClockStartsOnceForCodes16To18) {
+  form->showStep(16);
+  const QDateTime started = form->FStartTime;
+  QTest::qWait(20);
+  form->showStep(17);
+  form->showStep(18);
+  EXPECT_EQ(form->FStartTime, started);
+  EXPECT_TRUE(form->Timer1->isActive());
+  form->showStep(27);
+  EXPECT_FALSE(form->Timer1->isActive());
+}
+
 TEST_F(Window, ClosingIsRefusedWhileProgramming) {
   form->showStep(18);
   EXPECT_FALSE(form->close());
