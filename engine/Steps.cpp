@@ -10,8 +10,9 @@ std::atomic<std::uint32_t> EraseElapsed{0};
 namespace {
 const std::array<std::uint8_t, 2> kAppMarker{0xFF, 0xFF};
 const std::array<std::uint8_t, 2> kLoaderMarker{0xEE, 0xEE};
-const std::string kResetPayload = "5AC304";  // guard G1 G2, then the reset opcode
-static_assert(module::kGuard1 == 0x5A && module::kGuard2 == 0xC3 && module::kOpReset == 0x04);
+// The reset frame's plain payload: the guard G1 G2, then the reset opcode.
+const std::string kResetPayload =
+    IntToHexEven(module::kGuard1) + IntToHexEven(module::kGuard2) + IntToHexEven(module::kOpReset);
 const TBytes kResetReply{module::kOpReset, module::kGuard2, module::kGuard1};
 }  // namespace
 
