@@ -9,6 +9,8 @@
 #include <spawn.h>
 #include <sstream>
 #include <sys/wait.h>
+#include <csignal>
+#include <thread>
 #include <unistd.h>
 
 #include "PackageBuilder.h"
@@ -54,7 +56,9 @@ class CliRun : public ::testing::Test {
     return ReadFile(dir / "sim.json");
   }
 
-  TRun cli(std::vector<std::string> args) {
+  // Runs the command line; with `interruptWhen`, Ctrl-C arrives as soon as
+  // its standard output contains that text.
+  TRun cli(std::vector<std::string> args, const std::string& interruptWhen = {}) {
     std::vector<std::string> argv{VORNFLASH_CLI_PATH};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargs;
@@ -70,6 +74,12 @@ class CliRun : public ::testing::Test {
     pid_t pid = -1;
     TRun run;
     if (posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, cargs.data(), environ) == 0) {
+      if (!interruptWhen.empty()) {
+        while (ReadFile(out).find(interruptWhen) == std::string::npos &&
+               std::chrono::steady_clock::now() - t0 < std::chrono::seconds(20))
+          std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ::kill(pid, SIGINT);
+      }
       int status = 0;
       ::waitpid(pid, &status, 0);
       run.exit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -186,6 +196,15 @@ TEST_F(CliRun, RefusedPackageSendsNothing) {
   EXPECT_EQ(run.exit, 5);
   EXPECT_TRUE(Has(run.err, "Wskazany plik nie jest prawidłowym plikiem")) << run.err;
   EXPECT_TRUE(Has(simSummary(), "\"frames\": {\n  }"));
+}
+
+TEST_F(CliRun, CtrlCBreaksOffTheRun) {
+  const std::string port = startSim({"--erase-ms", "60000"});
+  const TRun run = cli({"--port", port, "--yes"}, "Czyszczenie pamięci");
+  EXPECT_EQ(run.exit, 3) << run.out << run.err;
+  EXPECT_TRUE(Has(run.out, "Przerwano ! Czyszczenie pamięci")) << run.out;
+  EXPECT_LT(run.seconds, 15.0);
+  EXPECT_FALSE(Has(simSummary(), "\"record\""));
 }
 
 TEST_F(CliRun, UsageAndPortErrors) {
