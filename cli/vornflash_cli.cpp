@@ -95,11 +95,7 @@ bool SaveLog(const std::string& path) {
 
 std::size_t PackageDataBytes() {
   std::size_t bytes = 0;
-  for (const TLDane& record : LDaneList) {
-    TBytes head;
-    Descramble(TBytes(record.Text.begin(), record.Text.begin() + 3), 1, record.Key, head);
-    bytes += head[2];
-  }
+  for (const TLDane& record : LDaneList) bytes += RecordDataLength(record);
   return bytes;
 }
 

@@ -140,16 +140,18 @@ std::string HexDigits(unsigned value, int digits) {
 std::string TDataMod::addressHex() const { return HexDigits(FAddress, 2); }
 std::string TDataMod::keyHex(std::uint16_t key) { return HexDigits(key, 4); }
 
+std::uint16_t TDataMod::freshBootFrame(const std::string& payloadHex, TBytes& frame) {
+  const std::uint16_t k = drawKey();
+  const TBytes plain = HexToBytes("EEEE" + addressHex() + keyHex(k) + payloadHex, false);
+  return Scramble(plain, 6, k, frame);
+}
+
 bool TDataMod::BuildBootFrame(const std::string& payloadHex, const TBytes& replyPayload, TBytes& frame) {
   if (FFrameKey >= 0) {
     frame = FLastFrame;
     return false;
   }
-  const std::uint16_t k = drawKey();
-  FFrameKey = k;
-  const TBytes plain = HexToBytes("EEEE" + addressHex() + keyHex(k) + payloadHex, false);
-  const std::uint16_t keyAfterFrame = Scramble(plain, 6, k, frame);
-  FFrameKey = keyAfterFrame;
+  const std::uint16_t keyAfterFrame = freshBootFrame(payloadHex, frame);
   FLastFrame = frame;
   TBytes scrambledReply;
   FFrameKey = Scramble(replyPayload, 1, keyAfterFrame, scrambledReply);
@@ -159,10 +161,8 @@ bool TDataMod::BuildBootFrame(const std::string& payloadHex, const TBytes& reply
 }
 
 TBytes TDataMod::versionFrame() {
-  const std::uint16_t k = drawKey();
-  const TBytes plain = HexToBytes("EEEE" + addressHex() + keyHex(k) + "00", false);
   TBytes frame;
-  FFrameKey = Scramble(plain, 6, k, frame);
+  FFrameKey = freshBootFrame("00", frame);
   return frame;
 }
 

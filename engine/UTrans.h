@@ -100,6 +100,9 @@ class TDataMod {
   std::string addressHex() const;
   static std::string keyHex(std::uint16_t key);
   TBytes versionFrame();
+  // EE EE, the address, a fresh key and the payload scrambled under it;
+  // answers the key the scrambling leaves.
+  std::uint16_t freshBootFrame(const std::string& payloadHex, TBytes& frame);
 
   TWizardView* FView = nullptr;
   std::function<std::uint32_t()> FTicks = GetTicks;

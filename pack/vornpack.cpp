@@ -78,11 +78,7 @@ int Info(const std::string& path, bool quiet) {
     const bool headerOk =
         scan.Fault != TPackageFault::HeaderTruncated && scan.Fault != TPackageFault::HeaderCheck;
     std::size_t dataBytes = 0;
-    for (const TLDane& record : scan.Records) {
-      TBytes plain;
-      Descramble(TBytes(record.Text.begin(), record.Text.begin() + 3), 1, record.Key, plain);
-      dataBytes += plain[2];
-    }
+    for (const TLDane& record : scan.Records) dataBytes += RecordDataLength(record);
     auto verdict = [](bool ok) { return ok ? "ok" : "FAILED"; };
     std::cout << "file:               " << path << "\n"
               << "package bytes:      " << bytes.size() << "\n";

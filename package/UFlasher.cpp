@@ -89,6 +89,12 @@ TPackageFault ReadLDane(TPackageReader& reader, std::uint16_t key, TLDane& recor
 
 }  // namespace
 
+std::size_t RecordDataLength(const TLDane& record) {
+  TBytes head;
+  Descramble(TBytes(record.Text.begin(), record.Text.begin() + 3), 1, record.Key, head);
+  return head[2];
+}
+
 std::string TrimControl(std::string_view text) {
   auto isControl = [](char c) { return static_cast<unsigned char>(c) <= 0x20; };
   while (!text.empty() && isControl(text.front())) text.remove_prefix(1);

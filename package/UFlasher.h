@@ -45,6 +45,9 @@ TPackageScan ScanPackage(const TBytes& package);
 // A plain English account of a fault, for the package tool.
 std::string DescribeFault(const TPackageScan& scan);
 
+// The number of data bytes a record carries (m, read from its head).
+std::size_t RecordDataLength(const TLDane& record);
+
 // The records of the loaded package, in package order.
 extern std::vector<TLDane> LDaneList;
 
