@@ -25,7 +25,13 @@ namespace {
 enum ExitCode { kProgrammed = 0, kError = 1, kDeclined = 2, kBroken = 3, kNoPort = 4, kBadPackage = 5, kUsage = 64 };
 
 volatile std::sig_atomic_t gInterrupted = 0;
+volatile std::sig_atomic_t gHangUp = 0;
 void OnInterrupt(int) { gInterrupted = 1; }
+void OnHangUp(int) { gHangUp = 1; }
+
+// Once the erase has begun the module has no program until the run ends:
+// a terminal that goes away must not leave it so.
+bool EraseBegun(TStepCode step) { return step >= 18 && step <= 28; }
 
 int Usage() {
   std::cerr << "usage:\n"
@@ -102,6 +108,9 @@ std::size_t PackageDataBytes() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Output is only a report: a reader that went away (a closed pipe, a
+  // vanished terminal) must not end a run that is writing a module.
+  std::signal(SIGPIPE, SIG_IGN);
   TOptions options;
   if (!Parse(argc, argv, options)) return Usage();
   if (options.listPorts) return ListPorts();
@@ -116,7 +125,7 @@ int main(int argc, char** argv) {
     return kBadPackage;
   }
   if (!FirmWare.loadFirmWare(options.package)) {
-    std::cerr << "vornflash-cli: the package is refused\n";
+    std::cerr << "vornflash-cli: the package is refused: " << FirmWare.refusal() << "\n";
     return kBadPackage;
   }
   const TFirmInfo info = FirmWare.getInfo();
@@ -148,6 +157,8 @@ int main(int argc, char** argv) {
     action.sa_handler = OnInterrupt;
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    action.sa_handler = OnHangUp;
+    sigaction(SIGHUP, &action, nullptr);
 
     if (!mod.startProc()) {
       std::cerr << "vornflash-cli: cannot open " << options.port << ": " << mod.Comm.LastOpenError() << "\n";
@@ -159,14 +170,15 @@ int main(int argc, char** argv) {
     bool broken = false;
     while (mod.workerRunning()) {
       MainThread().ServeFor(std::chrono::milliseconds(50));
-      if (gInterrupted && !broken && mod.FRunning) {
+      const bool hangUpBreaks = gHangUp && !EraseBegun(mod.getStep());
+      if ((gInterrupted || hangUpBreaks) && !broken && mod.FRunning) {
         broken = true;
         mod.breakProc();
       }
     }
     mod.waitForWorker();
     view.finishLine();
-    if (broken || (gInterrupted && view.declined())) {
+    if (broken || ((gInterrupted || gHangUp) && view.declined())) {
       view.showStep(1);
       code = kBroken;
     } else if (view.declined()) {

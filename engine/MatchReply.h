@@ -5,5 +5,6 @@
 #include "UTools.h"
 
 // True when the received bytes hold the expected reply: as an unbroken run,
-// or position by position where only bit 7 or bit 6 of a byte may be lost.
+// or position by position where a byte may have lost bit 7 or bit 6 (one of
+// them) and nothing else.
 bool MatchReply(const TBytes& expected, const std::uint8_t* received, int count);

@@ -1,6 +1,7 @@
 #include "ModuleIdent.h"
 
 #include <cstdio>
+#include <limits>
 
 #include "ModuleProtocol.h"
 #include "UFlasher.h"
@@ -43,11 +44,18 @@ TModuleIdent DecodeIdent(const TReplyRecord& record) {
 }
 
 std::int64_t PackageVersionNumber(const std::string& version) {
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
   std::int64_t value = 0, place = 1;
+  bool placeTooBig = false;  // past 10^18 only zeros keep the value in range
   for (auto it = version.rbegin(); it != version.rend(); ++it) {
     if (*it < '0' || *it > '9') continue;
-    value += (*it - '0') * place;
-    place *= 10;
+    const int digit = *it - '0';
+    if (digit != 0) {
+      if (placeTooBig || value > kMax - digit * place) return kMax;
+      value += digit * place;
+    }
+    if (place > kMax / 10) placeTooBig = true;
+    else place *= 10;
   }
   return value;
 }

@@ -109,9 +109,11 @@ void TDataMod::resetIWejscieWBoot() {
       frame = versionFrame();
       break;
   }
+  const bool resetFrame = FResetPhase == 1;
   FResetPhase = FResetPhase + 1 > 2 ? 0 : FResetPhase + 1;
   AddLog("resetIWejscieWBoot(): wOczek " + HexDump(wOczek));
   SendFrame(frame);
+  if (resetFrame) FReplyAwaited = true;
 }
 
 void TDataMod::wejscieWBootBezAplikacji() {
@@ -136,6 +138,7 @@ void TDataMod::wejscieWBootBezAplikacji() {
   BuildBootFrame(kResetPayload, kResetReply, frame);
   AddLog("wejscieWBootBezAplikacji(): wOczek " + HexDump(wOczek));
   SendFrame(frame);
+  FReplyAwaited = true;
 }
 
 void TDataMod::czytajWersjeBoota() {
@@ -178,9 +181,7 @@ void TDataMod::czyszczeniePamieci() {
   BuildBootFrame("01", {module::kReplyErased}, frame);
   FLastSend = now();
   AddLog("czyszczeniePamieci(): wOczek " + HexDump(wOczek));
-  // Stale bytes go before the frame does, so that a quick reply is kept.
-  emptyReceived();
-  SendFrame(frame);
+  sendAwaitingReply(frame);
 }
 
 void TDataMod::procZaproszeniWprog() {
@@ -194,8 +195,7 @@ void TDataMod::procZaproszeniWprog() {
   BuildBootFrame("12", {module::kOpInvite}, frame);
   FLastSend = now();
   AddLog("procZaproszeniWprog(): wOczek " + HexDump(wOczek));
-  emptyReceived();
-  SendFrame(frame);
+  sendAwaitingReply(frame);
 }
 
 TBytes TDataMod::recordFrame(const TLDane& record) {
@@ -231,22 +231,25 @@ void TDataMod::progLn() {
     frame = FLastFrame;
   } else {
     const TLDane& record = LDaneList[static_cast<std::size_t>(FRecordIndex)];
+    const bool last = FRecordIndex >= n - 1;
+    TBytes expected = recordReply(record, last, FAddress);
+    // wOczek still holds the reply just taken for the step before.
+    if (expected == wOczek && !lineQuiet()) return;
+    FLastRecord = last;
     FFrameKey = record.Key;
     frame = recordFrame(record);
     FLastFrame = frame;
-    std::uint8_t payload = module::kReplyRecordOk;
-    if (FRecordIndex >= n - 1) {
-      FLastRecord = true;
-      payload = module::kReplyLastRecordOk;
-    }
-    TBytes scrambled;
-    Scramble({payload}, 1, record.Key, scrambled);
-    wOczek = {0xEE, 0xEE, FAddress};
-    wOczek.insert(wOczek.end(), scrambled.begin(), scrambled.end());
+    wOczek = std::move(expected);
   }
   FLastSend = now();
   AddLog("progLn(): wOczek " + HexDump(wOczek));
-  SendFrame(frame);
+  sendAwaitingReply(frame);
+}
+
+TBytes TDataMod::recordReply(const TLDane& record, bool last, std::uint8_t address) {
+  TBytes scrambled;
+  Scramble({last ? module::kReplyLastRecordOk : module::kReplyRecordOk}, 1, record.Key, scrambled);
+  return TBytes{0xEE, 0xEE, address, scrambled[0]};
 }
 
 void TDataMod::resetBootVornIWejscieWAppli() {
@@ -259,5 +262,5 @@ void TDataMod::resetBootVornIWejscieWAppli() {
   BuildBootFrame("10", {module::kOpRestart}, frame);
   FLastSend = now();
   AddLog("resetBootVornIWejscieWAppli(): wOczek " + HexDump(wOczek));
-  SendFrame(frame);
+  sendAwaitingReply(frame);
 }

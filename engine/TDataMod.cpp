@@ -78,6 +78,8 @@ void TDataMod::setStep(TStepCode code) {
   FStepStart = now();
   FLastSend = 0;
   FFrameKey = -1;
+  FReplyAwaited = false;
+  FQuietSince = FStepStart;
   emptyReceived();
 }
 
@@ -97,8 +99,24 @@ int TDataMod::receivedCount() const {
 }
 
 bool TDataMod::matchExpected() {
+  if (!FReplyAwaited) return false;
   std::lock_guard<std::mutex> guard(FRxLock);
   return MatchReply(wOczek, FRxBuf, FRxCount);
+}
+
+void TDataMod::sendAwaitingReply(const TBytes& frame) {
+  emptyReceived();
+  SendFrame(frame);
+  FReplyAwaited = true;
+}
+
+bool TDataMod::lineQuiet() {
+  if (receivedCount() > 0) {
+    emptyReceived();
+    FQuietSince = now();
+    return false;
+  }
+  return now() - FQuietSince >= kQuietMs;
 }
 
 void TDataMod::LinkSwitch(TBaudRate rate, bool open) {
@@ -169,7 +187,14 @@ TBytes TDataMod::versionFrame() {
 void TDataMod::SendFrame(const TBytes& frame) {
   if (frame.empty()) return;
   AddLog("TX:" + HexDump(frame));
-  Comm.Write(frame.data(), static_cast<std::int32_t>(frame.size()));
+  const auto size = static_cast<std::int32_t>(frame.size());
+  const std::int32_t written = Comm.Write(frame.data(), size);
+  if (written == size) return;
+  // The step goes on as if sent (its limit ends the run), but the log must
+  // not show a frame as gone that never left.
+  AddLog("SendFrame(): write failed, " +
+         (Comm.IsOpen() ? std::to_string(std::max(written, 0)) + " of " + std::to_string(size) + " bytes written"
+                        : std::string("the port is closed")));
 }
 
 void TDataMod::CommRxCharSignal(TComm64*, std::int32_t Count) {

@@ -24,6 +24,10 @@ class TMyThr;
 class TDataMod {
  public:
   static constexpr int kRxBufSize = 1024;
+  // How long the line must be quiet before a record goes out whose
+  // acknowledgement would read exactly like the one just taken: a late or
+  // doubled copy of that one must not pass for the new record's.
+  static constexpr std::uint32_t kQuietMs = 50;
 
   explicit TDataMod(TWizardView* view = nullptr);
   ~TDataMod();
@@ -86,6 +90,11 @@ class TDataMod {
   std::int32_t FFrameKey = 0;
   std::atomic<std::int32_t> FPercent{0};
   std::uint8_t FAddress = 0;
+  // wOczek answers a frame sent in this step: set when that frame went out,
+  // cleared by setStep, so that no expected reply outlives its step.
+  bool FReplyAwaited = false;
+  // Since when no byte has arrived while a record waits for a quiet line.
+  std::uint32_t FQuietSince = 0;
 
   TModuleIdent FIdent;
   std::string FIdentText;
@@ -95,6 +104,13 @@ class TDataMod {
   std::uint32_t now() const { return FTicks(); }
   std::uint16_t drawKey();
   bool matchExpected();
+  // Empties the received bytes, sends a frame whose reply is wOczek and
+  // from then on takes that reply as the answer to it.
+  void sendAwaitingReply(const TBytes& frame);
+  // True once the line has been quiet for kQuietMs; bytes that arrive
+  // meanwhile are dropped and restart the wait.
+  bool lineQuiet();
+  static TBytes recordReply(const TLDane& record, bool last, std::uint8_t address);
   TBytes recordFrame(const TLDane& record);
   void emptyReceived();
   std::string addressHex() const;

@@ -46,6 +46,7 @@ TBytes PlainRecord(bool last, std::uint32_t address, const std::uint8_t* data, s
 }
 
 TBytes BuildPackage(const TPackageSpec& spec, const TBytes& image) {
+  if (image.empty()) throw std::invalid_argument("the image is empty: a package needs at least one record");
   if (spec.RecordData < 1 || spec.RecordData > kMaxRecordData)
     throw std::invalid_argument("record data must be 1 to 252 bytes");
   if (spec.Address + static_cast<std::uint64_t>(image.size()) > 0x1000000u)

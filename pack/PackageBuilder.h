@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "UFlasher.h"
 #include "UTools.h"
 
 // How a firmware image is cut and written as a package.
@@ -17,8 +18,6 @@ struct TPackageSpec {
 };
 
 inline constexpr int kMaxRecordData = 252;
-inline constexpr std::uint8_t kDataRecordMark = 0x57;
-inline constexpr std::uint8_t kLastRecordMark = 0x45;
 
 // The plain record text: mark, 0, m, 24-bit address (high byte first), the
 // data and a check byte that makes bytes 3..L sum to 0 modulo 256.

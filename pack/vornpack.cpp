@@ -1,4 +1,5 @@
 // vornpack: describe, verify and build firmware packages.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -27,14 +28,24 @@ int Usage() {
   return kUsage;
 }
 
-bool ReadFile(const std::string& path, TBytes& bytes) {
-  std::ifstream in(path, std::ios::binary);
+// Reads an image file; no image larger than the module's 24-bit address
+// space can be written, so a bigger file is refused before it is read.
+bool ReadImage(const std::string& path, TBytes& bytes) {
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) {
     std::cerr << "vornpack: cannot open " << path << ": " << std::strerror(errno) << "\n";
     return false;
   }
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) {
+  const std::streamoff size = in.tellg();
+  constexpr std::streamoff kMaxImage = std::streamoff{1} << 24;
+  if (size > kMaxImage) {
+    std::cerr << "vornpack: " << path << " is " << size << " bytes, more than the module's " << kMaxImage
+              << "-byte address space\n";
+    return false;
+  }
+  bytes.resize(static_cast<std::size_t>(std::max<std::streamoff>(size, 0)));
+  in.seekg(0);
+  if (size < 0 || !in.read(reinterpret_cast<char*>(bytes.data()), size)) {
     std::cerr << "vornpack: cannot read " << path << ": " << std::strerror(errno) << "\n";
     return false;
   }
@@ -63,46 +74,63 @@ std::string StampDate(const std::string& stamp) {
   return text;
 }
 
-// Loads the package the way the program does and reports on it.
+// Loads the package the way the program does and reports on each check it
+// reached.
 int Info(const std::string& path, bool quiet) {
   TBytes bytes;
-  if (!ReadFile(path, bytes)) return 1;
+  TPackageScan scan;
+  std::string error;
+  if (!ReadPackageFile(path, bytes, scan, error)) {
+    std::cerr << "vornpack: " << error << "\n";
+    return 1;
+  }
   std::string loaderMessage;
-  SetMessageHandler([&](const std::string& text) { loaderMessage = text; });
-  TFirmWare firmware;
-  const bool loaded = firmware.loadFromBytes(bytes, 0, path);
-  SetMessageHandler(nullptr);
-  const TPackageScan scan = ScanPackage(bytes);
+  bool loaded = false;
+  if (scan.Fault == TPackageFault::None) {
+    SetMessageHandler([&](const std::string& text) { loaderMessage = text; });
+    TFirmWare firmware;
+    loaded = firmware.loadFromBytes(bytes, 0, path);
+    SetMessageHandler(nullptr);
+    scan = ScanPackage(bytes);
+  } else {
+    loaderMessage = kBadPackageMessage;
+  }
 
   if (!quiet) {
-    const bool headerOk =
-        scan.Fault != TPackageFault::HeaderTruncated && scan.Fault != TPackageFault::HeaderCheck;
+    using F = TPackageFault;
+    const F fault = scan.Fault;
+    const bool headerOk = fault != F::TooLarge && fault != F::HeaderTruncated && fault != F::HeaderCheck;
+    const bool recordsRead = headerOk && fault != F::DeviceType;
     std::size_t dataBytes = 0;
     for (const TLDane& record : scan.Records) dataBytes += RecordDataLength(record);
-    auto verdict = [](bool ok) { return ok ? "ok" : "FAILED"; };
+    auto check = [](const char* name, bool ok) { std::cout << name << (ok ? "ok" : "FAILED") << "\n"; };
     std::cout << "file:               " << path << "\n"
-              << "package bytes:      " << bytes.size() << "\n";
+              << "package bytes:      " << scan.Size << "\n";
     if (headerOk) {
       std::cout << "version:            " << scan.Version << "\n"
                 << "stamp:              " << scan.Stamp << " (" << StampDate(scan.Stamp) << ")\n"
                 << "device type:        " << scan.DevType << "\n";
     }
-    const bool recordsRead = scan.Fault == TPackageFault::None ||
-                             scan.Fault == TPackageFault::RecordTruncated ||
-                             scan.Fault == TPackageFault::RecordCheck;
     if (recordsRead) {
-      std::cout << "records:            " << scan.Records.size()
-                << (scan.Fault == TPackageFault::None ? "" : " before the fault") << "\n"
+      std::cout << "records:            " << scan.Records.size() << (fault == F::None ? "" : " before the fault")
+                << "\n"
                 << "data bytes:         " << dataBytes << "\n";
     }
-    std::cout << "header complete:    " << verdict(scan.Fault != TPackageFault::HeaderTruncated) << "\n";
-    if (scan.Fault != TPackageFault::HeaderTruncated)
-      std::cout << "header check byte:  " << verdict(scan.Fault != TPackageFault::HeaderCheck) << "\n";
-    if (headerOk)
-      std::cout << "device type 4:      " << verdict(scan.Fault != TPackageFault::DeviceType) << "\n";
+    check("size within limit:  ", fault != F::TooLarge);
+    if (fault != F::TooLarge) check("header complete:    ", fault != F::HeaderTruncated);
+    if (fault != F::TooLarge && fault != F::HeaderTruncated) check("header check byte:  ", fault != F::HeaderCheck);
+    if (headerOk) check("device type 4:      ", fault != F::DeviceType);
     if (recordsRead) {
-      std::cout << "records complete:   " << verdict(scan.Fault != TPackageFault::RecordTruncated) << "\n"
-                << "record check bytes: " << verdict(scan.Fault != TPackageFault::RecordCheck) << "\n";
+      check("records complete:   ", fault != F::RecordTruncated);
+      check("record check bytes: ", fault != F::RecordCheck);
+      const bool walked = fault != F::RecordTruncated && fault != F::RecordCheck;
+      if (walked) {
+        check("end mark last only: ", fault != F::EndMarkEarly);
+        if (fault != F::EndMarkEarly) {
+          check("has records:        ", fault != F::NoRecords);
+          if (fault != F::NoRecords) check("ends on end mark:   ", fault != F::EndMarkMissing);
+        }
+      }
     }
   }
   if (!loaded) {
@@ -137,7 +165,7 @@ int Build(const std::vector<std::string>& args) {
   }
   if (!haveVersion || !haveStamp || !haveDevType || image.empty() || out.empty()) return Usage();
   TBytes bytes;
-  if (!ReadFile(image, bytes)) return 1;
+  if (!ReadImage(image, bytes)) return 1;
   try {
     return WriteFile(out, BuildPackage(spec, bytes)) ? 0 : 1;
   } catch (const std::invalid_argument& e) {

@@ -18,8 +18,8 @@ bool IsRegularFile(const std::string& path) {
   return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-// Reads the whole file; on failure `error` names the file and the reason.
-bool ReadWholeFile(const std::string& path, TBytes& bytes, std::string& error) {
+// Reads the whole file, refusing by its size one that no package can be.
+bool ReadWholeFile(const std::string& path, TBytes& bytes, TPackageScan& sizeCheck, std::string& error) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = "Nie można otworzyć pliku \"" + path + "\": " + std::strerror(errno);
@@ -31,6 +31,11 @@ bool ReadWholeFile(const std::string& path, TBytes& bytes, std::string& error) {
   if (size < 0) {
     error = "Nie można odczytać pliku \"" + path + "\": " + std::strerror(errno);
     return false;
+  }
+  sizeCheck.Size = static_cast<std::uint64_t>(size);
+  if (sizeCheck.Size > kMaxPackageBytes) {
+    sizeCheck.Fault = TPackageFault::TooLarge;
+    return true;
   }
   bytes.resize(static_cast<std::size_t>(size));
   if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) {
@@ -70,7 +75,7 @@ std::string HeaderField(const TBytes& header, std::size_t first, std::size_t cou
 
 // Reads one record after its key. A record cut short or whose check byte
 // fails is a fault: no damaged record may reach the module.
-TPackageFault ReadLDane(TPackageReader& reader, std::uint16_t key, TLDane& record) {
+TPackageFault ReadLDane(TPackageReader& reader, std::uint16_t key, TLDane& record, std::uint8_t& mark) {
   TBytes head;
   if (!reader.take(3, head)) return TPackageFault::RecordTruncated;
   TBytes plain;
@@ -82,6 +87,7 @@ TPackageFault ReadLDane(TPackageReader& reader, std::uint16_t key, TLDane& recor
   record.Text = head;
   record.Text.insert(record.Text.end(), body.begin(), body.end());
   Descramble(record.Text, 1, key, plain);
+  mark = plain[0];
   unsigned sum = 0;
   for (std::size_t i = 2; i < plain.size(); ++i) sum += plain[i];
   return (sum & 0xFFu) == 0 ? TPackageFault::None : TPackageFault::RecordCheck;
@@ -119,20 +125,37 @@ long long TextToInt(std::string_view text, long long fallback) {
   return negative ? -value : value;
 }
 
+bool ReadPackageFile(const std::string& path, TBytes& bytes, TPackageScan& sizeCheck, std::string& error) {
+  sizeCheck = TPackageScan{};
+  bytes.clear();
+  return ReadWholeFile(path, bytes, sizeCheck, error);
+}
+
 bool TFirmWare::loadFirmWare(const std::string& FileName) {
   FInfo.Source = 0;
+  FRefusal.clear();
   TBytes bytes;
   std::string fileName;
   if (IsRegularFile(FileName)) {
     std::string error;
-    if (!ReadWholeFile(FileName, bytes, error)) {
+    TPackageScan sizeCheck;
+    if (!ReadPackageFile(FileName, bytes, sizeCheck, error)) {
+      FRefusal = error;
       ShowMessage(error);
+      return false;
+    }
+    if (sizeCheck.Fault != TPackageFault::None) {
+      FInfo = TFirmInfo{};
+      FInfo.FileName = FileName;
+      FRefusal = DescribeFault(sizeCheck);
+      ShowMessage(kBadPackageMessage);
       return false;
     }
     fileName = FileName;
   } else {
     const auto resource = FindResource("RC_DANE");
     if (resource.empty()) {
+      FRefusal = "the built-in package RC_DANE is missing";
       ShowMessage("Brak wbudowanego pakietu RC_DANE");
       return false;
     }
@@ -144,6 +167,11 @@ bool TFirmWare::loadFirmWare(const std::string& FileName) {
 
 TPackageScan ScanPackage(const TBytes& package) {
   TPackageScan scan;
+  scan.Size = package.size();
+  if (scan.Size > kMaxPackageBytes) {
+    scan.Fault = TPackageFault::TooLarge;
+    return scan;
+  }
   TPackageReader reader(package);
   TBytes scrambled;
   if (!reader.takeKey(scan.HeaderKey) || !reader.take(58, scrambled)) {
@@ -165,14 +193,33 @@ TPackageScan ScanPackage(const TBytes& package) {
     scan.Fault = TPackageFault::DeviceType;
     return scan;
   }
+  std::uint8_t mark = 0;
+  std::size_t markOffset = 0;
   while (!reader.atEnd()) {
-    scan.FaultOffset = reader.position();
+    if (mark == kLastRecordMark) {
+      // The record before this one said it was the last.
+      scan.Fault = TPackageFault::EndMarkEarly;
+      scan.FaultOffset = markOffset;
+      scan.FaultRecord = scan.Records.size() - 1;
+      return scan;
+    }
+    scan.FaultOffset = markOffset = reader.position();
     scan.FaultRecord = scan.Records.size();
     std::uint16_t key = 0;
     TLDane record;
-    scan.Fault = reader.takeKey(key) ? ReadLDane(reader, key, record) : TPackageFault::RecordTruncated;
+    scan.Fault = reader.takeKey(key) ? ReadLDane(reader, key, record, mark) : TPackageFault::RecordTruncated;
     if (scan.Fault != TPackageFault::None) return scan;
     scan.Records.push_back(std::move(record));
+  }
+  if (scan.Records.empty()) {
+    scan.Fault = TPackageFault::NoRecords;
+    scan.FaultOffset = reader.position();
+    return scan;
+  }
+  if (mark != kLastRecordMark) {
+    // Cut at a record boundary: every record is whole, the end is missing.
+    scan.Fault = TPackageFault::EndMarkMissing;
+    return scan;
   }
   scan.FaultOffset = 0;
   scan.FaultRecord = 0;
@@ -184,11 +231,20 @@ std::string DescribeFault(const TPackageScan& scan) {
                             std::to_string(scan.FaultOffset);
   switch (scan.Fault) {
     case TPackageFault::None: return "no fault";
+    case TPackageFault::TooLarge:
+      return "the file is " + std::to_string(scan.Size) + " bytes, larger than any package can be (at most " +
+             std::to_string(kMaxPackageBytes) + " bytes)";
     case TPackageFault::HeaderTruncated: return "the package ends inside its 60-byte header";
     case TPackageFault::HeaderCheck: return "the header check byte is wrong";
-    case TPackageFault::DeviceType: return "the device type \"" + scan.DevType + "\" is not 4";
+    case TPackageFault::DeviceType:
+      return "the package is for device type \"" + scan.DevType + "\"; this program writes device type " +
+             std::to_string(kDeviceType);
     case TPackageFault::RecordTruncated: return "the package ends inside " + where;
     case TPackageFault::RecordCheck: return "the check byte of " + where + " is wrong";
+    case TPackageFault::EndMarkEarly: return where + " is marked as the last record but more records follow it";
+    case TPackageFault::NoRecords: return "the package holds no records";
+    case TPackageFault::EndMarkMissing:
+      return "the package ends after " + where + ", which is not marked as the last record (the package is cut short)";
   }
   return "unknown fault";
 }
@@ -197,20 +253,21 @@ bool TFirmWare::loadFromBytes(const TBytes& package, std::uint8_t source, const 
   FInfo = TFirmInfo{};
   FInfo.Source = source;
   FInfo.FileName = fileName;
+  FRefusal.clear();
   TPackageScan scan = ScanPackage(package);
-  FKey = scan.HeaderKey;
-  if (scan.Fault == TPackageFault::HeaderTruncated || scan.Fault == TPackageFault::HeaderCheck) {
-    ShowMessage(kBadPackageMessage);
-    return false;
+  const bool headerRead = scan.Fault != TPackageFault::TooLarge && scan.Fault != TPackageFault::HeaderTruncated &&
+                          scan.Fault != TPackageFault::HeaderCheck;
+  if (headerRead) {
+    FInfo.Version = scan.Version;
+    FInfo.Stamp = scan.Stamp;
+    FInfo.DevType = scan.DevType;
   }
-  FInfo.Version = scan.Version;
-  FInfo.Stamp = scan.Stamp;
-  FInfo.DevType = scan.DevType;
-  if (scan.Fault == TPackageFault::DeviceType) return false;
-  if (scan.Fault != TPackageFault::None) {
-    ShowMessage(kBadPackageMessage);
-    return false;
+  if (scan.Fault == TPackageFault::None) {
+    LDaneList = std::move(scan.Records);
+    return true;
   }
-  LDaneList = std::move(scan.Records);
-  return true;
+  FRefusal = DescribeFault(scan);
+  // A package for another device is no damaged file: the caller says so.
+  if (scan.Fault != TPackageFault::DeviceType) ShowMessage(kBadPackageMessage);
+  return false;
 }

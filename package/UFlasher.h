@@ -24,16 +24,37 @@ struct TLDane {
   TBytes Text;
 };
 
-inline constexpr int kPackageHeaderSize = 60;  // key and 58 scrambled bytes
-inline constexpr int kDeviceType = 4;          // the module this program writes
+inline constexpr int kDeviceType = 4;  // the module this program writes
 inline const char* const kBadPackageMessage = "Wskazany plik nie jest prawidłowym plikiem";
+
+// First plain byte of a record text: a data record, or the package's last.
+inline constexpr std::uint8_t kDataRecordMark = 0x57;
+inline constexpr std::uint8_t kLastRecordMark = 0x45;
+
+// No package can be larger: every record but the last carries at least one
+// byte of the module's 24-bit address space and costs at most 10 bytes for
+// it, and the last record is at most 264 bytes. A bigger file is refused by
+// its size before a byte of it is read.
+inline constexpr std::uint64_t kMaxPackageBytes = 60 + (std::uint64_t{1} << 24) * 10 + 264;
 
 // What a reading of package bytes found; the loader and the package tool
 // share it so that both judge a package the same way.
-enum class TPackageFault { None, HeaderTruncated, HeaderCheck, DeviceType, RecordTruncated, RecordCheck };
+enum class TPackageFault {
+  None,
+  TooLarge,
+  HeaderTruncated,
+  HeaderCheck,
+  DeviceType,
+  RecordTruncated,
+  RecordCheck,
+  EndMarkEarly,   // a record marked as the last one has records after it
+  NoRecords,
+  EndMarkMissing  // the package ends on a record not marked as the last
+};
 
 struct TPackageScan {
   TPackageFault Fault = TPackageFault::None;
+  std::uint64_t Size = 0;  // package bytes
   std::uint16_t HeaderKey = 0;
   std::string Version, Stamp, DevType;
   std::vector<TLDane> Records;  // complete only when Fault is None
@@ -42,8 +63,14 @@ struct TPackageScan {
 };
 
 TPackageScan ScanPackage(const TBytes& package);
-// A plain English account of a fault, for the package tool.
+// A plain English account of a fault, for the package tool and the
+// command line.
 std::string DescribeFault(const TPackageScan& scan);
+
+// Reads a package file whole; a file larger than any package is refused by
+// its size (Fault TooLarge) without being read. On a failure to open or
+// read, `error` names the file and the system's reason.
+bool ReadPackageFile(const std::string& path, TBytes& bytes, TPackageScan& sizeCheck, std::string& error);
 
 // The number of data bytes a record carries (m, read from its head).
 std::size_t RecordDataLength(const TLDane& record);
@@ -60,10 +87,13 @@ class TFirmWare {
   // The same checks on package bytes already in memory.
   bool loadFromBytes(const TBytes& package, std::uint8_t source, const std::string& fileName);
   TFirmInfo getInfo() const { return FInfo; }
+  // Why the last load answered false, in plain English; empty after a load
+  // that succeeded.
+  const std::string& refusal() const { return FRefusal; }
 
  private:
   TFirmInfo FInfo;
-  std::uint16_t FKey = 0;
+  std::string FRefusal;
 };
 
 extern TFirmWare FirmWare;

@@ -28,6 +28,12 @@ std::uint64_t TModuleSim::lineTime(std::size_t bytes) const {
   return (bytes * 11 * 1000 + FBaud - 1) / FBaud;  // start, 8 data and up to 2 stop bits
 }
 
+std::uint64_t TModuleSim::arrival(std::size_t bytes, std::uint64_t nowMs) {
+  const std::uint64_t done = std::max(nowMs, FInputFreeAt) + lineTime(bytes);
+  if (FOptions.LineRate) FInputFreeAt = done;
+  return done;
+}
+
 void TModuleSim::countFrame(const std::string& kind, bool rightLine) {
   ++FStats.Frames[kind];
   if (!rightLine) ++FStats.WrongLineSetting;
@@ -35,7 +41,10 @@ void TModuleSim::countFrame(const std::string& kind, bool rightLine) {
 
 void TModuleSim::reply(TBytes bytes, std::uint64_t atMs, bool judged) {
   if (judged && FOptions.ClearBit7 && !bytes.empty()) bytes[0] &= 0x7F;
-  FOutput.emplace_back(atMs + lineTime(bytes.size()), std::move(bytes));
+  const std::uint64_t start = std::max(atMs, FOutputFreeAt);
+  const std::uint64_t done = start + lineTime(bytes.size());
+  if (FOptions.LineRate) FOutputFreeAt = done;
+  FOutput.emplace_back(done, std::move(bytes));
   std::stable_sort(FOutput.begin(), FOutput.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
 }
@@ -46,6 +55,7 @@ void TModuleSim::Feed(const std::uint8_t* bytes, std::size_t count, const TLineS
   FBaud = line.Baud;
   FInput.insert(FInput.end(), bytes, bytes + count);
   for (;;) {
+    if (nowMs < FFrozenUntil) break;
     const bool progressed = FInLoader ? parseLoaderFrame(line, nowMs) : parseApplicationFrame(line, nowMs);
     if (!progressed || FDead) break;
   }
@@ -67,7 +77,7 @@ bool TModuleSim::parseApplicationFrame(const TLineSettings& line, std::uint64_t 
   }
   FInput.erase(FInput.begin(), FInput.begin() + 6);
   const bool rightLine = line.Baud == 19200;
-  const std::uint64_t at = nowMs + lineTime(frame.size());
+  const std::uint64_t at = arrival(frame.size(), nowMs);
   if (frame[4] == module::kAppIdentify) {
     countFrame("identify", rightLine);
     if (frame[2] != FOptions.Address) return true;
@@ -111,7 +121,7 @@ bool TModuleSim::parseLoaderFrame(const TLineSettings& line, std::uint64_t nowMs
   const TBytes frame(FInput.begin(), FInput.begin() + static_cast<std::ptrdiff_t>(length));
   FInput.erase(FInput.begin(), FInput.begin() + static_cast<std::ptrdiff_t>(length));
   const bool rightLine = line.Baud == 57600 && line.TwoStopBits;
-  const std::uint64_t at = nowMs + lineTime(frame.size());
+  const std::uint64_t at = arrival(frame.size(), nowMs);
   // The plain payload, and the key it leaves: scrambling and unscrambling
   // end with the same key, so scrambling the plain bytes again tells it.
   TBytes plain, again;
@@ -127,21 +137,11 @@ bool TModuleSim::parseLoaderFrame(const TLineSettings& line, std::uint64_t nowMs
       ++FStats.BadCheckBytes;
       return true;
     }
-    const std::uint32_t loadAddress = (plain[3] << 16) | (plain[4] << 8) | plain[5];
-    const TBytes data(plain.begin() + 6, plain.end() - 1);
-    auto it = FMemory.find(loadAddress);
-    if (it != FMemory.end() && it->second == data) ++FStats.Duplicates;
-    else ++FStats.RecordsAccepted;
-    FMemory[loadAddress] = data;
     ++FRecordFrames;
-    if (FOptions.DieAfterRecords > 0 && FStats.RecordsAccepted >= FOptions.DieAfterRecords) {
-      FDead = true;
-      return false;
-    }
-    if (FOptions.DropReplyEvery > 0 && FRecordFrames % FOptions.DropReplyEvery == 0) return true;
-    const std::uint8_t ack = plain[0] == kLastRecordMark ? module::kReplyLastRecordOk : module::kReplyRecordOk;
-    reply(LoaderReply(address, {ack}, key), at, true);
-    return true;
+    answerRecord(plain, address, key, at);
+    if (FOptions.FreezeEvery > 0 && FRecordFrames % FOptions.FreezeEvery == 0)
+      FFrozenUntil = nowMs + FOptions.FreezeMs;
+    return !FDead;
   }
   const std::uint8_t op = plain[0];
   if (op == module::kGuard1) {
@@ -184,6 +184,69 @@ bool TModuleSim::parseLoaderFrame(const TLineSettings& line, std::uint64_t nowMs
   return true;
 }
 
+void TModuleSim::answerRecord(const TBytes& plain, std::uint8_t address, std::uint16_t key, std::uint64_t at) {
+  const std::uint8_t ack = plain[0] == kLastRecordMark ? module::kReplyLastRecordOk : module::kReplyRecordOk;
+  const TBytes right = LoaderReply(address, {ack}, key);
+  if (FOptions.WrongAnswerEvery > 0 && FRecordFrames % FOptions.WrongAnswerEvery == 0) {
+    // The record is not taken. An answer that happens to read like the
+    // right one is the right one: no program could tell them apart.
+    const TBytes wrong = wrongAnswer(right, address, key);
+    if (wrong != right) {
+      ++FStats.WrongAnswers;
+      reply(wrong, at, false);
+      return;
+    }
+  }
+  const std::uint32_t loadAddress = (plain[3] << 16) | (plain[4] << 8) | plain[5];
+  const TBytes data(plain.begin() + 6, plain.end() - 1);
+  auto it = FMemory.find(loadAddress);
+  if (it != FMemory.end() && it->second == data) ++FStats.Duplicates;
+  else ++FStats.RecordsAccepted;
+  FMemory[loadAddress] = data;
+  if (FOptions.DieAfterRecords > 0 && FStats.RecordsAccepted >= FOptions.DieAfterRecords) {
+    FDead = true;
+    return;
+  }
+  if (FOptions.DropReplyEvery > 0 && FRecordFrames % FOptions.DropReplyEvery == 0) return;
+  reply(right, at, true);
+  if (FOptions.DoubleAckMs > 0) {
+    // A second copy 1 to N ms after the first, varying from record to record.
+    reply(right, at + 1 + static_cast<std::uint64_t>(FRecordFrames % FOptions.DoubleAckMs), false);
+    ++FStats.DoubledAnswers;
+  }
+  FLastAck = right;
+}
+
+TBytes TModuleSim::wrongAnswer(const TBytes& right, std::uint8_t address, std::uint16_t key) {
+  using W = TModuleSimOptions::TWrongAnswer;
+  switch (FOptions.WrongAnswer) {
+    case W::None: break;
+    case W::AllOnes: return TBytes(right.size(), 0xFF);
+    case W::OtherAddress: {
+      TBytes other = right;
+      other[2] = static_cast<std::uint8_t>(address ^ 0x01);
+      return other;
+    }
+    case W::OtherKey: {
+      TBytes plain;
+      Descramble(TBytes(right.begin() + 3, right.end()), 1, key, plain);
+      return LoaderReply(address, plain, static_cast<std::uint16_t>(key + 0x100 + FRecordFrames * 0x2F00));
+    }
+    case W::Previous: return FLastAck.empty() ? right : FLastAck;
+    case W::Random: {
+      TBytes noise(6);
+      for (auto& byte : noise) {
+        FRandom ^= FRandom << 13;
+        FRandom ^= FRandom >> 17;
+        FRandom ^= FRandom << 5;
+        byte = static_cast<std::uint8_t>(FRandom >> 24);
+      }
+      return noise;
+    }
+  }
+  return right;
+}
+
 TBytes TModuleSim::Due(std::uint64_t nowMs) {
   TBytes out;
   while (!FOutput.empty() && FOutput.front().first <= nowMs) {
@@ -194,8 +257,10 @@ TBytes TModuleSim::Due(std::uint64_t nowMs) {
 }
 
 std::optional<std::uint64_t> TModuleSim::NextDue() const {
-  if (FOutput.empty()) return std::nullopt;
-  return FOutput.front().first;
+  std::optional<std::uint64_t> next;
+  if (!FOutput.empty()) next = FOutput.front().first;
+  if (!FInput.empty() && FFrozenUntil > 0 && (!next || FFrozenUntil < *next)) next = FFrozenUntil;
+  return next;
 }
 
 std::map<std::uint32_t, TBytes> PackageImage(const TBytes& package) {

@@ -21,6 +21,13 @@ struct TModuleSimOptions {
   bool ClearBit7 = false;             // damage bit 7 of the first byte of judged replies
   int DieAfterRecords = 0;            // pull the plug after N accepted records
   bool LineRate = false;              // take the time the real line would
+  int DoubleAckMs = 0;                // send every record acknowledgement again, 1 to N ms later
+  // Every N-th record frame is not taken and answered wrongly, as kind says.
+  enum class TWrongAnswer { None, AllOnes, OtherAddress, OtherKey, Previous, Random };
+  TWrongAnswer WrongAnswer = TWrongAnswer::None;
+  int WrongAnswerEvery = 0;
+  int FreezeEvery = 0;                // after every N-th record frame the module stops reading ...
+  std::uint32_t FreezeMs = 0;         // ... for this long; what arrives meanwhile waits for it
 };
 
 // The line settings under which a frame arrived.
@@ -36,6 +43,8 @@ struct TModuleSimStats {
   int BadCheckBytes = 0;
   int WrongLineSetting = 0;
   int Restarts = 0;
+  int WrongAnswers = 0;
+  int DoubledAnswers = 0;
 };
 
 // The module: its application (identification, entering the boot loader)
@@ -46,7 +55,8 @@ class TModuleSim {
  public:
   explicit TModuleSim(TModuleSimOptions options);
 
-  // Bytes that arrived at `nowMs` under `line`.
+  // Bytes that arrived at `nowMs` under `line` (none: only go on with what
+  // waited while the module was frozen).
   void Feed(const std::uint8_t* bytes, std::size_t count, const TLineSettings& line, std::uint64_t nowMs);
   // Bytes due for sending by `nowMs`.
   TBytes Due(std::uint64_t nowMs);
@@ -62,8 +72,15 @@ class TModuleSim {
  private:
   bool parseApplicationFrame(const TLineSettings& line, std::uint64_t nowMs);
   bool parseLoaderFrame(const TLineSettings& line, std::uint64_t nowMs);
+  void answerRecord(const TBytes& plain, std::uint8_t address, std::uint16_t key, std::uint64_t at);
+  TBytes wrongAnswer(const TBytes& right, std::uint8_t address, std::uint16_t key);
+  // Sends `bytes` once the module has them ready at `atMs` and the line out
+  // is free.
   void reply(TBytes bytes, std::uint64_t atMs, bool judged);
   std::uint64_t lineTime(std::size_t bytes) const;
+  // When a frame of `bytes` that the module takes at `nowMs` has come off
+  // the line: frames that waited in its input come off one after another.
+  std::uint64_t arrival(std::size_t bytes, std::uint64_t nowMs);
   void countFrame(const std::string& kind, bool rightLine);
 
   TModuleSimOptions FOptions;
@@ -74,6 +91,11 @@ class TModuleSim {
   std::deque<std::pair<std::uint64_t, TBytes>> FOutput;
   std::map<std::uint32_t, TBytes> FMemory;
   int FRecordFrames = 0;
+  std::uint64_t FFrozenUntil = 0;
+  std::uint64_t FInputFreeAt = 0;   // the line into the module is busy until then
+  std::uint64_t FOutputFreeAt = 0;  // the line out of the module is busy until then
+  TBytes FLastAck;
+  std::uint32_t FRandom = 0x9E3779B9u;
   TModuleSimStats FStats;
 };
 

@@ -28,6 +28,8 @@ int Usage() {
   std::cerr << "usage: vornsim [--address N] [--no-app] [--version A.B.C] [--date YYYY-MM-DD]\n"
                "               [--devtype N] [--loader-byte HEX] [--erase-ms N] [--drop-reply-every N]\n"
                "               [--clear-bit7] [--die-after-records N] [--line-rate]\n"
+               "               [--double-ack-ms MAX] [--wrong-answer ones|other-address|other-key|previous|random]\n"
+               "               [--wrong-answer-every N] [--freeze-every N --freeze-ms N]\n"
                "               [--expect-package FILE] [--json FILE] [--exit-with-parent]\n";
   return 64;
 }
@@ -83,6 +85,8 @@ void WriteJson(const std::string& path, const TModuleSim& sim, const std::string
       << "  \"bad_check_bytes\": " << s.BadCheckBytes << ",\n"
       << "  \"wrong_line_setting\": " << s.WrongLineSetting << ",\n"
       << "  \"restarts\": " << s.Restarts << ",\n"
+      << "  \"wrong_answers\": " << s.WrongAnswers << ",\n"
+      << "  \"doubled_answers\": " << s.DoubledAnswers << ",\n"
       << "  \"image_equals_package\": " << imageVerdict << "\n}\n";
 }
 
@@ -116,6 +120,20 @@ int main(int argc, char** argv) {
       else if (a == "--clear-bit7") options.ClearBit7 = true;
       else if (a == "--die-after-records") options.DieAfterRecords = std::stoi(value());
       else if (a == "--line-rate") options.LineRate = true;
+      else if (a == "--double-ack-ms") options.DoubleAckMs = std::stoi(value());
+      else if (a == "--wrong-answer") {
+        using W = TModuleSimOptions::TWrongAnswer;
+        const std::string kind = value();
+        if (kind == "ones") options.WrongAnswer = W::AllOnes;
+        else if (kind == "other-address") options.WrongAnswer = W::OtherAddress;
+        else if (kind == "other-key") options.WrongAnswer = W::OtherKey;
+        else if (kind == "previous") options.WrongAnswer = W::Previous;
+        else if (kind == "random") options.WrongAnswer = W::Random;
+        else return Usage();
+        if (options.WrongAnswerEvery == 0) options.WrongAnswerEvery = 5;
+      } else if (a == "--wrong-answer-every") options.WrongAnswerEvery = std::stoi(value());
+      else if (a == "--freeze-every") options.FreezeEvery = std::stoi(value());
+      else if (a == "--freeze-ms") options.FreezeMs = static_cast<std::uint32_t>(std::stoul(value()));
       else if (a == "--expect-package") expectPackage = value();
       else if (a == "--json") jsonPath = value();
       else if (a == "--exit-with-parent") {
@@ -174,6 +192,8 @@ int main(int argc, char** argv) {
       if (n > 0) sim.Feed(buf, static_cast<std::size_t>(n), LineOf(master), NowMs());
     } else if (ready > 0) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));  // no reader: do not spin
+    } else {
+      sim.Feed(nullptr, 0, LineOf(master), NowMs());  // a frozen module wakes up
     }
     const TBytes out = sim.Due(NowMs());
     if (!out.empty() && !WriteAll(master, out)) break;

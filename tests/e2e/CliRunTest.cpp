@@ -56,9 +56,9 @@ class CliRun : public ::testing::Test {
     return ReadFile(dir / "sim.json");
   }
 
-  // Runs the command line; with `interruptWhen`, Ctrl-C arrives as soon as
-  // its standard output contains that text.
-  TRun cli(std::vector<std::string> args, const std::string& interruptWhen = {}) {
+  // Runs the command line; with `interruptWhen`, `signal` (Ctrl-C unless
+  // told) arrives as soon as its standard output contains that text.
+  TRun cli(std::vector<std::string> args, const std::string& interruptWhen = {}, int signal = SIGINT) {
     std::vector<std::string> argv{VORNFLASH_CLI_PATH};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargs;
@@ -78,7 +78,7 @@ class CliRun : public ::testing::Test {
         while (ReadFile(out).find(interruptWhen) == std::string::npos &&
                std::chrono::steady_clock::now() - t0 < std::chrono::seconds(20))
           std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        ::kill(pid, SIGINT);
+        ::kill(pid, signal);
       }
       int status = 0;
       ::waitpid(pid, &status, 0);
@@ -133,7 +133,7 @@ TEST_F(CliRun, ProgramsTheBuiltinPackageThroughTheApplication) {
 TEST_F(CliRun, ProgramsABuiltPackageThroughTheBootLoaderAlone) {
   const std::string pkg = smallPackage();
   const std::string port = startSim({"--no-app", "--address", "5", "--expect-package", pkg});
-  const TRun run = cli({"--port", port, "--package", pkg, "--yes", "--time-scale", "10"});
+  const TRun run = cli({"--port", port, "--package", pkg, "--yes", "--time-scale", "5"});
   EXPECT_EQ(run.exit, 0) << run.out << run.err;
   EXPECT_FALSE(Has(run.out, "Aktualna wersja"));  // no question without an application
   const std::string summary = simSummary();
@@ -141,11 +141,13 @@ TEST_F(CliRun, ProgramsABuiltPackageThroughTheBootLoaderAlone) {
   EXPECT_TRUE(Has(summary, "\"wrong_line_setting\": 0")) << summary;
 }
 
+// The time scale leaves each record 2.5 s of wall time, far above the
+// slowest pass on a loaded machine.
 TEST_F(CliRun, SurvivesDamagedBitsAndLostAcknowledgements) {
   const std::string pkg = smallPackage(5000, 50);
   const std::string port =
       startSim({"--clear-bit7", "--drop-reply-every", "7", "--address", "2", "--expect-package", pkg});
-  const TRun run = cli({"--port", port, "--package", pkg, "--yes", "--time-scale", "10"});
+  const TRun run = cli({"--port", port, "--package", pkg, "--yes", "--time-scale", "4"});
   EXPECT_EQ(run.exit, 0) << run.out << run.err;
   const std::string summary = simSummary();
   EXPECT_TRUE(Has(summary, "\"image_equals_package\": true")) << summary;
@@ -215,4 +217,115 @@ TEST_F(CliRun, UsageAndPortErrors) {
   EXPECT_EQ(missing.exit, 4);
   EXPECT_TRUE(Has(missing.err, "No such file or directory")) << missing.err;
   EXPECT_EQ(cli({"--port", "x", "--package", (dir / "nothing.bin").string()}).exit, 5);
+}
+
+// A module that answers some records wrongly, or twice, or late: the
+// command line reports the module programmed only when it holds the whole
+// image, and it does program the whole image.
+struct TFaultyModule {
+  const char* name;
+  std::vector<std::string> simArgs;
+  std::vector<std::string> cliArgs;
+  int recordData;
+  std::size_t imageBytes;
+  const char* notInSummary;  // proof that the fault happened
+  friend void PrintTo(const TFaultyModule& m, std::ostream* os) { *os << m.name; }
+};
+
+class CliRunFaultyModule : public CliRun, public ::testing::WithParamInterface<TFaultyModule> {};
+
+TEST_P(CliRunFaultyModule, ExitsZeroOnlyWithTheWholeImageWritten) {
+  const TFaultyModule& m = GetParam();
+  TBytes image(m.imageBytes);
+  for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<std::uint8_t>(i * 13 + 5);
+  // Keys of many records: some neighbours share an acknowledgement byte.
+  const std::string pkg = writePackage(BuildPackage({"1.07", "1767225600", "4", 0, m.recordData, 7}, image));
+  std::vector<std::string> simArgs = m.simArgs;
+  simArgs.insert(simArgs.end(), {"--expect-package", pkg});
+  const std::string port = startSim(simArgs);
+  std::vector<std::string> args{"--port", port, "--package", pkg, "--yes"};
+  args.insert(args.end(), m.cliArgs.begin(), m.cliArgs.end());
+  const TRun run = cli(args);
+  const std::string summary = simSummary();
+  EXPECT_EQ(run.exit, 0) << run.out << run.err;
+  EXPECT_TRUE(Has(summary, "\"image_equals_package\": true")) << summary;
+  EXPECT_FALSE(Has(summary, m.notInSummary)) << summary;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, CliRunFaultyModule,
+    ::testing::Values(
+        TFaultyModule{"DoubledAcknowledgement", {"--double-ack-ms", "8"}, {"--time-scale", "4"}, 10, 1500, "\"doubled_answers\": 0"},
+        TFaultyModule{"AllOnes", {"--wrong-answer", "ones"}, {"--time-scale", "4"}, 50, 1500, "\"wrong_answers\": 0"},
+        TFaultyModule{"OtherAddress", {"--wrong-answer", "other-address"}, {"--time-scale", "4"}, 50, 1500, "\"wrong_answers\": 0"},
+        TFaultyModule{"OtherKey", {"--wrong-answer", "other-key", "--wrong-answer-every", "2"}, {"--time-scale", "4"}, 50, 1500, "\"wrong_answers\": 0"},
+        TFaultyModule{"PreviousAcknowledgement", {"--wrong-answer", "previous"}, {"--time-scale", "4"}, 50, 1500, "\"wrong_answers\": 0"},
+        TFaultyModule{"RandomBytes", {"--wrong-answer", "random", "--wrong-answer-every", "2"}, {"--time-scale", "4"}, 50, 1500, "\"wrong_answers\": 0"},
+        // Each freeze outlasts two resends of a 1-byte record; the copies
+        // then come off the line one after another, as do their answers.
+        TFaultyModule{"FrozenMidWrite", {"--line-rate", "--freeze-every", "10", "--freeze-ms", "600"}, {"--time-scale", "4"}, 1, 60, "\"duplicates\": 0"}),
+    [](const ::testing::TestParamInfo<TFaultyModule>& p) { return std::string(p.param.name); });
+
+// Whatever becomes of the program's output, a run that has begun is not
+// ended by it: a closed pipe costs nothing, a hang-up only before the erase.
+TEST_F(CliRun, AClosedPipeDoesNotStopTheRun) {
+  const std::string pkg = smallPackage(3000, 50);
+  const std::string port = startSim({"--expect-package", pkg});
+  const std::string log = (dir / "log.txt").string();
+  const std::string script = (dir / "pipe.sh").string();
+  std::ofstream(script) << "'" << VORNFLASH_CLI_PATH << "' --port " << port << " --package '" << pkg
+                        << "' --yes --time-scale 4 --log '" << log << "' | head -n 3 >/dev/null\n"
+                        << "exit ${PIPESTATUS[0]}\n";
+  const int status = std::system(("bash " + script).c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(Has(simSummary(), "\"image_equals_package\": true"));
+  EXPECT_TRUE(Has(ReadFile(log), "resetBootVornIWejscieWAppli()"));
+}
+
+TEST_F(CliRun, AHangUpAfterTheEraseBeganLetsTheRunFinish) {
+  const std::string pkg = smallPackage(3000, 50);
+  const std::string port = startSim({"--expect-package", pkg, "--erase-ms", "500"});
+  const std::string log = (dir / "log.txt").string();
+  const TRun run = cli({"--port", port, "--package", pkg, "--yes", "--time-scale", "4", "--log", log},
+                       "Czyszczenie pamięci", SIGHUP);
+  EXPECT_EQ(run.exit, 0) << run.out << run.err;
+  EXPECT_TRUE(Has(simSummary(), "\"image_equals_package\": true"));
+  EXPECT_TRUE(Has(ReadFile(log), "resetBootVornIWejscieWAppli()"));
+}
+
+TEST_F(CliRun, AHangUpBeforeTheEraseBreaksOff) {
+  const std::string port = startSim({"--no-app"});  // a long address scan: the hang-up falls inside it
+  const TRun run = cli({"--port", port, "--package", smallPackage(), "--yes"}, "Identyfikacja", SIGHUP);
+  EXPECT_EQ(run.exit, 3) << run.out << run.err;
+  EXPECT_LT(run.seconds, 15.0);
+  EXPECT_FALSE(Has(simSummary(), "\"erase\""));
+}
+
+TEST_F(CliRun, RefusalsSayWhy) {
+  TBytes image(100, 0x11);
+  const TBytes whole = BuildPackage({"1.07", "1767225600", "4", 0, 50, 1}, image);
+  const struct {
+    std::string package;
+    std::string reason;
+  } cases[] = {
+      {writePackage(TBytes(whole.begin(), whole.begin() + 60 + 59), "boundary.bin"),
+       "not marked as the last record"},
+      {writePackage(TBytes(whole.begin(), whole.begin() + 60), "header.bin"), "the package holds no records"},
+      {writePackage(BuildPackage({"1.07", "1767225600", "7", 0, 50, 1}, image), "type7.bin"),
+       "the package is for device type \"7\"; this program writes device type 4"},
+  };
+  const std::string port = startSim({});
+  for (const auto& c : cases) {
+    const TRun run = cli({"--port", port, "--package", c.package, "--yes"});
+    EXPECT_EQ(run.exit, 5) << c.package;
+    EXPECT_TRUE(Has(run.err, c.reason)) << run.err;
+  }
+  const std::string huge = writePackage(whole, "huge.bin");
+  ASSERT_EQ(::truncate(huge.c_str(), static_cast<off_t>(64) << 30), 0);
+  const TRun run = cli({"--port", port, "--package", huge, "--yes"});
+  EXPECT_EQ(run.exit, 5);
+  EXPECT_TRUE(Has(run.err, "68719476736 bytes, larger than any package can be")) << run.err;
+  EXPECT_LT(run.seconds, 5.0);
+  EXPECT_TRUE(Has(simSummary(), "\"frames\": {\n  }"));
 }

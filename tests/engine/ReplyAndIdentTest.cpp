@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "MatchReply.h"
 #include "ModuleIdent.h"
 
@@ -28,16 +30,42 @@ TEST(MatchReply, Table) {
   const std::pair<TBytes, bool> cases[] = {
       {{0x00, 0xEE, 0xEE, 0x05, 0x3C}, true},        // exact run anywhere
       {{0x6E, 0xAE, 0x05, 0x3C}, true},              // bit 7, then bit 6 missing
+      {{0x6E, 0xEE, 0x05, 0x3C}, true},
       {{0x2E, 0xEE, 0x05, 0x3C}, false},             // bits 7 and 6 both missing
-      {{0xFF, 0xFF, 0x05, 0x3D}, true},              // extra bits do not matter
-      {{0x00, 0xEE, 0x05, 0x3C, 0x77}, true},        // first disagrees, the rest agree
+      {{0xEE, 0xEE, 0x05, 0x1C}, false},             // another bit missing
+      {{0xFF, 0xFF, 0x05, 0x3D}, false},             // a line does not add bits
+      {{0xFF, 0xFF, 0xFF, 0xFF}, false},
+      {{0xEE, 0xEE, 0x07, 0x3C}, false},             // the reply of another address
+      {{0xEE, 0xEE, 0x05, 0x7C}, false},             // bit 6 added
+      {{0x00, 0xEE, 0x05, 0x3C, 0x00}, true},        // first disagrees, the rest agree
+      {{0x00, 0xEE, 0x05, 0x3C, 0x77}, false},       // ... but a byte past the reply is no 0
       {{0xEE, 0xEE, 0x05, 0x3C, 0x77}, true},
       {{0xEE, 0xEE, 0x05}, false},                   // fewer than expected
       {{0xEE, 0x00, 0x05, 0x3C}, false},             // a hole after a match
-      {{0x6E, 0xEE, 0x05, 0x3C}, true},
   };
   for (const auto& [received, result] : cases) EXPECT_EQ(Match(kExpected, received), result) << HexDump(received);
   EXPECT_FALSE(Match({}, {0x01, 0x02}));
+}
+
+// Junk must not pass for an acknowledgement: all-ones, the right reply from
+// any other address, the reply under any other first scrambled byte.
+TEST(MatchReply, OnlyTheExpectedReplyOrOneWithALostHighBitAgrees) {
+  for (unsigned address : {0u, 5u, 15u}) {
+    for (unsigned payload = 0; payload < 256; ++payload) {
+      const TBytes expected{0xEE, 0xEE, static_cast<std::uint8_t>(address), static_cast<std::uint8_t>(payload)};
+      EXPECT_FALSE(Match(expected, {0xFF, 0xFF, 0xFF, 0xFF}));
+      for (unsigned other = 0; other < 16; ++other) {
+        if (other == address) continue;
+        EXPECT_FALSE(Match(expected, {0xEE, 0xEE, static_cast<std::uint8_t>(other), static_cast<std::uint8_t>(payload)}));
+      }
+      for (unsigned other = 0; other < 256; ++other) {
+        const auto diff = static_cast<std::uint8_t>(payload ^ other);
+        const bool damaged = other == payload || ((diff == 0x80 || diff == 0x40) && (payload & diff) != 0);
+        EXPECT_EQ(Match(expected, {0xEE, 0xEE, static_cast<std::uint8_t>(address), static_cast<std::uint8_t>(other)}),
+                  damaged);
+      }
+    }
+  }
 }
 
 TEST(DecodeIdent, DatedUndatedAndOtherDevices) {
@@ -105,6 +133,12 @@ TEST(Judgement, Helpers) {
   EXPECT_EQ(PackageVersionNumber("1.05"), 105);
   EXPECT_EQ(PackageVersionNumber("2.3b"), 23);
   EXPECT_EQ(PackageVersionNumber("abc"), 0);
+  // No package holds so many digits, but they must not overflow.
+  constexpr auto kMax = std::numeric_limits<std::int64_t>::max();
+  EXPECT_EQ(PackageVersionNumber("9223372036854775807"), kMax);
+  EXPECT_EQ(PackageVersionNumber("9223372036854775808"), kMax);
+  EXPECT_EQ(PackageVersionNumber(std::string(40, '9')), kMax);
+  EXPECT_EQ(PackageVersionNumber(std::string(30, '0') + "1.05"), 105);
   EXPECT_EQ(DaysFromCivil(1970, 1, 1), 0);
   EXPECT_EQ(DaysFromCivil(2009, 6, 19), kJune19 / 86400);
   EXPECT_EQ(DaysFromCivil(2024, 2, 29), 19782);

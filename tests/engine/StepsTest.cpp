@@ -301,3 +301,126 @@ TEST_F(Steps, CodesWithoutASliceChangeNothing) {
     EXPECT_TRUE(drain().empty());
   }
 }
+
+// Records whose frames the test checks on the wire.
+class Writing : public EngineHarness {
+ protected:
+  void records(std::initializer_list<std::uint16_t> keys) {
+    for (std::uint16_t key : keys)
+      LDaneList.push_back({key, TBytes{static_cast<std::uint8_t>(key), 1, 2, 3, 4, 5, 6}});
+  }
+  TBytes recordFrame(std::size_t i) const {
+    TBytes frame{0xEE, 0xEE, 0x00, static_cast<std::uint8_t>(LDaneList[i].Key >> 8),
+                 static_cast<std::uint8_t>(LDaneList[i].Key)};
+    frame.insert(frame.end(), LDaneList[i].Text.begin(), LDaneList[i].Text.end());
+    return frame;
+  }
+  TBytes ack(std::size_t i) {
+    const std::uint8_t payload = i + 1 < LDaneList.size() ? 0x12 : 0x01;
+    return loaderReply({payload}, LDaneList[i].Key);
+  }
+};
+
+TEST_F(Writing, ADoubledAcknowledgementDoesNotSkipARecord) {
+  records({0x1111, 0x2222, 0x3333});
+  enter(24);
+  slice();
+  EXPECT_EQ(drain(), recordFrame(0));
+  reply(ack(0));
+  EXPECT_EQ(slice(), 25);
+  EXPECT_EQ(slice(), 24);
+  reply(ack(0));  // the second copy, before record 1 went out
+  EXPECT_EQ(slice(), 24);
+  EXPECT_EQ(mod.FRecordIndex, 1);
+  EXPECT_EQ(drain(), recordFrame(1));
+  reply(ack(0));  // and after it: still not record 1's answer
+  EXPECT_EQ(slice(), 24);
+  EXPECT_EQ(mod.FRecordIndex, 1);
+  reply(ack(1));
+  EXPECT_EQ(slice(), 25);
+  EXPECT_EQ(mod.FRecordIndex, 2);
+}
+
+TEST_F(Writing, ARepeatedRecordIsAnsweredOnlyByWhatArrivesAfterIt) {
+  records({0x1111, 0x2222});
+  enter(24);
+  slice();
+  drain();
+  reply({0xEE, 0xEE});  // half an answer, then silence: the record goes again
+  slice(1000);
+  EXPECT_EQ(drain(), recordFrame(0));
+  EXPECT_EQ(mod.receivedCount(), 0);
+  reply({0x00});
+  EXPECT_EQ(slice(), 24);
+  reply(ack(0));
+  EXPECT_EQ(slice(), 25);
+}
+
+// When the next record's answer reads exactly like the one just taken, a
+// late copy of that one cannot be told from it: the record waits until the
+// line has been quiet.
+TEST_F(Writing, ARecordWhoseAnswerLooksLikeTheLastWaitsForAQuietLine) {
+  records({0x1100, 0x11FF, 0x2222});  // one high byte: one scrambled acknowledgement
+  ASSERT_EQ(ack(0), ack(1));
+  enter(24);
+  slice();
+  drain();
+  reply(ack(0));
+  EXPECT_EQ(slice(), 25);
+  EXPECT_EQ(slice(), 24);
+  EXPECT_EQ(slice(10), 24);
+  EXPECT_TRUE(drain().empty());
+  reply(ack(0));  // the late copy: dropped, and the wait starts again
+  EXPECT_EQ(slice(40), 24);
+  EXPECT_EQ(mod.receivedCount(), 0);
+  EXPECT_EQ(slice(TDataMod::kQuietMs - 1), 24);
+  EXPECT_TRUE(drain().empty());
+  EXPECT_EQ(slice(1), 24);
+  EXPECT_EQ(drain(), recordFrame(1));
+  EXPECT_EQ(mod.FRecordIndex, 1);
+  reply(ack(1));
+  EXPECT_EQ(slice(), 25);
+  EXPECT_EQ(slice(), 24);
+  EXPECT_EQ(slice(), 24);  // different answers: no wait
+  EXPECT_EQ(drain(), recordFrame(2));
+}
+
+// An answer left over from the step before never answers the frame of the
+// step entered after it.
+TEST_F(Steps, AnEarlierStepsReplyDoesNotAnswerTheNextStep) {
+  enter(16);
+  slice();
+  drain();
+  const TBytes resetReply = mod.wOczek;
+  for (TStepCode step : {TStepCode{18}, TStepCode{22}, TStepCode{27}}) {
+    mod.setStep(step);
+    reply(resetReply);
+    EXPECT_EQ(slice(), step) << int(step);
+    EXPECT_FALSE(drain().empty()) << int(step);  // its own frame went out
+    reply(resetReply);
+    EXPECT_EQ(slice(), step) << int(step);
+  }
+  mod.setStep(18);
+  slice();
+  const TBytes erase = drain();
+  const TBytes erased = loaderReply({0x02}, KeyAfter(erase));
+  reply(erased);
+  EXPECT_EQ(slice(), 19);
+  EXPECT_EQ(slice(), 23);
+  EXPECT_EQ(slice(), 22);
+  reply(erased);  // a doubled erase acknowledgement
+  EXPECT_EQ(slice(), 22);
+  const TBytes invite = drain();
+  EXPECT_EQ(FramePayload(invite), TBytes{0x12});
+}
+
+TEST_F(Steps, AFrameThatCouldNotBeWrittenIsLoggedAsSuch) {
+  enter(22);
+  mod.Comm.Close();
+  LogStore().Clear();
+  slice();
+  const auto lines = LogStore().Lines();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[1].rfind("TX:EE EE 00 ", 0), 0u);
+  EXPECT_EQ(lines[2], "SendFrame(): write failed, the port is closed");
+}

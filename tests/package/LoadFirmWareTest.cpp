@@ -82,9 +82,9 @@ TEST_F(LoadFirmWare, HeaderTextsAreTrimmedOfControlBytes) {
   plain[57] = static_cast<std::uint8_t>(sum % 256);
   Bytes pkg;
   AppendPiece(pkg, plain, 42);
+  AppendPiece(pkg, RecordPlain(1, 0, 0, true), 43);
   ASSERT_TRUE(Load(pkg));
   EXPECT_EQ(info.Version, "1.23");
-  EXPECT_TRUE(LDaneList.empty());  // exactly 60 bytes: no records
 }
 
 TEST_F(LoadFirmWare, DeviceTypes) {
@@ -94,10 +94,61 @@ TEST_F(LoadFirmWare, DeviceTypes) {
     messages.clear();
     Bytes pkg;
     AppendPiece(pkg, HeaderPlain("1.0", "0", devType), 7);
-    EXPECT_EQ(Load(pkg), ok) << '"' << devType << '"';
+    AppendPiece(pkg, RecordPlain(1, 0, 0, true), 8);
+    TFirmWare fw;
+    EXPECT_EQ(fw.loadFromBytes(pkg, 0, "x.bin"), ok) << '"' << devType << '"';
     EXPECT_TRUE(messages.empty()) << devType;  // a wrong type is refused silently
-    EXPECT_EQ(info.Version, "1.0");
+    EXPECT_EQ(fw.getInfo().Version, "1.0");
+    if (!ok) {  // ... but the caller can say why
+      EXPECT_NE(fw.refusal().find("device type \"" + TrimControl(devType) + "\"; this program writes device type 4"),
+                std::string::npos)
+          << fw.refusal();
+    }
   }
+}
+
+// Packages whose every record is sound but which are not whole: no record
+// reaches the module from any of them.
+TEST_F(LoadFirmWare, IncompletePackagesAreRefusedWithTheReason) {
+  Bytes header;
+  AppendPiece(header, HeaderPlain("1.0", "0", "4"), 7);
+  Bytes data = header, early = header;
+  AppendPiece(data, RecordPlain(5, 0, 1), 11);
+  AppendPiece(data, RecordPlain(5, 5, 1), 12);  // two data records, no end
+  AppendPiece(early, RecordPlain(5, 0, 1, true), 11);
+  AppendPiece(early, RecordPlain(5, 5, 1, true), 12);
+  const struct {
+    const char* name;
+    Bytes pkg;
+    const char* reason;
+  } cases[] = {
+      {"header only", header, "the package holds no records"},
+      {"cut at a record boundary", data, "not marked as the last record"},
+      {"end mark before the end", early, "record 0 at offset 60 is marked as the last record but more records follow"},
+  };
+  for (const auto& c : cases) {
+    messages.clear();
+    LDaneList.assign(3, TLDane{});
+    TFirmWare fw;
+    EXPECT_FALSE(fw.loadFromBytes(c.pkg, 0, "x.bin")) << c.name;
+    EXPECT_EQ(messages, std::vector<std::string>{kBadPackageMessage}) << c.name;
+    EXPECT_NE(fw.refusal().find(c.reason), std::string::npos) << c.name << ": " << fw.refusal();
+    EXPECT_EQ(LDaneList.size(), 3u) << c.name;  // untouched
+  }
+}
+
+// A file no package can be is refused by its size, before it is read: a
+// sparse file of 64 GiB costs neither the memory nor the time to read it.
+TEST_F(LoadFirmWare, AFileLargerThanAnyPackageIsRefusedUnread) {
+  const std::string path = WriteTemp(TwoRecordPackage());
+  ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(64) << 30), 0);
+  TFirmWare fw;
+  EXPECT_FALSE(fw.loadFirmWare(path));
+  EXPECT_EQ(messages, std::vector<std::string>{kBadPackageMessage});
+  EXPECT_NE(fw.refusal().find("68719476736 bytes, larger than any package can be"), std::string::npos)
+      << fw.refusal();
+  ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(kMaxPackageBytes) + 1), 0);
+  EXPECT_FALSE(fw.loadFirmWare(path));
 }
 
 TEST_F(LoadFirmWare, WrongHeaderCheckByte) {
@@ -126,13 +177,12 @@ TEST_F(LoadFirmWare, WrongRecordCheckByte) {
 TEST_F(LoadFirmWare, TruncatedAtEveryByteIsRefused) {
   const Bytes pkg = TwoRecordPackage();
   for (std::size_t size = 0; size < pkg.size(); ++size) {
-    if (size == 60 || size == 69) continue;  // record boundaries: a complete, shorter package
     messages.clear();
     EXPECT_FALSE(Load(Bytes(pkg.begin(), pkg.begin() + size))) << size;
     EXPECT_EQ(messages.size(), 1u) << size;
   }
-  EXPECT_TRUE(Load(Bytes(pkg.begin(), pkg.begin() + 69)));
-  EXPECT_EQ(LDaneList.size(), 1u);
+  EXPECT_TRUE(Load(pkg));
+  EXPECT_EQ(LDaneList.size(), 2u);
 }
 
 TEST_F(LoadFirmWare, FileAndBuiltinSources) {
