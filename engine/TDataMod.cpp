@@ -201,11 +201,24 @@ void TDataMod::CommRxCharSignal(TComm64*, std::int32_t Count) {
   if (Count <= 0) return;
   std::lock_guard<std::mutex> guard(FRxLock);
   const std::int32_t n = std::min(Count, kRxBufSize - FRxCount);
-  if (n <= 0) return;  // full: the bytes wait in the driver until the buffer is emptied
-  // Count only what the read delivered: a short or failed read adds nothing
-  // that never arrived.
-  const std::int32_t got = Comm.Read(FRxBuf + FRxCount, n);
-  if (got <= 0) return;
-  AddLog("RX:" + HexDump(FRxBuf + FRxCount, static_cast<std::size_t>(got)));
-  FRxCount += got;
+  if (n > 0) {
+    // Count only what the read delivered: a short or failed read adds
+    // nothing that never arrived.
+    const std::int32_t got = Comm.Read(FRxBuf + FRxCount, n);
+    if (got <= 0) return;
+    AddLog("RX:" + HexDump(FRxBuf + FRxCount, static_cast<std::size_t>(got)));
+    FRxCount += got;
+    if (got < n) return;
+  }
+  // Bytes that find no room never enter the buffer. Left waiting in the
+  // driver they would be read after the next frame went out and taken for
+  // its answer, so they are read now and dropped (and logged, like all).
+  for (std::int32_t rest = Count - n; rest > 0;) {
+    std::uint8_t scratch[kRxBufSize];
+    const std::int32_t got = Comm.Read(scratch, std::min(rest, kRxBufSize));
+    if (got <= 0) return;
+    AddLog("RX:" + HexDump(scratch, static_cast<std::size_t>(got)));
+    AddLog("CommRxCharSignal(): the receive buffer is full, the bytes above are dropped");
+    rest -= got;
+  }
 }

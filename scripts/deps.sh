@@ -1,8 +1,16 @@
 #!/usr/bin/env bash
-# Installs what the build and the tests need, skipping what is present.
+# deps.sh [fuzz]: installs what the build and the tests need (and, with
+# fuzz, the clang and libFuzzer the fuzz targets need), skipping what is
+# present.
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev
           qt6-base-dev qt6-serialport-dev fonts-dejavu-core)
+for group in "$@"; do
+  case "$group" in
+    fuzz) packages+=(clang libclang-rt-dev) ;;
+    *) echo "deps.sh: unknown group $group" >&2; exit 64 ;;
+  esac
+done
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

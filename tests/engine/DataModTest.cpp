@@ -106,13 +106,21 @@ TEST_F(DataMod, ReceivePathCountsOnlyWhatWasRead) {
   mod.setStep(11);
   pty.send(many);
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // 1024 bytes fill the buffer; the rest never enters it. It is read,
+  // logged and dropped, so that it cannot pass later for the answer to a
+  // new frame.
   mod.CommRxCharSignal(&mod.Comm, 1500);
   EXPECT_EQ(mod.receivedCount(), 1024);
   EXPECT_EQ(mod.receivedBytes(), TBytes(many.begin(), many.begin() + 1024));
+  const auto logged = LogStore().Lines();
+  ASSERT_GE(logged.size(), 3u);
+  EXPECT_EQ(logged[logged.size() - 2], "RX:" + HexDump(TBytes(many.begin() + 1024, many.end())));
+  EXPECT_EQ(logged.back(), "CommRxCharSignal(): the receive buffer is full, the bytes above are dropped");
+  mod.setStep(11);
+  pty.send({0x42});
+  mod.CommRxCharSignal(&mod.Comm, 1);  // the read waits for the byte
+  EXPECT_EQ(mod.receivedBytes(), TBytes{0x42});
   const auto lines = LogStore().Count();
-  mod.CommRxCharSignal(&mod.Comm, 476);  // no room: nothing is read
-  EXPECT_EQ(mod.receivedCount(), 1024);
-  EXPECT_EQ(LogStore().Count(), lines);
 
   mod.setStep(11);
   mod.Comm.Close();

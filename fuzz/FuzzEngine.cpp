@@ -1,0 +1,195 @@
+// The engine's receive path and step machine, driven slice by slice with a
+// clock the input moves and a module whose answers the input chooses: the
+// right one, one with a lost high bit, stale ones, another record's, noise.
+// The invariant: a record counts as acknowledged only after its own frame
+// went out, and only for bytes that arrived after that and agree with its
+// expected reply.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+
+#include "LogStore.h"
+#include "MainThread.h"
+#include "MessageHook.h"
+#include "ScriptedSerialDevice.h"
+#include "UTrans.h"
+
+namespace {
+
+[[noreturn]] void Fail(const char* what) {
+  std::fprintf(stderr, "finding: %s\n", what);
+  std::abort();
+}
+
+bool Agrees(unsigned e, unsigned r) { return r == e || (r | 0x80u) == e || (r | 0x40u) == e; }
+
+// True when some tail of `bytes` holds `expected` as the engine may judge it.
+bool SomeTailAgrees(const TBytes& expected, const TBytes& bytes) {
+  for (std::size_t from = 0; from < bytes.size(); ++from) {
+    const TBytes tail(bytes.begin() + static_cast<std::ptrdiff_t>(from), bytes.end());
+    if (std::search(tail.begin(), tail.end(), expected.begin(), expected.end()) != tail.end()) return true;
+    if (tail.size() < expected.size()) break;
+    std::size_t matched = 0;
+    bool broken = false;
+    for (std::size_t q = 0; q < tail.size() && !broken; ++q) {
+      if (Agrees(q < expected.size() ? expected[q] : 0, tail[q])) ++matched;
+      else if (matched > 0) broken = true;
+    }
+    if (!broken && matched == expected.size()) return true;
+  }
+  return false;
+}
+
+class TInput {
+ public:
+  TInput(const std::uint8_t* data, std::size_t size) : FData(data), FSize(size) {}
+  bool more() const { return FPos < FSize; }
+  std::uint8_t next() { return FPos < FSize ? FData[FPos++] : 0; }
+
+ private:
+  const std::uint8_t* FData;
+  std::size_t FSize, FPos = 0;
+};
+
+TBytes Record(std::uint16_t key, std::uint8_t m, std::uint32_t address, bool last) {
+  TBytes plain{last ? kLastRecordMark : kDataRecordMark, 0, m, static_cast<std::uint8_t>(address >> 16),
+               static_cast<std::uint8_t>(address >> 8), static_cast<std::uint8_t>(address)};
+  for (unsigned i = 0; i < m; ++i) plain.push_back(static_cast<std::uint8_t>(i * 31));
+  unsigned sum = 0;
+  for (std::size_t i = 2; i < plain.size(); ++i) sum += plain[i];
+  plain.push_back(static_cast<std::uint8_t>(256 - sum % 256));
+  TBytes text;
+  Scramble(plain, 1, key, text);
+  return text;
+}
+
+// A record's frame after its address byte, which steps 11 and 16 choose.
+TBytes RecordFrameTail(const TLDane& record) {
+  TBytes tail{static_cast<std::uint8_t>(record.Key >> 8), static_cast<std::uint8_t>(record.Key)};
+  tail.insert(tail.end(), record.Text.begin(), record.Text.end());
+  return tail;
+}
+
+TBytes Acknowledgement(const TLDane& record, bool last, std::uint8_t address) {
+  TBytes scrambled;
+  Scramble({static_cast<std::uint8_t>(last ? 0x01 : 0x12)}, 1, record.Key, scrambled);
+  return {0xEE, 0xEE, address, scrambled[0]};
+}
+
+bool EngineCode(TStepCode code) {
+  switch (code) {
+    case 2: case 11: case 12: case 15: case 16: case 17: case 18: case 19:
+    case 22: case 23: case 24: case 25: case 27: case 28: return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  MainThread().Adopt();
+  SetMessageHandler([](const std::string&) {});
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  TInput in(data, size);
+  static const TStepCode kStarts[] = {11, 15, 16, 17, 18, 22, 24};
+  const TStepCode start = kStarts[in.next() % 7];
+  const std::size_t n = 1 + in.next() % 8;
+  LDaneList.clear();
+  for (std::size_t i = 0; i < n; ++i) {
+    // Few high key bytes, so that neighbours often share an acknowledgement.
+    const auto key = static_cast<std::uint16_t>((in.next() % 4) << 8 | i);
+    LDaneList.push_back({key, Record(key, static_cast<std::uint8_t>(in.next() % 16), static_cast<std::uint32_t>(0x100 * i), i + 1 == n)});
+  }
+  std::map<TBytes, std::size_t> frameOf;
+  for (std::size_t i = 0; i < n; ++i) frameOf[RecordFrameTail(LDaneList[i])] = i;
+
+  ScriptedLine() = TScriptedLine{};
+  LogStore().Clear();
+  std::uint32_t ticks = 1'000'000;
+  {
+    TDataMod mod;
+    mod.setTickSource([&] { return ticks; });
+    mod.Comm.setDeviceName("scripted");
+    mod.Comm.setBaudRate(cbr57600);
+    if (!mod.Comm.Open()) Fail("open");
+    mod.setStep(start);
+
+    std::vector<bool> sent(n, false);
+    TBytes sinceSend, lastDelivery;
+    auto deliver = [&](TBytes bytes) {
+      if (bytes.empty()) return;
+      lastDelivery = bytes;
+      sinceSend.insert(sinceSend.end(), bytes.begin(), bytes.end());
+      auto& incoming = ScriptedLine().incoming;
+      incoming.insert(incoming.end(), bytes.begin(), bytes.end());
+      mod.CommRxCharSignal(&mod.Comm, static_cast<std::int32_t>(bytes.size()));
+    };
+
+    for (int ops = 0; in.more() && ops < 400; ++ops) {
+      const std::uint8_t kind = in.next() % 8, arg = in.next();
+      switch (kind) {
+        case 0: ticks += arg * 40u; break;
+        case 1: deliver(mod.wOczek); break;
+        case 2: {
+          TBytes damaged = mod.wOczek;
+          if (!damaged.empty()) damaged[arg % damaged.size()] &= (arg & 0x80) ? 0x7F : 0xBF;
+          deliver(damaged);
+          break;
+        }
+        case 3: {
+          TBytes noise;
+          for (int i = arg % 16; i > 0 && in.more(); --i) noise.push_back(in.next());
+          deliver(noise);
+          break;
+        }
+        case 4: {
+          const std::size_t i = std::min<std::size_t>(n - 1, static_cast<std::size_t>(
+                                                              std::max(0, mod.FRecordIndex + arg % 3 - 1)));
+          deliver(Acknowledgement(LDaneList[i], i + 1 == n, mod.FAddress));
+          break;
+        }
+        case 5: deliver(lastDelivery); break;
+        case 6: ticks += arg; break;
+        default: deliver(TBytes(mod.wOczek.begin(), mod.wOczek.begin() + std::min<std::size_t>(arg % 4, mod.wOczek.size())));
+      }
+      const TStepCode before = mod.getStep();
+      const std::int32_t indexBefore = mod.FRecordIndex;
+      ScriptedLine().written.clear();
+      mod.doStep();
+      const TStepCode after = mod.getStep();
+      const std::int32_t index = mod.FRecordIndex;
+      if (!EngineCode(after)) Fail("a step code the engine never enters");
+      if (mod.FPercent < 0 || mod.FPercent > 100) Fail("written share");
+
+      if (before == 24 && (index != indexBefore || after == 27)) {
+        if (index != indexBefore && index != indexBefore + 1) Fail("more than one record at once");
+        const auto i = static_cast<std::size_t>(indexBefore);
+        if (i >= n) Fail("record index past the package");
+        if (!sent[i]) Fail("a record taken as written whose frame never went out");
+        if (!SomeTailAgrees(Acknowledgement(LDaneList[i], i + 1 == n, mod.FAddress), sinceSend)) {
+          std::fprintf(stderr, "record %zu of %zu, step %d -> %d, expected %s, since its frame: %s\n", i, n,
+                       before, after, HexDump(Acknowledgement(LDaneList[i], i + 1 == n, mod.FAddress)).c_str(),
+                       HexDump(sinceSend).c_str());
+          for (const auto& line : LogStore().Lines()) std::fprintf(stderr, "  %s\n", line.c_str());
+          Fail("a record taken as written without its acknowledgement after its frame");
+        }
+      }
+      for (const TBytes& frame : ScriptedLine().written) {
+        sinceSend.clear();
+        if (frame.size() < 5 || frame[0] != 0xEE || frame[1] != 0xEE) continue;
+        const auto it = frameOf.find(TBytes(frame.begin() + 3, frame.end()));
+        if (it == frameOf.end()) continue;
+        if (frame[2] != mod.FAddress) Fail("a record frame for another address");
+        if (after != 24 || it->second != static_cast<std::size_t>(index)) Fail("a record frame out of turn");
+        sent[it->second] = true;
+      }
+      if (after == 2 || after == 28 || after == 12) break;
+    }
+  }
+  return 0;
+}
