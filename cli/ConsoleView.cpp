@@ -3,19 +3,13 @@
 #include <iostream>
 #include <unistd.h>
 
+#include "StepTable.h"
+
 std::string StepCaption(TStepCode code) {
-  switch (code) {
-    case 5: return "Uruchom tryb serwisowy w centrali alarmowej";
-    case 6: return "Odłącz przewód KRT od modułu VORN";
-    case 8: return "Wybierz numer portu COM";
-    case 10: case 11: case 16: case 17: return "Identyfikacja urządzenia";
-    case 18: return "Czyszczenie pamięci";
-    case 19: return "Czyszczenie pamięci wykonano";
-    case 23: case 24: case 25: case 26: return "Zapis programu";
-    case 29: case 30: return "Podłącz przewód KRT do modułu";
-    case 31: return "Wyjdź z trybu serwisowego w centrali alarmowej";
-    default: return {};
-  }
+  if (code == TStepCode::FinishedOrDeclined) code = TStepCode::PagePlugKrt;
+  if (code == TStepCode::EraseDone) return kEraseDoneCaption;
+  const TPanel panel = StepInfo(code).Panel;
+  return panel == TPanel::Current ? std::string() : PanelCaption(panel);
 }
 
 TConsoleView::TConsoleView(TAnswer answer, bool quiet, std::size_t packageBytes)
@@ -40,14 +34,13 @@ void TConsoleView::overwrite(const std::string& line) {
 
 void TConsoleView::showStep(TStepCode code) {
   FLastStep = code;
-  if (code == 1 || code == 2) {
-    FCurText = (code == 1 ? "Przerwano ! " : "Błąd !  ") + FCurText;
+  if (code == TStepCode::Broken || code == TStepCode::Error) {
+    FCurText = (code == TStepCode::Broken ? "Przerwano ! " : "Błąd !  ") + FCurText;
     print(FCurText);
     return;
   }
-  if (code == 23) FWriteStart = std::chrono::steady_clock::now();
-  if (code == 29) code = 30;
-  if (code == 27) return;  // the progress line has said 100%
+  if (code == TStepCode::PrepareWriting) FWriteStart = std::chrono::steady_clock::now();
+  if (code == TStepCode::Restart) return;  // the progress line has said 100%
   const std::string caption = StepCaption(code);
   if (caption.empty() || caption == FCurText) return;
   FCurText = caption;
@@ -80,7 +73,8 @@ void TConsoleView::showProgress(int percent) {
 
 void TConsoleView::setEraseGauge(std::uint32_t elapsedMs) {
   if (!FTerminal) return;
-  overwrite("Czyszczenie pamięci " + std::to_string(elapsedMs / 1000) + " s / 120 s");
+  overwrite(std::string(PanelCaption(TPanel::Erase)) + " " + std::to_string(elapsedMs / 1000) + " s / " +
+            std::to_string(StepInfo(TStepCode::EraseMemory).Timing.LimitMs / 1000) + " s");
 }
 
 void TConsoleView::appendIdent(const std::string& identText) {

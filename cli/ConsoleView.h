@@ -36,7 +36,7 @@ class TConsoleView final : public TWizardView {
   const std::size_t FPackageBytes;
   bool FOpenLine = false;
   bool FDeclined = false;
-  TStepCode FLastStep = 0;
+  TStepCode FLastStep = TStepCode::None;
   std::string FCurText;  // caption of the step last highlighted
   int FShownPercent = -1;
   std::chrono::steady_clock::time_point FWriteStart;

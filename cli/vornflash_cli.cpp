@@ -15,6 +15,8 @@
 #include "RcDane.h"
 #include "SimProcess.h"
 #include "UFlasher.h"
+#include "StepTable.h"
+#include "TFlashRun.h"
 #include "UTrans.h"
 #if VORN_HAVE_PORTLIST
 #include "PortList.h"
@@ -22,7 +24,6 @@
 
 namespace {
 
-enum ExitCode { kProgrammed = 0, kError = 1, kDeclined = 2, kBroken = 3, kNoPort = 4, kBadPackage = 5, kUsage = 64 };
 
 volatile std::sig_atomic_t gInterrupted = 0;
 volatile std::sig_atomic_t gHangUp = 0;
@@ -31,7 +32,7 @@ void OnHangUp(int) { gHangUp = 1; }
 
 // Once the erase has begun the module has no program until the run ends:
 // a terminal that goes away must not leave it so.
-bool EraseBegun(TStepCode step) { return step >= 18 && step <= 28; }
+bool EraseBegun(TStepCode step) { return step >= TStepCode::EraseMemory && step <= TStepCode::Finished; }
 
 int Usage() {
   std::cerr << "usage:\n"
@@ -41,7 +42,7 @@ int Usage() {
                "  --time-scale N runs the protocol clock N times faster (tests and demonstrations)\n"
                "exit codes: 0 programmed, 1 error, 2 declined, 3 broken off, 4 port cannot be opened,\n"
                "            5 package refused, 64 wrong usage\n";
-  return kUsage;
+  return kExitUsage;
 }
 
 struct TOptions {
@@ -87,7 +88,7 @@ int ListPorts() {
   return 0;
 #else
   std::cerr << "vornflash-cli: this build cannot list ports\n";
-  return kError;
+  return kExitError;
 #endif
 }
 
@@ -122,11 +123,12 @@ int main(int argc, char** argv) {
   struct stat st {};
   if (!options.package.empty() && (::stat(options.package.c_str(), &st) != 0 || !S_ISREG(st.st_mode))) {
     std::cerr << "vornflash-cli: no package file " << options.package << "\n";
-    return kBadPackage;
+    return kExitBadPackage;
   }
-  if (!FirmWare.loadFirmWare(options.package)) {
-    std::cerr << "vornflash-cli: the package is refused: " << FirmWare.refusal() << "\n";
-    return kBadPackage;
+  std::string refusal;
+  if (!LoadPackage(options.package, refusal)) {
+    std::cerr << "vornflash-cli: the package is refused: " << refusal << "\n";
+    return kExitBadPackage;
   }
   const TFirmInfo info = FirmWare.getInfo();
 
@@ -136,7 +138,7 @@ int main(int argc, char** argv) {
     options.port = sim.Start({}, error);
     if (options.port.empty()) {
       std::cerr << "vornflash-cli: cannot start the simulated module: " << error << "\n";
-      return kError;
+      return kExitError;
     }
     if (!options.quiet) std::cout << "Simulated module on " << options.port << "\n";
   }
@@ -145,13 +147,12 @@ int main(int argc, char** argv) {
               << LDaneList.size() << " records)\n";
 
   TConsoleView view(options.answer, options.quiet, PackageDataBytes());
-  int code = kError;
+  int code = kExitError;
   {
-    TDataMod mod(&view);
-    mod.Comm.setDeviceName(options.port);
+    TFlashRun run(&view);
     if (options.timeScale > 1) {
       const unsigned scale = options.timeScale;
-      mod.setTickSource([scale] { return GetTicks() * scale; });
+      run.dataMod().setTickSource([scale] { return GetTicks() * scale; });
     }
     struct sigaction action {};
     action.sa_handler = OnInterrupt;
@@ -160,36 +161,37 @@ int main(int argc, char** argv) {
     action.sa_handler = OnHangUp;
     sigaction(SIGHUP, &action, nullptr);
 
-    if (!mod.startProc()) {
-      std::cerr << "vornflash-cli: cannot open " << options.port << ": " << mod.Comm.LastOpenError() << "\n";
-      if (mod.Comm.LastOpenErrorCode() == EACCES)
+    if (!run.start(options.port)) {
+      const TComm64& comm = run.dataMod().Comm;
+      std::cerr << "vornflash-cli: cannot open " << options.port << ": " << comm.LastOpenError() << "\n";
+      if (comm.LastOpenErrorCode() == EACCES)
         std::cerr << "Add yourself to the dialout group (sudo usermod -aG dialout $USER) and log in again.\n";
       SaveLog(options.log);
-      return kNoPort;
+      return kExitNoPort;
     }
     bool broken = false;
-    while (mod.workerRunning()) {
+    while (run.workerRunning()) {
       MainThread().ServeFor(std::chrono::milliseconds(50));
-      const bool hangUpBreaks = gHangUp && !EraseBegun(mod.getStep());
-      if ((gInterrupted || hangUpBreaks) && !broken && mod.FRunning) {
+      const bool hangUpBreaks = gHangUp && !EraseBegun(run.dataMod().getStep());
+      if ((gInterrupted || hangUpBreaks) && !broken && run.dataMod().running()) {
         broken = true;
-        mod.breakProc();
+        run.breakOff();
       }
     }
-    mod.waitForWorker();
+    run.dataMod().waitForWorker();
     view.finishLine();
-    if (broken || ((gInterrupted || gHangUp) && view.declined())) {
-      view.showStep(1);
-      code = kBroken;
-    } else if (view.declined()) {
-      code = kDeclined;
-    } else if (mod.getStep() == 28) {
-      code = kProgrammed;
-      if (!options.quiet) std::cout << "Wyjdź z trybu serwisowego w centrali alarmowej\n";
+    // A signal while the question was open reads as its No.
+    const bool declined = view.declined() && !(gInterrupted || gHangUp);
+    const TRunEnd end = run.end(declined);
+    if (end == TRunEnd::Broken || (view.declined() && !declined)) {
+      view.showStep(TStepCode::Broken);
+      code = kExitBroken;
     } else {
-      code = kError;
+      code = ExitCodeOf(end);
+      if (end == TRunEnd::Programmed && !options.quiet)
+        std::cout << PanelCaption(TPanel::LeaveService) << "\n";
     }
   }
-  if (!SaveLog(options.log) && code == kProgrammed) code = kError;
+  if (!SaveLog(options.log) && code == kExitProgrammed) code = kExitError;
   return code;
 }

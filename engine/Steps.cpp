@@ -1,44 +1,66 @@
+#include <algorithm>
 #include <cmath>
 
 #include "LogStore.h"
 #include "ModuleProtocol.h"
+#include "StepTable.h"
 #include "UFlasher.h"
 #include "UTrans.h"
 
-std::atomic<std::uint32_t> EraseElapsed{0};
-
 namespace {
+
+using C = TStepCode;
+
 const std::array<std::uint8_t, 2> kAppMarker{0xFF, 0xFF};
 const std::array<std::uint8_t, 2> kLoaderMarker{0xEE, 0xEE};
-// The reset frame's plain payload: the guard G1 G2, then the reset opcode.
-const std::string kResetPayload =
-    IntToHexEven(module::kGuard1) + IntToHexEven(module::kGuard2) + IntToHexEven(module::kOpReset);
+// The reset frame's plain payload: the guard G1 G2, then the reset opcode;
+// its reply carries the opcode first and the guard reversed.
+const TBytes kResetPayload{module::kGuard1, module::kGuard2, module::kOpReset};
 const TBytes kResetReply{module::kOpReset, module::kGuard2, module::kGuard1};
+
+const TStepTiming& TimingOf(TStepCode code) { return StepInfo(code).Timing; }
+
 }  // namespace
 
 TStepCode TDataMod::doStep() {
   switch (FStepCode.load()) {
-    case 11: getVersionAppli(); break;
-    case 15: resetIWejscieWBoot(); break;
-    case 16: wejscieWBootBezAplikacji(); break;
-    case 17: czytajWersjeBoota(); break;
-    case 18:
-      EraseElapsed = now() - FStepStart;
+    case C::AskIdentification: getVersionAppli(); break;
+    case C::ResetIntoLoader: resetIWejscieWBoot(); break;
+    case C::EnterLoaderWithoutApp: wejscieWBootBezAplikacji(); break;
+    case C::ReadLoaderVersion: czytajWersjeBoota(); break;
+    case C::EraseMemory:
+      FEraseElapsed = now() - FStepStart;
       czyszczeniePamieci();
       break;
-    case 19: setStep(23); break;
-    case 22: procZaproszeniWprog(); break;
-    case 23:
+    case C::EraseDone: setStep(C::PrepareWriting); break;
+    case C::InviteProgramming: procZaproszeniWprog(); break;
+    case C::PrepareWriting:
       FPercent = 0;
       FRecordIndex = 0;
-      setStep(22);
+      setStep(C::InviteProgramming);
       break;
-    case 24: progLn(); break;
-    case 25: setStep(24); break;
-    case 27: resetBootVornIWejscieWAppli(); break;
+    case C::WriteRecord: progLn(); break;
+    case C::RecordDone: setStep(C::WriteRecord); break;
+    case C::Restart: resetBootVornIWejscieWAppli(); break;
     default: break;
   }
   return FStepCode.load();
+}
+
+TDataMod::TAwait TDataMod::awaitReply(const TStepTiming& timing) {
+  if (matchExpected()) return TAwait::Replied;
+  if (stepTimedOut(timing.LimitMs, timing.OnTimeout) || tooEarlyToResend(timing.ResendMs)) return TAwait::Wait;
+  return TAwait::Send;
+}
+
+bool TDataMod::nextAddressWhenDue(std::uint32_t windowMs) {
+  const std::uint32_t t = now();
+  if (t - FStepStart <= windowMs) return true;
+  FAddress = static_cast<std::uint8_t>(FAddress + 1);
+  if (FAddress >= kModuleAddresses) return false;
+  FLastSend = t;
+  FStepStart = t;
+  return true;
 }
 
 void TDataMod::getVersionAppli() {
@@ -54,33 +76,28 @@ void TDataMod::getVersionAppli() {
       TJudgement judgement = JudgeIdent(FIdent, info.Version.str(), info.Stamp.str());
       if (judgement.IdentText) FIdentText = *judgement.IdentText;
       FQuestion = judgement.Question;
-      setStep(12);
+      setStep(C::AwaitAnswer);
       return;
     }
   }
-  const std::uint32_t t = now();
-  if (t - FStepStart > 1500) {
-    FAddress = static_cast<std::uint8_t>(FAddress + 1);
-    if (FAddress >= 16) {
-      LinkSwitch(cbr57600, true);
-      setStep(16);
-      FAddress = 0;
-      return;
-    }
-    FLastSend = t;
-    FStepStart = t;
+  const TStepTiming& timing = TimingOf(C::AskIdentification);
+  if (!nextAddressWhenDue(timing.LimitMs)) {
+    LinkSwitch(cbr57600, true);
+    setStep(timing.OnTimeout);
+    FAddress = 0;
+    return;
   }
-  if (t - FLastSend >= 300) {
-    FLastSend = t;
+  if (now() - FLastSend >= timing.ResendMs) {
+    FLastSend = now();
     AddLog("getVersionAppli(): Ask about version adr=" + addressHex());
-    SendFrame(HexToBytes("FFFF" + addressHex() + "0280", true));
+    SendFrame(appFrame(module::kAppIdentify));
   }
 }
 
 void TDataMod::resetIWejscieWBoot() {
   if (!wOczek.empty() && matchExpected()) {
     LinkSwitch(cbr57600, true);
-    setStep(17);
+    setStep(C::ReadLoaderVersion);
     return;
   }
   bool loaderRecord = false;
@@ -90,16 +107,17 @@ void TDataMod::resetIWejscieWBoot() {
   }
   if (loaderRecord) {
     LinkSwitch(cbr57600, true);
-    setStep(18);
+    setStep(C::EraseMemory);
     return;
   }
-  if (CheckTimers(10000, 500, 2)) return;
+  const TStepTiming& timing = TimingOf(C::ResetIntoLoader);
+  if (stepTimedOut(timing.LimitMs, timing.OnTimeout) || tooEarlyToResend(timing.ResendMs)) return;
   FLastSend = now();
   TBytes frame;
   switch (FResetPhase) {
     case 0:
       LinkSwitch(cbr19200, true);
-      frame = HexToBytes("FFFF" + addressHex() + "0204", true);
+      frame = appFrame(module::kAppEnterLoader);
       break;
     case 1:
       LinkSwitch(cbr57600, true);
@@ -118,22 +136,17 @@ void TDataMod::resetIWejscieWBoot() {
 
 void TDataMod::wejscieWBootBezAplikacji() {
   if (!wOczek.empty() && matchExpected()) {
-    setStep(17);
+    setStep(C::ReadLoaderVersion);
     return;
   }
-  const std::uint32_t t = now();
-  if (t - FStepStart > 3200) {
-    FAddress = static_cast<std::uint8_t>(FAddress + 1);
-    if (FAddress >= 16) {
-      setStep(2);
-      return;
-    }
-    FLastSend = t;
-    FStepStart = t;
+  const TStepTiming& timing = TimingOf(C::EnterLoaderWithoutApp);
+  if (!nextAddressWhenDue(timing.LimitMs)) {
+    setStep(timing.OnTimeout);
+    return;
   }
-  if (t - FLastSend < 800) return;
-  FLastSend = t;
-  FFrameKey = -1;
+  if (tooEarlyToResend(timing.ResendMs)) return;
+  FLastSend = now();
+  forgetFrameKey();
   TBytes frame;
   BuildBootFrame(kResetPayload, kResetReply, frame);
   AddLog("wejscieWBootBezAplikacji(): wOczek " + HexDump(wOczek));
@@ -160,10 +173,11 @@ void TDataMod::czytajWersjeBoota() {
   }
   if (answered) {
     LinkSwitch(cbr57600, true);
-    setStep((versionByte & 0x7F) == 4 ? 18 : 2);
+    setStep((versionByte & 0x7F) == (module::kLoaderVersion[0] & 0x7F) ? C::EraseMemory : C::Error);
     return;
   }
-  if (CheckTimers(10000, 1000, 2)) return;
+  const TStepTiming& timing = TimingOf(C::ReadLoaderVersion);
+  if (stepTimedOut(timing.LimitMs, timing.OnTimeout) || tooEarlyToResend(timing.ResendMs)) return;
   const TBytes frame = versionFrame();
   emptyReceived();
   FLastSend = now();
@@ -172,67 +186,81 @@ void TDataMod::czytajWersjeBoota() {
 }
 
 void TDataMod::czyszczeniePamieci() {
-  if (matchExpected()) {
-    setStep(19);
-    return;
+  switch (awaitReply(TimingOf(C::EraseMemory))) {
+    case TAwait::Replied: setStep(C::EraseDone); return;
+    case TAwait::Wait: return;
+    case TAwait::Send: break;
   }
-  if (CheckTimers(120000, 60000, 2)) return;
   TBytes frame;
-  BuildBootFrame("01", {module::kReplyErased}, frame);
+  BuildBootFrame({module::kOpErase}, {module::kReplyErased}, frame);  // the same frame again after the first
   FLastSend = now();
   AddLog("czyszczeniePamieci(): wOczek " + HexDump(wOczek));
   sendAwaitingReply(frame);
 }
 
 void TDataMod::procZaproszeniWprog() {
-  if (matchExpected()) {
-    setStep(24);
-    return;
+  switch (awaitReply(TimingOf(C::InviteProgramming))) {
+    case TAwait::Replied: setStep(C::WriteRecord); return;
+    case TAwait::Wait: return;
+    case TAwait::Send: break;
   }
-  if (CheckTimers(10000, 1000, 2)) return;
-  FFrameKey = -1;
+  forgetFrameKey();  // a new key every time
   TBytes frame;
-  BuildBootFrame("12", {module::kOpInvite}, frame);
+  BuildBootFrame({module::kOpInvite}, {module::kOpInvite}, frame);
   FLastSend = now();
   AddLog("procZaproszeniWprog(): wOczek " + HexDump(wOczek));
   sendAwaitingReply(frame);
 }
 
-TBytes TDataMod::recordFrame(const TLDane& record) {
-  TBytes frame = HexToBytes("EEEE" + addressHex() + keyHex(record.Key), false);
-  frame.insert(frame.end(), record.Text.begin(), record.Text.end());
+TBytes TDataMod::recordFrame(const TLDane& record) const {
+  TBytes frame(5 + record.Text.size());
+  frame[0] = 0xEE;
+  frame[1] = 0xEE;
+  frame[2] = FAddress;
+  frame[3] = static_cast<std::uint8_t>(record.Key >> 8);
+  frame[4] = static_cast<std::uint8_t>(record.Key);
+  std::copy(record.Text.begin(), record.Text.end(), frame.begin() + 5);
   return frame;
+}
+
+TBytes TDataMod::recordReply(const TLDane& record, bool last) const {
+  TBytes scrambled;
+  Scramble({last ? module::kReplyLastRecordOk : module::kReplyRecordOk}, 1, record.Key, scrambled);
+  return TBytes{0xEE, 0xEE, FAddress, scrambled[0]};
 }
 
 void TDataMod::progLn() {
   const auto n = static_cast<std::int32_t>(LDaneList.size());
   if (n == 0) {
-    setStep(27);
+    setStep(C::Restart);
     return;
   }
   FPercent = static_cast<std::int32_t>(std::nearbyint(static_cast<double>(FRecordIndex) / n * 100.0));
   if (matchExpected()) {
     if (FLastRecord) {
-      setStep(27);
+      setStep(C::Restart);
       return;
     }
     FRecordIndex = FRecordIndex + 1;
-    setStep(25);
+    setStep(C::RecordDone);
     ResetTimers();
   }
   if (FRecordIndex > n - 1) {
-    setStep(27);
+    setStep(C::Restart);
     return;
   }
-  if (CheckTimers(10000, 1000, 2)) return;
+  // Right after an acknowledgement this always waits: ResetTimers has just
+  // set the last send. The limit is per record: the step restarts for each.
+  const TStepTiming& timing = TimingOf(C::WriteRecord);
+  if (stepTimedOut(timing.LimitMs, timing.OnTimeout) || tooEarlyToResend(timing.ResendMs)) return;
   FLastRecord = false;
   TBytes frame;
   if (FFrameKey >= 0) {
-    frame = FLastFrame;
+    frame = FLastFrame;  // a repeat: the expected reply stays
   } else {
     const TLDane& record = LDaneList[static_cast<std::size_t>(FRecordIndex)];
     const bool last = FRecordIndex >= n - 1;
-    TBytes expected = recordReply(record, last, FAddress);
+    TBytes expected = recordReply(record, last);
     // wOczek still holds the reply just taken for the step before.
     if (expected == wOczek && !lineQuiet()) return;
     FLastRecord = last;
@@ -246,20 +274,14 @@ void TDataMod::progLn() {
   sendAwaitingReply(frame);
 }
 
-TBytes TDataMod::recordReply(const TLDane& record, bool last, std::uint8_t address) {
-  TBytes scrambled;
-  Scramble({last ? module::kReplyLastRecordOk : module::kReplyRecordOk}, 1, record.Key, scrambled);
-  return TBytes{0xEE, 0xEE, address, scrambled[0]};
-}
-
 void TDataMod::resetBootVornIWejscieWAppli() {
-  if (matchExpected()) {
-    setStep(28);
-    return;
+  switch (awaitReply(TimingOf(C::Restart))) {
+    case TAwait::Replied: setStep(C::Finished); return;
+    case TAwait::Wait: return;  // at the limit this has entered 28, not an error
+    case TAwait::Send: break;
   }
-  if (CheckTimers(10000, 2000, 28)) return;
   TBytes frame;
-  BuildBootFrame("10", {module::kOpRestart}, frame);
+  BuildBootFrame({module::kOpRestart}, {module::kOpRestart}, frame);
   FLastSend = now();
   AddLog("resetBootVornIWejscieWAppli(): wOczek " + HexDump(wOczek));
   sendAwaitingReply(frame);

@@ -3,6 +3,7 @@
 
 #include "LogStore.h"
 #include "MainThread.h"
+#include "ModuleProtocol.h"
 #include "UTrans.h"
 
 TDataMod::TDataMod(TWizardView* view) : FView(view) {
@@ -47,14 +48,14 @@ bool TDataMod::startProc() {
   Comm.setBaudRate(cbr19200);
   if (!Comm.Open()) {
     AddLog("startProc()->not Comm.Open(): Start process");
-    setStep(2);
+    setStep(TStepCode::Error);
     FRunning = false;
     FStopRequested = true;
     return false;
   }
   AddLog("startProc(): Start process");
   FAddress = 0;
-  setStep(11);
+  setStep(TStepCode::AskIdentification);
   FWorker = std::make_unique<TMyThr>(this);
   FWorker->Start();
   return true;
@@ -128,13 +129,14 @@ void TDataMod::LinkSwitch(TBaudRate rate, bool open) {
   if (open) Comm.Open();
 }
 
-bool TDataMod::CheckTimers(std::uint32_t overallLimit, std::uint32_t resendInterval, TStepCode timeoutStep) {
-  const std::uint32_t t = now();
-  if (overallLimit != 0 && t - FStepStart > overallLimit) {
-    if (timeoutStep != 0) setStep(timeoutStep);
-    return true;
-  }
-  return resendInterval != 0 && t - FLastSend < resendInterval;
+bool TDataMod::stepTimedOut(std::uint32_t limitMs, TStepCode onTimeout) {
+  if (limitMs == 0 || now() - FStepStart <= limitMs) return false;
+  if (onTimeout != TStepCode::None) setStep(onTimeout);
+  return true;
+}
+
+bool TDataMod::tooEarlyToResend(std::uint32_t resendMs) const {
+  return resendMs != 0 && now() - FLastSend < resendMs;
 }
 
 void TDataMod::ResetTimers() {
@@ -146,41 +148,45 @@ std::uint16_t TDataMod::drawKey() {
   return static_cast<std::uint16_t>(std::uniform_int_distribution<unsigned>(0, 65534)(FRandom));
 }
 
-namespace {
-std::string HexDigits(unsigned value, int digits) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string text(static_cast<std::size_t>(digits), '0');
-  for (int i = digits - 1; i >= 0; --i, value >>= 4) text[static_cast<std::size_t>(i)] = kDigits[value & 0xFu];
-  return text;
+std::string TDataMod::addressHex() const { return IntToHexEven(FAddress); }
+
+TBytes TDataMod::appFrame(std::uint8_t command) const {
+  TBytes frame{0xFF, 0xFF, FAddress, 0x02, command};
+  unsigned sum = 0;
+  for (std::uint8_t b : frame) sum += b;
+  frame.push_back(static_cast<std::uint8_t>(sum));
+  return frame;
 }
-}  // namespace
 
-std::string TDataMod::addressHex() const { return HexDigits(FAddress, 2); }
-std::string TDataMod::keyHex(std::uint16_t key) { return HexDigits(key, 4); }
+TBytes TDataMod::loaderReply(const TBytes& scrambledPayload) const {
+  TBytes reply{0xEE, 0xEE, FAddress};
+  reply.insert(reply.end(), scrambledPayload.begin(), scrambledPayload.end());
+  return reply;
+}
 
-std::uint16_t TDataMod::freshBootFrame(const std::string& payloadHex, TBytes& frame) {
+std::uint16_t TDataMod::freshBootFrame(const TBytes& payload, TBytes& frame) {
   const std::uint16_t k = drawKey();
-  const TBytes plain = HexToBytes("EEEE" + addressHex() + keyHex(k) + payloadHex, false);
+  TBytes plain{0xEE, 0xEE, FAddress, static_cast<std::uint8_t>(k >> 8), static_cast<std::uint8_t>(k)};
+  plain.insert(plain.end(), payload.begin(), payload.end());
   return Scramble(plain, 6, k, frame);
 }
 
-bool TDataMod::BuildBootFrame(const std::string& payloadHex, const TBytes& replyPayload, TBytes& frame) {
+bool TDataMod::BuildBootFrame(const TBytes& payload, const TBytes& replyPayload, TBytes& frame) {
   if (FFrameKey >= 0) {
     frame = FLastFrame;
     return false;
   }
-  const std::uint16_t keyAfterFrame = freshBootFrame(payloadHex, frame);
+  const std::uint16_t keyAfterFrame = freshBootFrame(payload, frame);
   FLastFrame = frame;
   TBytes scrambledReply;
   FFrameKey = Scramble(replyPayload, 1, keyAfterFrame, scrambledReply);
-  wOczek = {0xEE, 0xEE, FAddress};
-  wOczek.insert(wOczek.end(), scrambledReply.begin(), scrambledReply.end());
+  wOczek = loaderReply(scrambledReply);
   return true;
 }
 
 TBytes TDataMod::versionFrame() {
   TBytes frame;
-  FFrameKey = freshBootFrame("00", frame);
+  FFrameKey = freshBootFrame({module::kOpVersion}, frame);
   return frame;
 }
 

@@ -1,64 +1,61 @@
 #include <chrono>
 #include <thread>
 
+#include "StepTable.h"
 #include "UTrans.h"
 
 void TMyThr::Execute() {
   auto pollInterval = std::chrono::milliseconds(20);
-  TStepCode remembered = 0;
+  TStepCode remembered = TStepCode::None;
   std::int32_t shownShare = 0;
   bool writingShown = false;
   for (;;) {
     std::this_thread::sleep_for(pollInterval);
     const TStepCode s = FMod->doStep();
     if (s == remembered) {
-      if (s == 18) SetEraseGauge();
+      if (StepInfo(s).Worker == TWorkerAction::ShowStepAndEraseGauge) SetEraseGauge();
     } else {
-      switch (FMod->getStep()) {
-        case 2:
+      switch (StepInfo(FMod->getStep()).Worker) {
+        case TWorkerAction::Nothing: break;
+        case TWorkerAction::ShowStep: ShowEngineStep(); break;
+        case TWorkerAction::ShowStepThenEnd:
           ShowEngineStep();
           FMod->endProc();
           break;
-        case 11:
-        case 16:
-        case 19:
-          ShowEngineStep();
-          break;
-        case 12: AskConfirmation(); break;
-        case 18:
+        case TWorkerAction::AskQuestion: AskConfirmation(); break;
+        case TWorkerAction::ShowStepAndEraseGauge:
           ShowEngineStep();
           SetEraseGauge();
           break;
-        case 23:
+        case TWorkerAction::ShowStepAndPollFast:
           // Every record costs three slices, so the writing time follows
           // the poll interval.
           pollInterval = std::chrono::milliseconds(2);
           ShowEngineStep();
           break;
-        case 24:
+        case TWorkerAction::ShowStepOnce:
           if (!writingShown) {
             ShowEngineStep();
             writingShown = true;
           }
           break;
-        case 25:
-          if (FMod->FPercent != shownShare) ShowProgress();
-          shownShare = FMod->FPercent;
+        case TWorkerAction::ShowProgressIfChanged:
+          if (FMod->percent() != shownShare) ShowProgress();
+          shownShare = FMod->percent();
           break;
-        case 27:
-          FMod->FPercent = 100;
+        case TWorkerAction::ShowAllWritten:
+          FMod->setPercent(100);
           ShowProgress();
           ShowEngineStep();
           break;
-        case 28:
+        case TWorkerAction::ShowFinishedThenEnd:
           ShowFinished();
           FMod->endProc();
           break;
-        default: break;
       }
       remembered = FMod->getStep();
     }
-    if (FMod->FStopRequested) return;
+    if (FMod->stopRequested()) return;
   }
 }
 
@@ -70,34 +67,34 @@ void TMyThr::ShowEngineStep() {
 
 void TMyThr::ShowFinished() {
   Synchronize([this] {
-    if (auto* view = FMod->View()) view->showStep(29);
+    if (auto* view = FMod->View()) view->showStep(TStepCode::FinishedOrDeclined);
   });
 }
 
 void TMyThr::ShowProgress() {
   Synchronize([this] {
-    if (auto* view = FMod->View()) view->showProgress(FMod->FPercent);
+    if (auto* view = FMod->View()) view->showProgress(FMod->percent());
   });
 }
 
 void TMyThr::SetEraseGauge() {
   Synchronize([this] {
-    if (auto* view = FMod->View()) view->setEraseGauge(EraseElapsed);
+    if (auto* view = FMod->View()) view->setEraseGauge(FMod->eraseElapsed());
   });
 }
 
 void TMyThr::AskConfirmation() {
   Synchronize([this] {
-    if (FMod->FQuestion.empty()) return;  // the engine waits at 12 until the run is broken
+    if (FMod->question().empty()) return;  // the engine waits at 12 until the run is broken
     TWizardView* view = FMod->View();
-    if (view) view->appendIdent(FMod->FIdentText);
-    const bool yes = view != nullptr && view->askConfirmation(FMod->FQuestion);
+    if (view) view->appendIdent(FMod->identText());
+    const bool yes = view != nullptr && view->askConfirmation(FMod->question());
     if (!yes) {
-      if (view) view->showStep(29);
+      if (view) view->showStep(TStepCode::FinishedOrDeclined);
       FMod->breakProc();
     } else {
-      FMod->setStep(15);
+      FMod->setStep(TStepCode::ResetIntoLoader);
     }
-    FMod->FQuestion.clear();
+    FMod->clearQuestion();
   });
 }

@@ -14,7 +14,7 @@ class TWizardView {
   virtual void showStep(TStepCode code) = 0;
   // The share of the package written, 0 to 100.
   virtual void showProgress(int percent) = 0;
-  // Milliseconds spent erasing, against a range of 0 to 120000.
+  // Milliseconds spent erasing, against the erase step's limit.
   virtual void setEraseGauge(std::uint32_t elapsedMs) = 0;
   // Adds the module's version text to the identification step's caption.
   virtual void appendIdent(const std::string& identText) = 0;

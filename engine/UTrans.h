@@ -10,6 +10,7 @@
 
 #include "MatchReply.h"
 #include "ModuleIdent.h"
+#include "StepTable.h"
 #include "TStepCode.h"
 #include "TThread.h"
 #include "TWizardView.h"
@@ -21,6 +22,16 @@ class TMyThr;
 
 // The data module: owns the serial port and runs the programming sequence
 // as a state machine over step codes, one slice per doStep.
+//
+// Who owns what:
+// - worker only: everything under "worker state" below. While a run is on
+//   only the worker thread touches it; the main thread does so only inside a
+//   hand-over the worker waits for, or before the worker starts (startProc).
+// - atomic: the step code, the run flags, the written share and the erase
+//   time, which the worker and the main thread read at any time.
+// - under FRxLock: the receive buffer and its count, appended to by the
+//   main thread (CommRxCharSignal) and judged and emptied by the worker. The
+//   lock is never held across a call into Comm.
 class TDataMod {
  public:
   static constexpr int kRxBufSize = 1024;
@@ -45,25 +56,40 @@ class TDataMod {
   void CommRxCharSignal(TComm64* Sender, std::int32_t Count);
   TStepCode doStep();
 
-  // Step operations, one slice each.
-  void getVersionAppli();
-  void resetIWejscieWBoot();
-  void wejscieWBootBezAplikacji();
-  void czytajWersjeBoota();
-  void czyszczeniePamieci();
-  void procZaproszeniWprog();
-  void progLn();
-  void resetBootVornIWejscieWAppli();
-
   // Helpers of the steps.
   void LinkSwitch(TBaudRate rate, bool open);
-  bool CheckTimers(std::uint32_t overallLimit, std::uint32_t resendInterval, TStepCode timeoutStep);
+  // True when the step has lasted longer than `limitMs` (0: no limit); it
+  // then enters `onTimeout` unless that is None.
+  bool stepTimedOut(std::uint32_t limitMs, TStepCode onTimeout);
+  // True when the last send is younger than `resendMs`.
+  bool tooEarlyToResend(std::uint32_t resendMs) const;
   void ResetTimers();
-  bool BuildBootFrame(const std::string& payloadHex, const TBytes& replyPayload, TBytes& frame);
+  // A boot loader frame with `payload` under a fresh key and the reply it
+  // calls for; while the key is kept, the same frame again (answers false).
+  bool BuildBootFrame(const TBytes& payload, const TBytes& replyPayload, TBytes& frame);
+  void forgetFrameKey() { FFrameKey = -1; }
   void SendFrame(const TBytes& frame);
 
+  // Where the run stands, for the worker thread, the front ends and tests.
+  bool running() const { return FRunning.load(); }
+  bool stopRequested() const { return FStopRequested.load(); }
+  std::int32_t percent() const { return FPercent.load(); }
+  void setPercent(std::int32_t value) { FPercent = value; }
+  std::uint32_t eraseElapsed() const { return FEraseElapsed.load(); }
+  std::uint8_t address() const { return FAddress; }
+  const TBytes& expectedReply() const { return wOczek; }
+  std::int32_t frameKey() const { return FFrameKey; }
+  std::int32_t recordIndex() const { return FRecordIndex; }
+  std::uint32_t stepStart() const { return FStepStart; }
+  std::uint32_t lastSend() const { return FLastSend; }
+  const std::string& identText() const { return FIdentText; }
+  const std::string& question() const { return FQuestion; }
+  void clearQuestion() { FQuestion.clear(); }
+  // The cycle of step 15 goes on where the last run left it.
+  std::int32_t resetPhase() const { return FResetPhase; }
+  void setResetPhase(std::int32_t phase) { FResetPhase = phase; }
+
   TWizardView* View() const { return FView; }
-  void setView(TWizardView* view) { FView = view; }
   // Tests drive the step limits with a tick source of their own.
   void setTickSource(std::function<std::uint32_t()> ticks) { FTicks = std::move(ticks); }
   // Ends the run (if any) and waits until its worker thread has ended.
@@ -74,33 +100,26 @@ class TDataMod {
   TBytes receivedBytes() const;
   int receivedCount() const;
 
-  std::atomic<bool> FRunning{false};
-  std::atomic<bool> FStopRequested{false};
-  bool FLastRecord = false;
-  std::atomic<TStepCode> FStepCode{0};
-  std::uint32_t FStepStart = 0;
-  std::uint32_t FLastSend = 0;
-  std::uint8_t FRxBuf[kRxBufSize] = {};
-  std::int32_t FRxCount = 0;
-  std::int32_t FRecordIndex = 0;
-  TReplyRecord FReplyRecord;
-  TBytes FLastFrame;
-  TBytes wOczek;
-  std::int32_t FResetPhase = 0;
-  std::int32_t FFrameKey = 0;
-  std::atomic<std::int32_t> FPercent{0};
-  std::uint8_t FAddress = 0;
-  // wOczek answers a frame sent in this step: set when that frame went out,
-  // cleared by setStep, so that no expected reply outlives its step.
-  bool FReplyAwaited = false;
-  // Since when no byte has arrived while a record waits for a quiet line.
-  std::uint32_t FQuietSince = 0;
-
-  TModuleIdent FIdent;
-  std::string FIdentText;
-  std::string FQuestion;
-
  private:
+  // Step operations, one slice each.
+  void getVersionAppli();
+  void resetIWejscieWBoot();
+  void wejscieWBootBezAplikacji();
+  void czytajWersjeBoota();
+  void czyszczeniePamieci();
+  void procZaproszeniWprog();
+  void progLn();
+  void resetBootVornIWejscieWAppli();
+
+  // The shape of the steps that send a frame and wait for its reply: Wait
+  // when the step has nothing to do now (also after it moved on at its
+  // limit), Send when its frame is due.
+  enum class TAwait { Replied, Wait, Send };
+  TAwait awaitReply(const TStepTiming& timing);
+  // Steps 11 and 16: the next address once the window is over; false when
+  // all sixteen were tried.
+  bool nextAddressWhenDue(std::uint32_t windowMs);
+
   std::uint32_t now() const { return FTicks(); }
   std::uint16_t drawKey();
   bool matchExpected();
@@ -110,21 +129,53 @@ class TDataMod {
   // True once the line has been quiet for kQuietMs; bytes that arrive
   // meanwhile are dropped and restart the wait.
   bool lineQuiet();
-  static TBytes recordReply(const TLDane& record, bool last, std::uint8_t address);
-  TBytes recordFrame(const TLDane& record);
   void emptyReceived();
-  std::string addressHex() const;
-  static std::string keyHex(std::uint16_t key);
-  TBytes versionFrame();
+  TBytes appFrame(std::uint8_t command) const;
+  TBytes recordFrame(const TLDane& record) const;
+  TBytes loaderReply(const TBytes& scrambledPayload) const;
+  TBytes recordReply(const TLDane& record, bool last) const;
   // EE EE, the address, a fresh key and the payload scrambled under it;
   // answers the key the scrambling leaves.
-  std::uint16_t freshBootFrame(const std::string& payloadHex, TBytes& frame);
+  std::uint16_t freshBootFrame(const TBytes& payload, TBytes& frame);
+  TBytes versionFrame();
+  std::string addressHex() const;
 
   TWizardView* FView = nullptr;
   std::function<std::uint32_t()> FTicks = GetTicks;
-  std::mt19937 FRandom;
-  mutable std::mutex FRxLock;
   std::unique_ptr<TMyThr> FWorker;
+
+  // Atomic.
+  std::atomic<TStepCode> FStepCode{TStepCode::None};
+  std::atomic<bool> FRunning{false};
+  std::atomic<bool> FStopRequested{false};
+  std::atomic<std::int32_t> FPercent{0};
+  std::atomic<std::uint32_t> FEraseElapsed{0};  // ms spent so far in the erase step
+
+  // Under FRxLock.
+  mutable std::mutex FRxLock;
+  std::uint8_t FRxBuf[kRxBufSize] = {};
+  std::int32_t FRxCount = 0;
+
+  // Worker state.
+  std::mt19937 FRandom;
+  std::uint32_t FStepStart = 0;
+  std::uint32_t FLastSend = 0;
+  std::int32_t FRecordIndex = 0;
+  bool FLastRecord = false;
+  TReplyRecord FReplyRecord;
+  TBytes FLastFrame;
+  TBytes wOczek;
+  std::int32_t FResetPhase = 0;
+  std::int32_t FFrameKey = 0;
+  std::uint8_t FAddress = 0;
+  // wOczek answers a frame sent in this step: set when that frame went out,
+  // cleared by setStep, so that no expected reply outlives its step.
+  bool FReplyAwaited = false;
+  // Since when no byte has arrived while a record waits for a quiet line.
+  std::uint32_t FQuietSince = 0;
+  TModuleIdent FIdent;
+  std::string FIdentText;
+  std::string FQuestion;
 };
 
 // The worker thread of one run: calls doStep every 20 ms (2 ms once writing
@@ -146,6 +197,3 @@ class TMyThr final : public TThread {
 
   TDataMod* const FMod;
 };
-
-// Milliseconds spent so far in the erase step.
-extern std::atomic<std::uint32_t> EraseElapsed;

@@ -78,13 +78,7 @@ TBytes Acknowledgement(const TLDane& record, bool last, std::uint8_t address) {
   return {0xEE, 0xEE, address, scrambled[0]};
 }
 
-bool EngineCode(TStepCode code) {
-  switch (code) {
-    case 2: case 11: case 12: case 15: case 16: case 17: case 18: case 19:
-    case 22: case 23: case 24: case 25: case 27: case 28: return true;
-    default: return false;
-  }
-}
+bool EngineCode(TStepCode code) { return StepInfo(code).EnteredBy == TEnteredBy::Engine; }
 
 }  // namespace
 
@@ -96,7 +90,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   TInput in(data, size);
-  static const TStepCode kStarts[] = {11, 15, 16, 17, 18, 22, 24};
+  using C = TStepCode;
+  static const TStepCode kStarts[] = {C::AskIdentification, C::ResetIntoLoader, C::EnterLoaderWithoutApp,
+                                      C::ReadLoaderVersion, C::EraseMemory, C::InviteProgramming, C::WriteRecord};
   const TStepCode start = kStarts[in.next() % 7];
   const std::size_t n = 1 + in.next() % 8;
   LDaneList.clear();
@@ -134,9 +130,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const std::uint8_t kind = in.next() % 8, arg = in.next();
       switch (kind) {
         case 0: ticks += arg * 40u; break;
-        case 1: deliver(mod.wOczek); break;
+        case 1: deliver(mod.expectedReply()); break;
         case 2: {
-          TBytes damaged = mod.wOczek;
+          TBytes damaged = mod.expectedReply();
           if (!damaged.empty()) damaged[arg % damaged.size()] &= (arg & 0x80) ? 0x7F : 0xBF;
           deliver(damaged);
           break;
@@ -149,31 +145,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         case 4: {
           const std::size_t i = std::min<std::size_t>(n - 1, static_cast<std::size_t>(
-                                                              std::max(0, mod.FRecordIndex + arg % 3 - 1)));
-          deliver(Acknowledgement(LDaneList[i], i + 1 == n, mod.FAddress));
+                                                              std::max(0, mod.recordIndex() + arg % 3 - 1)));
+          deliver(Acknowledgement(LDaneList[i], i + 1 == n, mod.address()));
           break;
         }
         case 5: deliver(lastDelivery); break;
         case 6: ticks += arg; break;
-        default: deliver(TBytes(mod.wOczek.begin(), mod.wOczek.begin() + std::min<std::size_t>(arg % 4, mod.wOczek.size())));
+        default: deliver(TBytes(mod.expectedReply().begin(), mod.expectedReply().begin() + std::min<std::size_t>(arg % 4, mod.expectedReply().size())));
       }
       const TStepCode before = mod.getStep();
-      const std::int32_t indexBefore = mod.FRecordIndex;
+      const std::int32_t indexBefore = mod.recordIndex();
       ScriptedLine().written.clear();
       mod.doStep();
       const TStepCode after = mod.getStep();
-      const std::int32_t index = mod.FRecordIndex;
+      const std::int32_t index = mod.recordIndex();
       if (!EngineCode(after)) Fail("a step code the engine never enters");
-      if (mod.FPercent < 0 || mod.FPercent > 100) Fail("written share");
+      if (mod.percent() < 0 || mod.percent() > 100) Fail("written share");
 
-      if (before == 24 && (index != indexBefore || after == 27)) {
+      if (before == C::WriteRecord && (index != indexBefore || after == C::Restart)) {
         if (index != indexBefore && index != indexBefore + 1) Fail("more than one record at once");
         const auto i = static_cast<std::size_t>(indexBefore);
         if (i >= n) Fail("record index past the package");
         if (!sent[i]) Fail("a record taken as written whose frame never went out");
-        if (!SomeTailAgrees(Acknowledgement(LDaneList[i], i + 1 == n, mod.FAddress), sinceSend)) {
+        if (!SomeTailAgrees(Acknowledgement(LDaneList[i], i + 1 == n, mod.address()), sinceSend)) {
           std::fprintf(stderr, "record %zu of %zu, step %d -> %d, expected %s, since its frame: %s\n", i, n,
-                       before, after, HexDump(Acknowledgement(LDaneList[i], i + 1 == n, mod.FAddress)).c_str(),
+                       int{Value(before)}, int{Value(after)}, HexDump(Acknowledgement(LDaneList[i], i + 1 == n, mod.address())).c_str(),
                        HexDump(sinceSend).c_str());
           for (const auto& line : LogStore().Lines()) std::fprintf(stderr, "  %s\n", line.c_str());
           Fail("a record taken as written without its acknowledgement after its frame");
@@ -184,11 +180,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (frame.size() < 5 || frame[0] != 0xEE || frame[1] != 0xEE) continue;
         const auto it = frameOf.find(TBytes(frame.begin() + 3, frame.end()));
         if (it == frameOf.end()) continue;
-        if (frame[2] != mod.FAddress) Fail("a record frame for another address");
-        if (after != 24 || it->second != static_cast<std::size_t>(index)) Fail("a record frame out of turn");
+        if (frame[2] != mod.address()) Fail("a record frame for another address");
+        if (after != C::WriteRecord || it->second != static_cast<std::size_t>(index)) Fail("a record frame out of turn");
         sent[it->second] = true;
       }
-      if (after == 2 || after == 28 || after == 12) break;
+      if (after == C::Error || after == C::Finished || after == C::AwaitAnswer) break;
     }
   }
   return 0;

@@ -13,7 +13,8 @@
 #include "ProgramDir.h"
 #include "UAbout.h"
 #include "UMemo.h"
-#include "UTrans.h"
+#include "StepTable.h"
+#include "TFlashRun.h"
 
 TForm1* Form1 = nullptr;
 
@@ -87,10 +88,10 @@ void TForm1::FormCreate(const std::vector<std::string>& args) {
   FLogCounter = -1;
   FCommandLine = ParseCommandLine(args);
   FPort = FCommandLine.Port;
-  FStarted = FirmWare.loadFirmWare(FCommandLine.PackageFile);
+  std::string refusal;
+  FStarted = LoadPackage(FCommandLine.PackageFile, refusal);  // a refused package ends the program
   FFirmInfo = FirmWare.getInfo();
-  if (TextToInt(FFirmInfo.DevType.view(), -1) != kDeviceType) FStarted = false;
-  FStep = 3;
+  FStep = TStepCode::WizardReset;
 }
 
 void TForm1::buildControls() {
@@ -232,33 +233,24 @@ void TForm1::showEvent(QShowEvent* event) {
 
 void TForm1::FormShow() {
   resetTexts();
-  showStep(4);
+  showStep(TStepCode::WindowShown);
 }
 
 void TForm1::resetTexts() {
   int width = 0;
-  showStep(3);
+  showStep(TStepCode::WizardReset);
   BitWstecz->setText("Wstecz");
   BitDalej->setText("Dalej");
   setWindowTitle("Program modułu ethernetowego VORN  v." + Q(FFirmInfo.Version.str()));
   width = fitWidth(ComboBox1, windowTitle(), width);
-  const std::pair<TStepPanel*, const char*> first[] = {
-      {Pcmd1, "Uruchom tryb serwisowy w centrali alarmowej"},
-      {Pcmd2, "Odłącz przewód KRT od modułu VORN"},
-      {Pcmd7, "Podłącz przewód KRT do modułu"},
-      {Pcmd8, "Wyjdź z trybu serwisowego w centrali alarmowej"},
-      {PcmdCom, "Wybierz numer portu COM"}};
-  for (const auto& [panel, text] : first) {
-    panel->setCaption(QString::fromUtf8(text));
-    width = fitWidth(ComboBox1, panel->caption(), width);
+  for (TPanel panel : {TPanel::ServiceMode, TPanel::UnplugKrt, TPanel::PlugKrt, TPanel::LeaveService, TPanel::Port}) {
+    panelOf(panel)->setCaption(QString::fromUtf8(PanelCaption(panel)));
+    width = fitWidth(ComboBox1, panelOf(panel)->caption(), width);
   }
   BitBreak->setText("Przerwij");
-  const std::pair<TStepPanel*, const char*> second[] = {{Pcmd5_Ident, "Identyfikacja urządzenia"},
-                                                        {Pcmd5_MemCLR, "Czyszczenie pamięci"},
-                                                        {Pcmd5_ProgLn, "Zapis programu"}};
-  for (const auto& [panel, text] : second) {
-    panel->setCaption(QString::fromUtf8(text));
-    width = fitWidth(ComboBox1, panel->caption(), width);
+  for (TPanel panel : {TPanel::Ident, TPanel::Erase, TPanel::Write}) {
+    panelOf(panel)->setCaption(QString::fromUtf8(PanelCaption(panel)));
+    width = fitWidth(ComboBox1, panelOf(panel)->caption(), width);
   }
   ComboBox1->setEditText("---");
   setWindowIconText("VornFlash");
@@ -266,33 +258,55 @@ void TForm1::resetTexts() {
   layoutControls();
 }
 
+TStepPanel* TForm1::panelOf(TPanel panel) const {
+  switch (panel) {
+    case TPanel::ServiceMode: return Pcmd1;
+    case TPanel::UnplugKrt: return Pcmd2;
+    case TPanel::Port: return PcmdCom;
+    case TPanel::Ident: return Pcmd5_Ident;
+    case TPanel::Erase: return Pcmd5_MemCLR;
+    case TPanel::Write: return Pcmd5_ProgLn;
+    case TPanel::PlugKrt: return Pcmd7;
+    case TPanel::LeaveService: return Pcmd8;
+    case TPanel::Current: return FCurPanel;
+    case TPanel::None: break;
+  }
+  return nullptr;
+}
+
+QColor TForm1::colorOf(TPanelColor color) {
+  switch (color) {
+    case TPanelColor::Lime: return kLime;
+    case TPanelColor::Aqua: return kAqua;
+    case TPanelColor::Yellow: return kYellow;
+    case TPanelColor::Red: return kRed;
+    case TPanelColor::None: break;
+  }
+  return kGrey;
+}
+
 void TForm1::showStep(TStepCode code) {
-  if (code != 1 && code != 2) {
+  using C = TStepCode;
+  if (code != C::Broken && code != C::Error) {
     QFont f = BitBreak->font();
     f.setBold(false);
     BitBreak->setFont(f);
-    code = std::clamp<TStepCode>(code, 3, 31);
+    code = std::clamp(code, C::WizardReset, C::PageLeaveService);
   }
   FStep = code;
   for (TStepPanel* panel : {Pcmd1, Pcmd2, PcmdCom, Pcmd7, Pcmd8, Pcmd5_Ident, Pcmd5_MemCLR, Pcmd5_ProgLn})
     panel->setColor(kGrey);
-  TStepPanel* chosen = nullptr;
-  QColor color;
-  const QString done = QString::fromUtf8("Czyszczenie pamięci wykonano");
+  const TStepInfo& info = StepInfo(code);
+  const QString done = QString::fromUtf8(kEraseDoneCaption);
   switch (code) {
-    case 1:
-    case 2:
-      if (FCurPanel) {
-        FCurPanel->setCaption(QString::fromUtf8(code == 1 ? "Przerwano ! " : "Błąd !  ") + FCurText);
-        chosen = FCurPanel;
-        color = code == 1 ? kYellow : kRed;
-      }
+    case C::Broken:
+    case C::Error:
+      if (FCurPanel) FCurPanel->setCaption(QString::fromUtf8(code == C::Broken ? "Przerwano ! " : "Błąd !  ") + FCurText);
       BitDalej->setEnabled(false);
       BitBreak->setText(QString::fromUtf8("Powrót"));
       Timer1->stop();
       break;
-    case 5:
-      chosen = Pcmd1, color = kLime;
+    case C::PageServiceMode:
       BitDalej->setEnabled(true);
       BitBreak->setEnabled(false);
       Timer1->stop();
@@ -301,92 +315,74 @@ void TForm1::showStep(TStepCode code) {
       Progres->hide();
       Gauge1->hide();
       break;
-    case 6:
-      chosen = Pcmd2, color = kLime;
+    case C::PageUnplugKrt:
       BitDalej->setEnabled(true);
       BitBreak->setText(QString::fromUtf8("Powrót"));
       BitBreak->setEnabled(true);
       break;
-    case 7: showStep(8); return;
-    case 8:
-      chosen = PcmdCom, color = kLime;
+    case C::PassToPortPage: showStep(C::PagePort); return;
+    case C::PagePort:
       BitDalej->setEnabled(true);
       ComboBox1->setEnabled(true);
       break;
-    case 9:
+    case C::PortAccepted:
       BitDalej->setEnabled(false);
       ComboBox1->setEnabled(false);
       StatusPanel0->setText(Q(FPort));
       break;
-    case 10:
-      chosen = Pcmd5_Ident, color = kAqua;
-      BitDalej->setEnabled(false);
-      break;
-    case 11:
-      chosen = Pcmd5_Ident, color = kAqua;
+    case C::Identification: BitDalej->setEnabled(false); break;
+    case C::AskIdentification:
       BitDalej->setEnabled(false);
       BitBreak->setText("Przerwij");
       break;
-    case 16:
-    case 17:
-      chosen = Pcmd5_Ident, color = kAqua;
+    case C::EnterLoaderWithoutApp:
+    case C::ReadLoaderVersion:
       BitDalej->setEnabled(false);
       startClock();
       break;
-    case 18:
-      chosen = Pcmd5_MemCLR, color = kAqua;
+    case C::EraseMemory:
       BitDalej->setEnabled(false);
-      Gauge1->setRange(0, 120000);
+      Gauge1->setRange(0, static_cast<int>(info.Timing.LimitMs));
       Gauge1->show();
       startClock();
       break;
-    case 19:
+    case C::EraseDone:
       BitDalej->setEnabled(false);
-      Gauge1->setValue(120000);
+      Gauge1->setValue(Gauge1->maximum());
       Pcmd5_MemCLR->setCaption(done);
       break;
-    case 20:
-    case 21: BitDalej->setEnabled(false); break;
-    case 23:
-      chosen = Pcmd5_ProgLn, color = kAqua;
+    case C::Unused20:
+    case C::Unused21: BitDalej->setEnabled(false); break;
+    case C::PrepareWriting:
       BitDalej->setEnabled(false);
       Gauge1->hide();
       Progres->show();
       Pcmd5_MemCLR->setCaption(done);
       break;
-    case 24:
-    case 26:
-      chosen = Pcmd5_ProgLn, color = kAqua;
-      BitDalej->setEnabled(false);
-      break;
-    case 25: chosen = Pcmd5_ProgLn, color = kAqua; break;
-    case 27:
+    case C::WriteRecord:
+    case C::Unused26: BitDalej->setEnabled(false); break;
+    case C::Restart:
       BitDalej->setEnabled(true);
       Timer1->stop();
       break;
-    case 28:
+    case C::Finished:
       BitDalej->setEnabled(true);
       BitBreak->setText(QString::fromUtf8("Powrót"));
       Timer1->stop();
       break;
-    case 29:
-      showStep(30);
+    case C::FinishedOrDeclined:
+      showStep(C::PagePlugKrt);
       BitBreak->setText(QString::fromUtf8("Powrót"));
       BitDalej->setEnabled(true);
       Timer1->stop();
       return;
-    case 30:
-      chosen = Pcmd7, color = kLime;
-      BitDalej->setEnabled(true);
-      break;
-    case 31:
-      chosen = Pcmd8, color = kLime;
-      BitDalej->setEnabled(false);
-      break;
+    case C::PagePlugKrt: BitDalej->setEnabled(true); break;
+    case C::PageLeaveService: BitDalej->setEnabled(false); break;
     default: break;
   }
-  if (chosen) {
-    chosen->setColor(color);
+  // The step table says which panel a code highlights and in which colour.
+  if (TStepPanel* chosen = panelOf(info.Panel)) {
+    chosen->setColor(colorOf(info.Color));
     FCurPanel = chosen;
     FCurText = chosen->caption();
   }
@@ -414,9 +410,12 @@ void TForm1::blink(QAbstractButton* button, const QColor& on) {
 }
 
 void TForm1::Timer2Timer() {
+  using C = TStepCode;
   const TStepCode s = currentStep();
-  if (s == 1 || (s >= 4 && s <= 9) || (s >= 28 && s <= 31)) blink(BitDalej, kLime);
-  else if (s == 2) blink(BitBreak, kRed);
+  // The operator's turn: Next flashes; after an error, Break (reading "Powrót").
+  if (s == C::Broken || (s >= C::WindowShown && s <= C::PortAccepted) || (s >= C::Finished && s <= C::PageLeaveService))
+    blink(BitDalej, kLime);
+  else if (s == C::Error) blink(BitBreak, kRed);
 }
 
 void TForm1::fillPortList() {
@@ -448,7 +447,7 @@ void TForm1::showProgress(int percent) {
 }
 
 void TForm1::setEraseGauge(std::uint32_t elapsedMs) {
-  Gauge1->setValue(static_cast<int>(std::min<std::uint32_t>(elapsedMs, 120000)));
+  Gauge1->setValue(static_cast<int>(std::min<std::uint32_t>(elapsedMs, static_cast<std::uint32_t>(Gauge1->maximum()))));
 }
 
 void TForm1::appendIdent(const std::string& identText) {
@@ -462,52 +461,60 @@ bool TForm1::askConfirmation(const std::string& question) {
 }
 
 void TForm1::BitDalejClick() {
+  using C = TStepCode;
   const TStepCode s = currentStep();
   switch (s) {
-    case 4: case 5: case 6: case 7: case 9: case 28: case 29: case 30: case 31:
-      showStep(static_cast<TStepCode>(s + 1));
+    case C::WindowShown: case C::PageServiceMode: case C::PageUnplugKrt: case C::PassToPortPage:
+    case C::PortAccepted: case C::Finished: case C::FinishedOrDeclined: case C::PagePlugKrt:
+    case C::PageLeaveService:
+      showStep(NextCode(s));
       break;
-    case 8:
+    case C::PagePort:
       if (FPort.empty()) {
         showMessage(QString::fromUtf8("    Nie wybrano portu COM !   "));
       } else if (FPortOk == 0) {
         showMessage(QString::fromUtf8("    Błąd otwarcia portu %1 !    ").arg(Q(FPort)));
       } else {
-        showStep(9);
-        if (FDataMod) FDataMod->startProc();
+        showStep(C::PortAccepted);
+        if (FRun) FRun->start(FPort);
       }
       break;
     default: break;
   }
 }
 
+// While the module is being programmed (10 to 27) the window neither closes
+// nor resets without a question.
+static bool Programming(TStepCode s) { return s >= TStepCode::Identification && s <= TStepCode::Restart; }
+
 void TForm1::BitBreakClick() {
+  using C = TStepCode;
   QPalette p = BitBreak->palette();
   p.setColor(QPalette::ButtonText, Qt::black);
   BitBreak->setPalette(p);
   const TStepCode s = currentStep();
-  if (s == 1 || s == 2 || (s >= 5 && s <= 9) || (s >= 28 && s <= 31)) {
+  if (s == C::Broken || s == C::Error || (s >= C::PageServiceMode && s <= C::PortAccepted) ||
+      (s >= C::Finished && s <= C::PageLeaveService)) {
     resetTexts();
-    showStep(5);
-  } else if (s >= 10 && s <= 27) {
+    showStep(C::PageServiceMode);
+  } else if (Programming(s)) {
     const QString question = QString::fromUtf8(
         "Czy napewno przerwać proces programowania ?\n"
         "Przerwanie programowania spowoduje, że urządzenie nie będzie działać !");
     if (!askYesNo(question, false)) return;
-    if (FDataMod) FDataMod->breakProc();
+    if (FRun) FRun->breakOff();
     BitBreak->setText(QString::fromUtf8("Powrót"));
-    showStep(1);
+    showStep(C::Broken);
   }
 }
 
 void TForm1::BitWsteczClick() {
   const TStepCode s = currentStep();
-  if (s >= 4 && s <= 8) showStep(static_cast<TStepCode>(s - 1));
+  if (s >= TStepCode::WindowShown && s <= TStepCode::PagePort) showStep(PreviousCode(s));
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-  const TStepCode s = currentStep();
-  if (s >= 10 && s <= 27) {
+  if (Programming(currentStep())) {
     event->ignore();  // the module is being programmed
     return;
   }
@@ -525,16 +532,7 @@ void TForm1::ComboBox1Edited() { portChosen({}); }
 void TForm1::portChosen(const std::string& port) {
   FPortOk = 1;
   FPort = port;
-  if (!FDataMod) return;
-  TComm64& comm = FDataMod->Comm;
-  comm.setDeviceName(FPort);
-  AddLog("Selected COM " + FPort);
-  if (!comm.Open()) {
-    AddLog("! Bad open COM " + FPort);
-    FPortOk = 0;
-  }
-  comm.Close();
-  AddLog("Opened COM " + FPort);
+  if (FRun && !FRun->testPort(FPort)) FPortOk = 0;
 }
 
 void TForm1::ButInfoClick() {

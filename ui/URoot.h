@@ -13,11 +13,12 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "StepTable.h"
 #include "TStepPanel.h"
 #include "TWizardView.h"
 #include "UFlasher.h"
 
-class TDataMod;
+class TFlashRun;
 class TForm2;
 
 // The wizard window: eight step panels, a picture, the button row and the
@@ -31,7 +32,7 @@ class TForm1 : public QWidget, public TWizardView {
   // Start-up: false when the package was refused and the program must end.
   bool started() const { return FStarted; }
   const TCommandLine& commandLine() const { return FCommandLine; }
-  void setDataMod(TDataMod* mod) { FDataMod = mod; }
+  void setRun(TFlashRun* run) { FRun = run; }
   void setLogWindow(TForm2* form) { FForm2 = form; }
   // Devices put into the port list beside those the system knows.
   void addExtraPort(const std::string& device) { FExtraPorts.push_back(device); }
@@ -66,7 +67,7 @@ class TForm1 : public QWidget, public TWizardView {
   QTimer *Timer1, *Timer2;
 
   // Window state.
-  TStepCode FStep = 3;
+  TStepCode FStep = TStepCode::WizardReset;
   std::string FPort;
   std::uint8_t FPortOk = 0;
   TFirmInfo FFirmInfo;
@@ -95,6 +96,9 @@ class TForm1 : public QWidget, public TWizardView {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // The widget of a panel of the step table (Current: the one lit last).
+  TStepPanel* panelOf(TPanel panel) const;
+  static QColor colorOf(TPanelColor color);
   void FormCreate(const std::vector<std::string>& args);
   void buildControls();
   void layoutControls();
@@ -103,7 +107,7 @@ class TForm1 : public QWidget, public TWizardView {
 
   TCommandLine FCommandLine;
   std::vector<std::string> FExtraPorts;
-  TDataMod* FDataMod = nullptr;
+  TFlashRun* FRun = nullptr;
   TForm2* FForm2 = nullptr;
   bool FStarted = false;
   bool FShownOnce = false;

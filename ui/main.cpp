@@ -11,7 +11,7 @@
 #include "UAbout.h"
 #include "UMemo.h"
 #include "URoot.h"
-#include "UTrans.h"
+#include "TFlashRun.h"
 
 int main(int argc, char** argv) {
   FAbout = nullptr;
@@ -42,8 +42,8 @@ int main(int argc, char** argv) {
   }
   for (const std::string& device : form.commandLine().AddPorts) form.addExtraPort(device);
 
-  TDataMod mod(&form);
-  form.setDataMod(&mod);
+  TFlashRun run(&form);
+  form.setRun(&run);
   TForm2 log;
   form.setLogWindow(&log);
 
@@ -58,6 +58,6 @@ int main(int argc, char** argv) {
     });
   }
   const int rc = app.exec();
-  mod.waitForWorker();  // its last displays run while the window still exists
+  run.dataMod().waitForWorker();  // its last displays run while the window still exists
   return rc;
 }

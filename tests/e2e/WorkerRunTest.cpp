@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "StepCodes.h"
+
 #include <filesystem>
 #include <fstream>
 
@@ -18,7 +20,7 @@ class TRecordingView final : public TWizardView {
     char kind;  // s: step, p: progress, e: erase gauge, i: ident, a: question
     long value;
   };
-  void showStep(TStepCode code) override { note('s', code); }
+  void showStep(TStepCode code) override { note('s', Value(code)); }
   void showProgress(int percent) override { note('p', percent); }
   void setEraseGauge(std::uint32_t ms) override { note('e', static_cast<long>(ms)); }
   void appendIdent(const std::string&) override { note('i', 0); }
@@ -68,7 +70,7 @@ class WorkerRun : public ::testing::Test {
   TSimProcess sim;
   std::string port;
   TRecordingView view;
-  TStepCode finalStep = 0;
+  TStepCode finalStep = TStepCode::None;
 };
 
 }  // namespace
@@ -76,7 +78,7 @@ class WorkerRun : public ::testing::Test {
 TEST_F(WorkerRun, ShowsEachStepOnceAndTheProgressAsItChanges) {
   run();
   EXPECT_FALSE(view.offMainThread);
-  EXPECT_EQ(finalStep, 28);
+  EXPECT_EQ(finalStep, TStepCode::Finished);
   EXPECT_EQ(steps(), (std::vector<long>{11, 18, 19, 23, 24, 27, 29}));
   long lastStep = 0, lastProgress = -1, lastErase = -1;
   int progressCalls = 0, eraseCalls = 0;
@@ -114,5 +116,5 @@ TEST_F(WorkerRun, NoToTheQuestionEndsTheRunAtStep12) {
   view.answer = false;
   run();
   EXPECT_EQ(steps(), (std::vector<long>{11, 29}));
-  EXPECT_EQ(finalStep, 12);
+  EXPECT_EQ(finalStep, 12_step);
 }

@@ -7,10 +7,17 @@ class DataMod : public EngineHarness {};
 
 TEST_F(DataMod, StartProcOpensAt19200AndRefusesASecondStart) {
   LDaneList.clear();
-  mod.FAddress = 7;
-  mod.FRxCount = 5;
+  enter(11_step, cbr19200, false);
+  slice();
+  slice(1501);  // the next address
+  ASSERT_EQ(mod.address(), 1);
+  reply({1, 2, 3, 4, 5});
+  mod.Comm.Close();
+  LogStore().Clear();
   ASSERT_TRUE(mod.startProc());
-  EXPECT_EQ(mod.FAddress, 0);
+  EXPECT_EQ(mod.receivedCount(), 0);
+  EXPECT_EQ(mod.getStep(), 11_step);
+  EXPECT_EQ(mod.address(), 0);
   EXPECT_EQ(lineSpeed(), B19200);
   EXPECT_FALSE(mod.startProc());
   EXPECT_TRUE(mod.breakProc());
@@ -24,8 +31,8 @@ TEST_F(DataMod, StartProcOpensAt19200AndRefusesASecondStart) {
 TEST_F(DataMod, StartProcOnAMissingPortEntersStep2AndCanStartAgain) {
   mod.Comm.setDeviceName("/dev/vorn-missing");
   EXPECT_FALSE(mod.startProc());
-  EXPECT_EQ(mod.getStep(), 2);
-  EXPECT_FALSE(mod.FRunning);
+  EXPECT_EQ(mod.getStep(), 2_step);
+  EXPECT_FALSE(mod.running());
   EXPECT_EQ(LogStore().Lines().back(), "startProc()->not Comm.Open(): Start process");
   mod.Comm.setDeviceName(pty.slavePath());
   EXPECT_TRUE(mod.startProc());
@@ -33,55 +40,68 @@ TEST_F(DataMod, StartProcOnAMissingPortEntersStep2AndCanStartAgain) {
 }
 
 TEST_F(DataMod, SetStepEmptiesBytesAndForgetsTheKey) {
-  enter(22);
+  enter(22_step);
   slice();
-  EXPECT_GE(mod.FFrameKey, 0);
+  EXPECT_GE(mod.frameKey(), 0);
   reply({1, 2, 3});
-  mod.setStep(22);
+  mod.setStep(22_step);
   EXPECT_EQ(mod.receivedCount(), 0);
-  EXPECT_EQ(mod.FFrameKey, -1);
-  EXPECT_EQ(mod.FLastSend, 0u);
-  EXPECT_EQ(mod.FStepStart, ticks);
+  EXPECT_EQ(mod.frameKey(), -1);
+  EXPECT_EQ(mod.lastSend(), 0u);
+  EXPECT_EQ(mod.stepStart(), ticks);
 }
 
 TEST_F(DataMod, BuildBootFrameRepeatsUntilTheKeyIsForgotten) {
-  mod.setStep(18);
+  mod.setStep(18_step);
   TBytes a, b, c;
-  EXPECT_TRUE(mod.BuildBootFrame("01", {0x02}, a));
-  const TBytes expected = mod.wOczek;
-  EXPECT_FALSE(mod.BuildBootFrame("01", {0x02}, b));
+  EXPECT_TRUE(mod.BuildBootFrame({0x01}, {0x02}, a));
+  const TBytes expected = mod.expectedReply();
+  EXPECT_FALSE(mod.BuildBootFrame({0x01}, {0x02}, b));
   EXPECT_EQ(a, b);
-  EXPECT_EQ(mod.wOczek, expected);
-  mod.FFrameKey = -1;
-  EXPECT_TRUE(mod.BuildBootFrame("01", {0x02}, c));
+  EXPECT_EQ(mod.expectedReply(), expected);
+  mod.forgetFrameKey();
+  EXPECT_TRUE(mod.BuildBootFrame({0x01}, {0x02}, c));
   EXPECT_EQ(FramePayload(c), TBytes{0x01});
-  EXPECT_EQ(mod.wOczek, loaderReply({0x02}, KeyAfter(c)));
+  EXPECT_EQ(mod.expectedReply(), loaderReply({0x02}, KeyAfter(c)));
   EXPECT_LT(FrameKey(c), 65535);
 }
 
-TEST_F(DataMod, CheckTimers) {
-  mod.setStep(17);
+// The two questions a sending step asks: is the step over, is it too early
+// to send again. Limits are "greater than", resend intervals "at least".
+TEST_F(DataMod, StepLimitAndResendInterval) {
+  mod.setStep(17_step);
   const std::uint32_t start = ticks;
-  mod.FLastSend = start + 10000 - 999;
   ticks = start + 10000;
-  EXPECT_TRUE(mod.CheckTimers(10000, 1000, 2));
-  EXPECT_EQ(mod.getStep(), 17);
+  EXPECT_FALSE(mod.stepTimedOut(10000, 2_step));
+  EXPECT_EQ(mod.getStep(), 17_step);
   ticks = start + 10001;
-  EXPECT_TRUE(mod.CheckTimers(10000, 1000, 2));
-  EXPECT_EQ(mod.getStep(), 2);
-  mod.setStep(17);
-  mod.FLastSend = ticks - 1000;
-  EXPECT_FALSE(mod.CheckTimers(10000, 1000, 2));
-  EXPECT_FALSE(mod.CheckTimers(0, 0, 2));
+  EXPECT_TRUE(mod.stepTimedOut(10000, 2_step));
+  EXPECT_EQ(mod.getStep(), 2_step);
+  mod.setStep(17_step);
+  ticks += 100000;
+  EXPECT_FALSE(mod.stepTimedOut(0, 2_step));  // no limit
+  EXPECT_EQ(mod.getStep(), 17_step);
+
+  EXPECT_FALSE(mod.tooEarlyToResend(1000));  // nothing sent in the step yet
+  mod.ResetTimers();
+  ticks += 999;
+  EXPECT_TRUE(mod.tooEarlyToResend(1000));
+  ticks += 1;
+  EXPECT_FALSE(mod.tooEarlyToResend(1000));
+  EXPECT_FALSE(mod.tooEarlyToResend(0));
   // across the wrap of the tick counter
   ticks = 0xFFFFFF00u;
-  mod.setStep(17);
+  mod.setStep(17_step);
   ticks += 0x200;
-  EXPECT_FALSE(mod.CheckTimers(10000, 0, 2));
+  EXPECT_FALSE(mod.stepTimedOut(10000, 2_step));
+  ticks = 0xFFFFFF00u;
+  mod.ResetTimers();
+  ticks += 0x200;
+  EXPECT_TRUE(mod.tooEarlyToResend(1000));
 }
 
 TEST_F(DataMod, LinkSwitchToTheCurrentSettingDoesNothing) {
-  enter(11, cbr19200, false);
+  enter(11_step, cbr19200, false);
   mod.LinkSwitch(cbr19200, true);
   EXPECT_FALSE(twoStopBits());
   mod.LinkSwitch(cbr57600, true);
@@ -93,7 +113,7 @@ TEST_F(DataMod, LinkSwitchToTheCurrentSettingDoesNothing) {
 
 TEST_F(DataMod, ReceivePathCountsOnlyWhatWasRead) {
   mod.Comm.setMonitorEvents(0);  // the test hands the announcements over itself
-  enter(11, cbr19200, false);
+  enter(11_step, cbr19200, false);
   pty.send({0x01, 0x02, 0x03});
   mod.CommRxCharSignal(&mod.Comm, 10);  // announces more than there is
   EXPECT_EQ(mod.receivedBytes(), (TBytes{0x01, 0x02, 0x03}));
@@ -103,7 +123,7 @@ TEST_F(DataMod, ReceivePathCountsOnlyWhatWasRead) {
 
   TBytes many(1500);
   for (std::size_t i = 0; i < many.size(); ++i) many[i] = static_cast<std::uint8_t>(i);
-  mod.setStep(11);
+  mod.setStep(11_step);
   pty.send(many);
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   // 1024 bytes fill the buffer; the rest never enters it. It is read,
@@ -116,13 +136,13 @@ TEST_F(DataMod, ReceivePathCountsOnlyWhatWasRead) {
   ASSERT_GE(logged.size(), 3u);
   EXPECT_EQ(logged[logged.size() - 2], "RX:" + HexDump(TBytes(many.begin() + 1024, many.end())));
   EXPECT_EQ(logged.back(), "CommRxCharSignal(): the receive buffer is full, the bytes above are dropped");
-  mod.setStep(11);
+  mod.setStep(11_step);
   pty.send({0x42});
   mod.CommRxCharSignal(&mod.Comm, 1);  // the read waits for the byte
   EXPECT_EQ(mod.receivedBytes(), TBytes{0x42});
   const auto lines = LogStore().Count();
 
-  mod.setStep(11);
+  mod.setStep(11_step);
   mod.Comm.Close();
   mod.CommRxCharSignal(&mod.Comm, 5);  // a failed read adds nothing
   EXPECT_EQ(mod.receivedCount(), 0);
@@ -130,7 +150,7 @@ TEST_F(DataMod, ReceivePathCountsOnlyWhatWasRead) {
 }
 
 TEST_F(DataMod, SendFrameOfNothingWritesAndLogsNothing) {
-  enter(22);
+  enter(22_step);
   mod.SendFrame({});
   EXPECT_TRUE(drain().empty());
   EXPECT_EQ(LogStore().Count(), 0u);

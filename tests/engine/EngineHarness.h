@@ -7,6 +7,7 @@
 #include "LogStore.h"
 #include "ModuleProtocol.h"
 #include "Pty.h"
+#include "StepCodes.h"
 #include "UTrans.h"
 
 // Drives TDataMod slice by slice on the test's thread with a tick count the

@@ -25,33 +25,33 @@ bool HasLine(const std::string& line) {
 class Steps : public EngineHarness {};
 
 TEST_F(Steps, FirstSliceAsksAddressZero) {
-  enter(11, cbr19200, false);
-  EXPECT_EQ(slice(), 11);
+  enter(11_step, cbr19200, false);
+  EXPECT_EQ(slice(), 11_step);
   EXPECT_EQ(drain(), kIdentQuestion0);
   const auto lines = LogStore().Lines();
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines[0], "getVersionAppli(): Ask about version adr=00");
   EXPECT_EQ(lines[1], "TX:FF FF 00 02 80 80 ");
-  EXPECT_EQ(slice(299), 11);
+  EXPECT_EQ(slice(299), 11_step);
   EXPECT_TRUE(drain().empty());
   slice(1);
   EXPECT_EQ(drain(), kIdentQuestion0);
 }
 
 TEST_F(Steps, AddressScanEndsInStep16At57600WithTwoStopBits) {
-  enter(11, cbr19200, false);
+  enter(11_step, cbr19200, false);
   slice();
   for (int address = 0; address < 16; ++address) {
     for (int t = 0; t < 5; ++t) slice(300);
-    EXPECT_EQ(mod.getStep(), 11);
+    EXPECT_EQ(mod.getStep(), 11_step);
     slice(1);  // 1501 ms into the window: the next address
     if (address < 15) {
-      EXPECT_EQ(mod.FAddress, address + 1);
-      EXPECT_EQ(mod.getStep(), 11);
+      EXPECT_EQ(mod.address(), address + 1);
+      EXPECT_EQ(mod.getStep(), 11_step);
     }
   }
-  EXPECT_EQ(mod.getStep(), 16);
-  EXPECT_EQ(mod.FAddress, 0);
+  EXPECT_EQ(mod.getStep(), 16_step);
+  EXPECT_EQ(mod.address(), 0);
   EXPECT_EQ(lineSpeed(), B57600);
   EXPECT_TRUE(twoStopBits());
   EXPECT_TRUE(HasLine("getVersionAppli(): Ask about version adr=0F"));
@@ -60,33 +60,32 @@ TEST_F(Steps, AddressScanEndsInStep16At57600WithTwoStopBits) {
 TEST_F(Steps, ModuleAnsweringAtAddressThreeIsJudged) {
   RegisterBuiltinPackage();
   ASSERT_TRUE(FirmWare.loadFirmWare(""));
-  enter(11, cbr19200, false);
+  enter(11_step, cbr19200, false);
   slice();
   for (int i = 0; i < 3; ++i) {
     for (int t = 0; t < 5; ++t) slice(300);
     slice(1);
   }
-  EXPECT_EQ(mod.FAddress, 3);
+  EXPECT_EQ(mod.address(), 3);
   drain();
   slice(300);
   EXPECT_EQ(drain(), (TBytes{0xFF, 0xFF, 0x03, 0x02, 0x80, 0x83}));
   reply(IdentReply(3, 5));  // another device type counts as no reply
-  EXPECT_EQ(slice(), 11);
-  EXPECT_TRUE(mod.FQuestion.empty());
-  mod.setStep(11);  // it stays first in the received bytes; start over with them empty
-  mod.FAddress = 3;
+  EXPECT_EQ(slice(), 11_step);
+  EXPECT_TRUE(mod.question().empty());
+  mod.setStep(11_step);  // it stays first in the received bytes; start over with them empty
   reply(IdentReply(3));
-  EXPECT_EQ(slice(), 12);
-  EXPECT_EQ(mod.FAddress, 3);
-  EXPECT_EQ(mod.FIdentText, "1.05 19.06.2009");
-  EXPECT_EQ(mod.FQuestion,
+  EXPECT_EQ(slice(), 12_step);
+  EXPECT_EQ(mod.address(), 3);
+  EXPECT_EQ(mod.identText(), "1.05 19.06.2009");
+  EXPECT_EQ(mod.question(),
             "Aktualna wersja programu 1.05 19.06.2009.\rŁadowana wersja programu (1.05 12.12.2025) jest "
             "nowszą wersją programu dla tego urządzenia !\rCzy przeprowadzić programowanie ?");
 }
 
 TEST_F(Steps, ResetCycleOfStep15) {
-  mod.FResetPhase = 0;
-  enter(15, cbr19200, false);
+  mod.setResetPhase(0);
+  enter(15_step, cbr19200, false);
   slice();
   EXPECT_EQ(drain(), (TBytes{0xFF, 0xFF, 0x00, 0x02, 0x04, 0x04}));
   EXPECT_EQ(lineSpeed(), B19200);
@@ -98,7 +97,7 @@ TEST_F(Steps, ResetCycleOfStep15) {
   EXPECT_TRUE(twoStopBits());
   ASSERT_EQ(reset.size(), 8u);
   EXPECT_EQ(FramePayload(reset), (TBytes{0x5A, 0xC3, 0x04}));
-  EXPECT_EQ(mod.wOczek, loaderReply({0x04, 0xC3, 0x5A}, KeyAfter(reset)));
+  EXPECT_EQ(mod.expectedReply(), loaderReply({0x04, 0xC3, 0x5A}, KeyAfter(reset)));
   slice(500);  // 1000 ms: the boot loader version frame, same rate
   const TBytes version = drain();
   ASSERT_EQ(version.size(), 6u);
@@ -110,29 +109,29 @@ TEST_F(Steps, ResetCycleOfStep15) {
   for (int t = 2000; t <= 10000; t += 500) {
     slice(500);
     EXPECT_TRUE(drain().empty()) << t;  // phase 1 repeats: the key is set, nothing goes out
-    EXPECT_EQ(mod.getStep(), 15);
+    EXPECT_EQ(mod.getStep(), 15_step);
   }
   EXPECT_EQ(lineSpeed(), B57600);
-  EXPECT_EQ(slice(1), 2);
+  EXPECT_EQ(slice(1), 2_step);
 }
 
 TEST_F(Steps, Step15LeavesOnTheResetReplyOrALoaderRecord) {
-  mod.FResetPhase = 1;
-  enter(15);
+  mod.setResetPhase(1);
+  enter(15_step);
   slice();
   const TBytes reset = drain();
   reply(loaderReply({0x04, 0xC3, 0x5A}, KeyAfter(reset)));
-  EXPECT_EQ(slice(20), 17);
+  EXPECT_EQ(slice(20), 17_step);
 
-  mod.FResetPhase = 0;
-  mod.setStep(15);
+  mod.setResetPhase(0);
+  mod.setStep(15_step);
   reply({0xEE, 0xEE, 0x00, 0x03, 0x11, 0x22, 0x33});
-  EXPECT_EQ(slice(), 18);
+  EXPECT_EQ(slice(), 18_step);
   EXPECT_EQ(lineSpeed(), B57600);
 }
 
 TEST_F(Steps, Step16SendsAFreshResetEvery800AndGivesUpAfterSixteenAddresses) {
-  enter(16);
+  enter(16_step);
   slice();
   TBytes previous = drain();
   ASSERT_EQ(previous.size(), 8u);
@@ -146,24 +145,24 @@ TEST_F(Steps, Step16SendsAFreshResetEvery800AndGivesUpAfterSixteenAddresses) {
   for (int address = 0; address < 15; ++address) {
     ticks += 3201 - 800 * (address == 0 ? 1 : 0);
     slice();
-    EXPECT_EQ(mod.FAddress, address + 1);
+    EXPECT_EQ(mod.address(), address + 1);
     drain();
   }
-  EXPECT_EQ(mod.getStep(), 16);
+  EXPECT_EQ(mod.getStep(), 16_step);
   slice(3201);
-  EXPECT_EQ(mod.getStep(), 2);
+  EXPECT_EQ(mod.getStep(), 2_step);
 }
 
 TEST_F(Steps, Step16LeavesOnTheResetReply) {
-  enter(16);
+  enter(16_step);
   slice();
   const TBytes reset = drain();
   reply(loaderReply({0x04, 0xC3, 0x5A}, KeyAfter(reset)));
-  EXPECT_EQ(slice(10), 17);
+  EXPECT_EQ(slice(10), 17_step);
 }
 
 TEST_F(Steps, Step17AsksWithAFreshKeyAndJudgesTheVersionByte) {
-  enter(17);
+  enter(17_step);
   slice();
   const TBytes first = drain();
   ASSERT_EQ(first.size(), 6u);
@@ -179,23 +178,23 @@ TEST_F(Steps, Step17AsksWithAFreshKeyAndJudgesTheVersionByte) {
   EXPECT_NE(FrameKey(first), FrameKey(second));
   TBytes version(module::kLoaderVersion.begin(), module::kLoaderVersion.end());
   reply(loaderReply(version, KeyAfter(second)));
-  EXPECT_EQ(slice(), 18);
+  EXPECT_EQ(slice(), 18_step);
 
-  mod.setStep(17);
+  mod.setStep(17_step);
   slice();
   const TBytes third = drain();
   version[0] = 0x85;
   reply(loaderReply(version, KeyAfter(third)));
-  EXPECT_EQ(slice(), 2);
+  EXPECT_EQ(slice(), 2_step);
 
-  mod.setStep(17);
+  mod.setStep(17_step);
   for (int t = 0; t < 10; ++t) slice(1000);
-  EXPECT_EQ(mod.getStep(), 17);
-  EXPECT_EQ(slice(1), 2);
+  EXPECT_EQ(mod.getStep(), 17_step);
+  EXPECT_EQ(slice(1), 2_step);
 }
 
 TEST_F(Steps, Step18ResendsTheSameEraseAt60sAndGivesUpAt120s) {
-  enter(18);
+  enter(18_step);
   slice();
   const TBytes erase = drain();
   EXPECT_EQ(FramePayload(erase), TBytes{0x01});
@@ -205,20 +204,20 @@ TEST_F(Steps, Step18ResendsTheSameEraseAt60sAndGivesUpAt120s) {
   EXPECT_EQ(drain(), erase);
   slice(40000);  // an acknowledgement at 100 s still counts
   reply(loaderReply({0x02}, KeyAfter(erase)));
-  EXPECT_EQ(slice(), 19);
-  EXPECT_EQ(slice(), 23);
-  EXPECT_EQ(slice(), 22);
+  EXPECT_EQ(slice(), 19_step);
+  EXPECT_EQ(slice(), 23_step);
+  EXPECT_EQ(slice(), 22_step);
 
-  mod.setStep(18);
+  mod.setStep(18_step);
   slice();
   drain();
   slice(120000);
-  EXPECT_EQ(mod.getStep(), 18);
-  EXPECT_EQ(slice(1), 2);
+  EXPECT_EQ(mod.getStep(), 18_step);
+  EXPECT_EQ(slice(1), 2_step);
 }
 
 TEST_F(Steps, Step22InvitesWithAFreshKeyEachTime) {
-  enter(22);
+  enter(22_step);
   slice();
   const TBytes a = drain();
   slice(1000);
@@ -226,21 +225,21 @@ TEST_F(Steps, Step22InvitesWithAFreshKeyEachTime) {
   EXPECT_EQ(FramePayload(a), TBytes{0x12});
   EXPECT_EQ(FramePayload(b), TBytes{0x12});
   EXPECT_NE(FrameKey(a), FrameKey(b));
-  EXPECT_EQ(slice(), 22);
+  EXPECT_EQ(slice(), 22_step);
   reply(loaderReply({0x12}, KeyAfter(b)));
-  EXPECT_EQ(slice(), 24);
+  EXPECT_EQ(slice(), 24_step);
 
-  mod.setStep(22);
+  mod.setStep(22_step);
   for (int t = 0; t < 10; ++t) slice(1000);
-  EXPECT_EQ(slice(1), 2);
+  EXPECT_EQ(slice(1), 2_step);
 }
 
 TEST_F(Steps, Step24WritesEachRecordAndStep27Restarts) {
   for (int key : {0x1111, 0x2222, 0x3333})
     LDaneList.push_back({static_cast<std::uint16_t>(key), TBytes{static_cast<std::uint8_t>(key), 1, 2, 3, 4, 5, 6}});
-  enter(23);
-  EXPECT_EQ(slice(), 22);
-  mod.setStep(24);
+  enter(23_step);
+  EXPECT_EQ(slice(), 22_step);
+  mod.setStep(24_step);
   std::vector<int> percents;
   for (std::size_t i = 0; i < 3; ++i) {
     slice();
@@ -250,19 +249,19 @@ TEST_F(Steps, Step24WritesEachRecordAndStep27Restarts) {
     expected.insert(expected.end(), LDaneList[i].Text.begin(), LDaneList[i].Text.end());
     EXPECT_EQ(frame, expected);
     const std::uint8_t ack = i < 2 ? 0x12 : 0x01;
-    EXPECT_EQ(mod.wOczek, loaderReply({ack}, LDaneList[i].Key));
+    EXPECT_EQ(mod.expectedReply(), loaderReply({ack}, LDaneList[i].Key));
     slice(1000);  // a repeat is byte for byte the first
     EXPECT_EQ(drain(), expected);
-    reply(mod.wOczek);
+    reply(mod.expectedReply());
     slice();
-    percents.push_back(mod.FPercent);
+    percents.push_back(mod.percent());
     if (i < 2) {
-      EXPECT_EQ(mod.getStep(), 25);
-      EXPECT_EQ(slice(), 24);
+      EXPECT_EQ(mod.getStep(), 25_step);
+      EXPECT_EQ(slice(), 24_step);
     }
   }
   EXPECT_EQ(percents, (std::vector<int>{0, 33, 67}));
-  EXPECT_EQ(mod.getStep(), 27);
+  EXPECT_EQ(mod.getStep(), 27_step);
 
   slice();
   const TBytes restart = drain();
@@ -270,34 +269,34 @@ TEST_F(Steps, Step24WritesEachRecordAndStep27Restarts) {
   slice(2000);
   EXPECT_EQ(drain(), restart);
   for (int t = 4000; t <= 10000; t += 2000) slice(2000);
-  EXPECT_EQ(mod.getStep(), 27);
-  EXPECT_EQ(slice(1), 28);  // no reply: the run still ends normally
+  EXPECT_EQ(mod.getStep(), 27_step);
+  EXPECT_EQ(slice(1), 28_step);  // no reply: the run still ends normally
 }
 
 TEST_F(Steps, Step24GivesUpOnARecordAfter10sAndSkipsAnEmptyPackage) {
-  enter(24);
-  EXPECT_EQ(slice(), 27);  // no records at all
+  enter(24_step);
+  EXPECT_EQ(slice(), 27_step);  // no records at all
   LDaneList.push_back({0x4242, TBytes(7, 0x55)});
-  mod.setStep(24);
+  mod.setStep(24_step);
   slice();
   for (int t = 0; t < 10; ++t) slice(1000);
-  EXPECT_EQ(mod.getStep(), 24);
-  EXPECT_EQ(slice(1), 2);
+  EXPECT_EQ(mod.getStep(), 24_step);
+  EXPECT_EQ(slice(1), 2_step);
 }
 
 TEST_F(Steps, Step27AcknowledgedEndsIn28) {
-  enter(27);
+  enter(27_step);
   slice();
   const TBytes restart = drain();
   reply(loaderReply({0x10}, KeyAfter(restart)));
-  EXPECT_EQ(slice(), 28);
+  EXPECT_EQ(slice(), 28_step);
 }
 
 TEST_F(Steps, CodesWithoutASliceChangeNothing) {
-  enter(13);
+  enter(13_step);
   for (int code : {0, 1, 2, 3, 4, 5, 9, 12, 13, 14, 20, 21, 26, 28, 29, 30, 31}) {
     mod.setStep(static_cast<TStepCode>(code));
-    EXPECT_EQ(slice(100000), code);
+    EXPECT_EQ(slice(100000), static_cast<TStepCode>(code));
     EXPECT_TRUE(drain().empty());
   }
 }
@@ -323,27 +322,27 @@ class Writing : public EngineHarness {
 
 TEST_F(Writing, ADoubledAcknowledgementDoesNotSkipARecord) {
   records({0x1111, 0x2222, 0x3333});
-  enter(24);
+  enter(24_step);
   slice();
   EXPECT_EQ(drain(), recordFrame(0));
   reply(ack(0));
-  EXPECT_EQ(slice(), 25);
-  EXPECT_EQ(slice(), 24);
+  EXPECT_EQ(slice(), 25_step);
+  EXPECT_EQ(slice(), 24_step);
   reply(ack(0));  // the second copy, before record 1 went out
-  EXPECT_EQ(slice(), 24);
-  EXPECT_EQ(mod.FRecordIndex, 1);
+  EXPECT_EQ(slice(), 24_step);
+  EXPECT_EQ(mod.recordIndex(), 1);
   EXPECT_EQ(drain(), recordFrame(1));
   reply(ack(0));  // and after it: still not record 1's answer
-  EXPECT_EQ(slice(), 24);
-  EXPECT_EQ(mod.FRecordIndex, 1);
+  EXPECT_EQ(slice(), 24_step);
+  EXPECT_EQ(mod.recordIndex(), 1);
   reply(ack(1));
-  EXPECT_EQ(slice(), 25);
-  EXPECT_EQ(mod.FRecordIndex, 2);
+  EXPECT_EQ(slice(), 25_step);
+  EXPECT_EQ(mod.recordIndex(), 2);
 }
 
 TEST_F(Writing, ARepeatedRecordIsAnsweredOnlyByWhatArrivesAfterIt) {
   records({0x1111, 0x2222});
-  enter(24);
+  enter(24_step);
   slice();
   drain();
   reply({0xEE, 0xEE});  // half an answer, then silence: the record goes again
@@ -351,9 +350,9 @@ TEST_F(Writing, ARepeatedRecordIsAnsweredOnlyByWhatArrivesAfterIt) {
   EXPECT_EQ(drain(), recordFrame(0));
   EXPECT_EQ(mod.receivedCount(), 0);
   reply({0x00});
-  EXPECT_EQ(slice(), 24);
+  EXPECT_EQ(slice(), 24_step);
   reply(ack(0));
-  EXPECT_EQ(slice(), 25);
+  EXPECT_EQ(slice(), 25_step);
 }
 
 // When the next record's answer reads exactly like the one just taken, a
@@ -362,37 +361,37 @@ TEST_F(Writing, ARepeatedRecordIsAnsweredOnlyByWhatArrivesAfterIt) {
 TEST_F(Writing, ARecordWhoseAnswerLooksLikeTheLastWaitsForAQuietLine) {
   records({0x1100, 0x11FF, 0x2222});  // one high byte: one scrambled acknowledgement
   ASSERT_EQ(ack(0), ack(1));
-  enter(24);
+  enter(24_step);
   slice();
   drain();
   reply(ack(0));
-  EXPECT_EQ(slice(), 25);
-  EXPECT_EQ(slice(), 24);
-  EXPECT_EQ(slice(10), 24);
+  EXPECT_EQ(slice(), 25_step);
+  EXPECT_EQ(slice(), 24_step);
+  EXPECT_EQ(slice(10), 24_step);
   EXPECT_TRUE(drain().empty());
   reply(ack(0));  // the late copy: dropped, and the wait starts again
-  EXPECT_EQ(slice(40), 24);
+  EXPECT_EQ(slice(40), 24_step);
   EXPECT_EQ(mod.receivedCount(), 0);
-  EXPECT_EQ(slice(TDataMod::kQuietMs - 1), 24);
+  EXPECT_EQ(slice(TDataMod::kQuietMs - 1), 24_step);
   EXPECT_TRUE(drain().empty());
-  EXPECT_EQ(slice(1), 24);
+  EXPECT_EQ(slice(1), 24_step);
   EXPECT_EQ(drain(), recordFrame(1));
-  EXPECT_EQ(mod.FRecordIndex, 1);
+  EXPECT_EQ(mod.recordIndex(), 1);
   reply(ack(1));
-  EXPECT_EQ(slice(), 25);
-  EXPECT_EQ(slice(), 24);
-  EXPECT_EQ(slice(), 24);  // different answers: no wait
+  EXPECT_EQ(slice(), 25_step);
+  EXPECT_EQ(slice(), 24_step);
+  EXPECT_EQ(slice(), 24_step);  // different answers: no wait
   EXPECT_EQ(drain(), recordFrame(2));
 }
 
 // An answer left over from the step before never answers the frame of the
 // step entered after it.
 TEST_F(Steps, AnEarlierStepsReplyDoesNotAnswerTheNextStep) {
-  enter(16);
+  enter(16_step);
   slice();
   drain();
-  const TBytes resetReply = mod.wOczek;
-  for (TStepCode step : {TStepCode{18}, TStepCode{22}, TStepCode{27}}) {
+  const TBytes resetReply = mod.expectedReply();
+  for (TStepCode step : {18_step, 22_step, 27_step}) {
     mod.setStep(step);
     reply(resetReply);
     EXPECT_EQ(slice(), step) << int(step);
@@ -400,22 +399,22 @@ TEST_F(Steps, AnEarlierStepsReplyDoesNotAnswerTheNextStep) {
     reply(resetReply);
     EXPECT_EQ(slice(), step) << int(step);
   }
-  mod.setStep(18);
+  mod.setStep(18_step);
   slice();
   const TBytes erase = drain();
   const TBytes erased = loaderReply({0x02}, KeyAfter(erase));
   reply(erased);
-  EXPECT_EQ(slice(), 19);
-  EXPECT_EQ(slice(), 23);
-  EXPECT_EQ(slice(), 22);
+  EXPECT_EQ(slice(), 19_step);
+  EXPECT_EQ(slice(), 23_step);
+  EXPECT_EQ(slice(), 22_step);
   reply(erased);  // a doubled erase acknowledgement
-  EXPECT_EQ(slice(), 22);
+  EXPECT_EQ(slice(), 22_step);
   const TBytes invite = drain();
   EXPECT_EQ(FramePayload(invite), TBytes{0x12});
 }
 
 TEST_F(Steps, AFrameThatCouldNotBeWrittenIsLoggedAsSuch) {
-  enter(22);
+  enter(22_step);
   mod.Comm.Close();
   LogStore().Clear();
   slice();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "StepCodes.h"
+
 #include "Files.h"
 
 #include <QCoreApplication>
@@ -18,7 +20,7 @@
 #include "UAbout.h"
 #include "UMemo.h"
 #include "URoot.h"
-#include "UTrans.h"
+#include "TFlashRun.h"
 
 namespace fs = std::filesystem;
 
@@ -47,14 +49,14 @@ class Window : public ::testing::Test {
       defaults.push_back(defaultYes);
       return answer;
     };
-    mod = std::make_unique<TDataMod>(form.get());
-    form->setDataMod(mod.get());
+    run = std::make_unique<TFlashRun>(form.get());
+    form->setRun(run.get());
     form->setLogWindow(&log);
     form->show();
   }
   void TearDown() override {
-    mod->waitForWorker();
-    mod.reset();
+    run->dataMod().waitForWorker();
+    run.reset();
     form.reset();
   }
   virtual std::vector<std::string> args() { return {}; }
@@ -71,7 +73,7 @@ class Window : public ::testing::Test {
 
   TForm2 log;
   std::unique_ptr<TForm1> form;
-  std::unique_ptr<TDataMod> mod;
+  std::unique_ptr<TFlashRun> run;
   QStringList messages, questions;
   std::vector<bool> defaults;
   bool answer = true;
@@ -80,7 +82,7 @@ class Window : public ::testing::Test {
 }  // namespace
 
 TEST_F(Window, FirstShowing) {
-  EXPECT_EQ(form->currentStep(), 4);
+  EXPECT_EQ(form->currentStep(), 4_step);
   EXPECT_EQ(litPanels(), 0);
   EXPECT_TRUE(form->BitDalej->isEnabled());
   EXPECT_EQ(form->BitDalej->text(), "Dalej");
@@ -104,23 +106,23 @@ TEST_F(Window, FirstShowing) {
 TEST_F(Window, ShowStepClampsAndPassesOn) {
   for (int code : {0, 3}) {
     form->showStep(static_cast<TStepCode>(code));
-    EXPECT_EQ(form->currentStep(), 3);
+    EXPECT_EQ(form->currentStep(), 3_step);
     EXPECT_EQ(litPanels(), 0);
   }
   for (int code : {31, 32, 255}) {
     form->showStep(static_cast<TStepCode>(code));
-    EXPECT_EQ(form->currentStep(), 31);
+    EXPECT_EQ(form->currentStep(), 31_step);
     EXPECT_EQ(form->Pcmd8->color(), kLime);
     EXPECT_FALSE(form->BitDalej->isEnabled());
   }
-  form->showStep(7);
-  EXPECT_EQ(form->currentStep(), 8);
+  form->showStep(7_step);
+  EXPECT_EQ(form->currentStep(), 8_step);
   EXPECT_EQ(form->PcmdCom->color(), kLime);
   EXPECT_TRUE(form->ComboBox1->isEnabled());
-  form->showStep(18);
+  form->showStep(18_step);
   EXPECT_TRUE(form->Timer1->isActive());
-  form->showStep(29);
-  EXPECT_EQ(form->currentStep(), 30);
+  form->showStep(29_step);
+  EXPECT_EQ(form->currentStep(), 30_step);
   EXPECT_EQ(form->Pcmd7->color(), kLime);
   EXPECT_TRUE(form->BitDalej->isEnabled());
   EXPECT_EQ(form->BitBreak->text(), QString::fromUtf8("Powrót"));
@@ -128,7 +130,7 @@ TEST_F(Window, ShowStepClampsAndPassesOn) {
 }
 
 TEST_F(Window, ErrorsAndBreaksMarkTheLastHighlightedPanel) {
-  form->showStep(18);
+  form->showStep(18_step);
   EXPECT_EQ(form->Pcmd5_MemCLR->color(), kAqua);
   EXPECT_TRUE(form->Gauge1->isVisible());
   EXPECT_EQ(form->Gauge1->maximum(), 120000);
@@ -136,34 +138,34 @@ TEST_F(Window, ErrorsAndBreaksMarkTheLastHighlightedPanel) {
     form->showStep(static_cast<TStepCode>(code));
     EXPECT_EQ(litPanels(), 0) << code;
   }
-  form->showStep(2);
+  form->showStep(2_step);
   EXPECT_EQ(form->Pcmd5_MemCLR->color(), kRed);
   EXPECT_EQ(form->Pcmd5_MemCLR->caption(), QString::fromUtf8("Błąd !  Czyszczenie pamięci"));
-  form->showStep(2);
+  form->showStep(2_step);
   EXPECT_EQ(form->Pcmd5_MemCLR->caption(), QString::fromUtf8("Błąd !  Błąd !  Czyszczenie pamięci"));
   EXPECT_FALSE(form->BitDalej->isEnabled());
-  form->showStep(24);
-  form->showStep(1);
+  form->showStep(24_step);
+  form->showStep(1_step);
   EXPECT_EQ(form->Pcmd5_ProgLn->color(), kYellow);
   EXPECT_EQ(form->Pcmd5_ProgLn->caption(), QString::fromUtf8("Przerwano ! Zapis programu"));
 }
 
 TEST_F(Window, NavigationAndPortMessages) {
   form->BitDalejClick();
-  EXPECT_EQ(form->currentStep(), 5);
+  EXPECT_EQ(form->currentStep(), 5_step);
   EXPECT_EQ(form->Pcmd1->color(), kLime);
   form->BitDalejClick();
-  EXPECT_EQ(form->currentStep(), 6);
+  EXPECT_EQ(form->currentStep(), 6_step);
   EXPECT_EQ(form->BitBreak->text(), QString::fromUtf8("Powrót"));
   form->BitDalejClick();
-  EXPECT_EQ(form->currentStep(), 8);
+  EXPECT_EQ(form->currentStep(), 8_step);
   form->BitDalejClick();
   EXPECT_EQ(messages, QStringList{QString::fromUtf8("    Nie wybrano portu COM !   ")});
-  EXPECT_EQ(form->currentStep(), 8);
+  EXPECT_EQ(form->currentStep(), 8_step);
 
   form->addExtraPort("/dev/vorn-missing");
-  form->showStep(5);
-  form->showStep(8);
+  form->showStep(5_step);
+  form->showStep(8_step);
   ASSERT_EQ(form->ComboBox1->findText("/dev/vorn-missing"), 0);
   form->ComboBox1Change(0);
   EXPECT_EQ(LogStore().Lines(), (std::vector<std::string>{"Selected COM /dev/vorn-missing",
@@ -176,28 +178,28 @@ TEST_F(Window, NavigationAndPortMessages) {
   EXPECT_EQ(messages.back(), QString::fromUtf8("    Nie wybrano portu COM !   "));
 
   form->BitBreakClick();
-  EXPECT_EQ(form->currentStep(), 5);
+  EXPECT_EQ(form->currentStep(), 5_step);
   form->BitWsteczClick();
-  EXPECT_EQ(form->currentStep(), 4);
-  form->showStep(27);
+  EXPECT_EQ(form->currentStep(), 4_step);
+  form->showStep(27_step);
   form->BitDalejClick();
-  EXPECT_EQ(form->currentStep(), 27);
-  form->showStep(30);
+  EXPECT_EQ(form->currentStep(), 27_step);
+  form->showStep(30_step);
   form->BitDalejClick();
-  EXPECT_EQ(form->currentStep(), 31);
+  EXPECT_EQ(form->currentStep(), 31_step);
   EXPECT_FALSE(form->BitDalej->isEnabled());
 }
 
 TEST_F(Window, APortThatOpensGivesTwoLogLinesAndIsKeptOverAReset) {
   testsupport::PtyPair pty;
   form->addExtraPort(pty.slavePath());
-  form->showStep(5);
-  form->showStep(8);
+  form->showStep(5_step);
+  form->showStep(8_step);
   form->ComboBox1Change(form->ComboBox1->findText(QString::fromStdString(pty.slavePath())));
   EXPECT_EQ(LogStore().Lines(),
             (std::vector<std::string>{"Selected COM " + pty.slavePath(), "Opened COM " + pty.slavePath()}));
   EXPECT_EQ(form->FPortOk, 1);
-  EXPECT_FALSE(mod->Comm.IsOpen());
+  EXPECT_FALSE(run->dataMod().Comm.IsOpen());
   form->BitBreakClick();  // reset: the choice stays and is selected again
   EXPECT_EQ(form->ComboBox1->currentText(), QString::fromStdString(pty.slavePath()));
   EXPECT_EQ(form->FPort, pty.slavePath());
@@ -206,7 +208,7 @@ TEST_F(Window, APortThatOpensGivesTwoLogLinesAndIsKeptOverAReset) {
 TEST_F(Window, PortListIsSortedAsTextAndPreselectsIgnoringCase) {
   for (const char* port : {"COM2", "COM10", "com3"}) form->addExtraPort(port);
   form->FPort = "COM3";
-  form->showStep(5);
+  form->showStep(5_step);
   QStringList entries;
   for (int i = 0; i < form->ComboBox1->count(); ++i) entries << form->ComboBox1->itemText(i);
   const int com10 = static_cast<int>(entries.indexOf("COM10")), com2 = static_cast<int>(entries.indexOf("COM2"));
@@ -219,45 +221,45 @@ TEST_F(Window, PortListIsSortedAsTextAndPreselectsIgnoringCase) {
 }
 
 TEST_F(Window, TheClockStartsOnceForCodes16To18) {
-  form->showStep(16);
+  form->showStep(16_step);
   const QDateTime started = form->FStartTime;
   QTest::qWait(20);
-  form->showStep(17);
-  form->showStep(18);
+  form->showStep(17_step);
+  form->showStep(18_step);
   EXPECT_EQ(form->FStartTime, started);
   EXPECT_TRUE(form->Timer1->isActive());
-  form->showStep(27);
+  form->showStep(27_step);
   EXPECT_FALSE(form->Timer1->isActive());
 }
 
 TEST_F(Window, ClosingIsRefusedWhileProgramming) {
-  form->showStep(18);
+  form->showStep(18_step);
   EXPECT_FALSE(form->close());
   EXPECT_TRUE(form->isVisible());
-  form->showStep(9);
+  form->showStep(9_step);
   EXPECT_TRUE(form->close());
 }
 
 TEST_F(Window, BreakDuringTheSequenceAsksFirst) {
-  form->showStep(18);
+  form->showStep(18_step);
   answer = false;
   form->BitBreakClick();
-  EXPECT_EQ(form->currentStep(), 18);
+  EXPECT_EQ(form->currentStep(), 18_step);
   ASSERT_EQ(questions.size(), 1);
   EXPECT_EQ(questions[0], QString::fromUtf8("Czy napewno przerwać proces programowania ?\nPrzerwanie programowania "
                                             "spowoduje, że urządzenie nie będzie działać !"));
   EXPECT_FALSE(defaults[0]);  // No is the default
   answer = true;
   form->BitBreakClick();
-  EXPECT_EQ(form->currentStep(), 1);
+  EXPECT_EQ(form->currentStep(), 1_step);
   EXPECT_EQ(form->Pcmd5_MemCLR->color(), kYellow);
   EXPECT_EQ(form->BitBreak->text(), QString::fromUtf8("Powrót"));
   form->BitBreakClick();
-  EXPECT_EQ(form->currentStep(), 5);
+  EXPECT_EQ(form->currentStep(), 5_step);
 }
 
 TEST_F(Window, NextBlinksEvenWhenDisabled) {
-  form->showStep(1);
+  form->showStep(1_step);
   EXPECT_FALSE(form->BitDalej->isEnabled());
   form->Timer2Timer();
   EXPECT_EQ(form->BitDalej->palette().color(QPalette::ButtonText), kLime);
@@ -265,7 +267,7 @@ TEST_F(Window, NextBlinksEvenWhenDisabled) {
   form->Timer2Timer();
   EXPECT_EQ(form->BitDalej->palette().color(QPalette::ButtonText), QColor(Qt::black));
   EXPECT_FALSE(form->BitDalej->font().bold());
-  form->showStep(2);
+  form->showStep(2_step);
   form->Timer2Timer();
   EXPECT_EQ(form->BitBreak->palette().color(QPalette::ButtonText), kRed);
   form->BitBreakClick();
@@ -416,7 +418,7 @@ class WindowRun : public Window {
     form->BitDalejClick();
     form->BitDalejClick();
     form->BitDalejClick();
-    ASSERT_EQ(form->currentStep(), 8);
+    ASSERT_EQ(form->currentStep(), 8_step);
     form->ComboBox1Change(form->ComboBox1->findText(QString::fromStdString(port)));
     ASSERT_EQ(form->FPortOk, 1);
   }
@@ -429,7 +431,7 @@ TEST_F(WindowRun, WalksFromTheFirstPageToTheLast) {
   walkToPort({});
   std::vector<int> shown;
   form->BitDalejClick();
-  ASSERT_TRUE(WaitFor([&] { return form->currentStep() == 30; })) << int(form->currentStep());
+  ASSERT_TRUE(WaitFor([&] { return form->currentStep() == 30_step; })) << int(Value(form->currentStep()));
   ASSERT_EQ(questions.size(), 1);
   EXPECT_TRUE(questions[0].startsWith("Aktualna wersja programu 1.04 17.05.2024.\n"));
   EXPECT_EQ(form->Pcmd5_Ident->caption(), QString::fromUtf8("Identyfikacja urządzenia 1.04 17.05.2024"));
@@ -438,8 +440,8 @@ TEST_F(WindowRun, WalksFromTheFirstPageToTheLast) {
   EXPECT_EQ(form->Pcmd5_MemCLR->caption(), QString::fromUtf8("Czyszczenie pamięci wykonano"));
   EXPECT_EQ(form->Pcmd7->color(), kLime);
   form->BitDalejClick();
-  EXPECT_EQ(form->currentStep(), 31);
-  mod->waitForWorker();
+  EXPECT_EQ(form->currentStep(), 31_step);
+  run->dataMod().waitForWorker();
   sim.Stop();
   const std::string summary = ReadFile(dir / "sim.json");
   EXPECT_NE(summary.find("\"image_equals_package\": true"), std::string::npos) << summary;
@@ -449,13 +451,13 @@ TEST_F(WindowRun, WalksFromTheFirstPageToTheLast) {
 TEST_F(WindowRun, BreakWhileWriting) {
   walkToPort({"--line-rate"});
   form->BitDalejClick();
-  ASSERT_TRUE(WaitFor([&] { return form->currentStep() == 24; }));
+  ASSERT_TRUE(WaitFor([&] { return form->currentStep() == 24_step; }));
   form->BitBreakClick();
-  EXPECT_EQ(form->currentStep(), 1);
+  EXPECT_EQ(form->currentStep(), 1_step);
   EXPECT_EQ(form->Pcmd5_ProgLn->color(), kYellow);
   EXPECT_TRUE(form->Pcmd5_ProgLn->caption().startsWith("Przerwano ! Zapis programu"));
-  mod->waitForWorker();
-  EXPECT_EQ(form->currentStep(), 1);  // the ended run shows nothing more
+  run->dataMod().waitForWorker();
+  EXPECT_EQ(form->currentStep(), 1_step);  // the ended run shows nothing more
   form->BitBreakClick();
-  EXPECT_EQ(form->currentStep(), 5);
+  EXPECT_EQ(form->currentStep(), 5_step);
 }

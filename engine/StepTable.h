@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+
+#include "TStepCode.h"
+
+// The eight step panels of the wizard, top to bottom; Current is the panel
+// highlighted last (codes 1 and 2 colour it again).
+enum class TPanel : std::uint8_t { None, ServiceMode, UnplugKrt, Port, Ident, Erase, Write, PlugKrt, LeaveService, Current };
+enum class TPanelColor : std::uint8_t { None, Lime, Aqua, Yellow, Red };
+enum class TEnteredBy : std::uint8_t { Nothing, Window, Engine };
+
+// What the worker thread does when the engine has entered a code.
+enum class TWorkerAction : std::uint8_t {
+  Nothing,
+  ShowStep,
+  ShowStepThenEnd,       // 2: the run ends in an error
+  AskQuestion,           // 12
+  ShowStepAndEraseGauge, // 18; the gauge is also set at every pass that stays there
+  ShowStepAndPollFast,   // 23: writing has begun
+  ShowStepOnce,          // 24: the first time in the run only
+  ShowProgressIfChanged, // 25
+  ShowAllWritten,        // 27: the share is 100, shown, then the step
+  ShowFinishedThenEnd,   // 28: the window shows 29 instead
+};
+
+// How a step that sends and waits is timed. LimitMs > 0: the step (or, with
+// PerAddress, each address window; for 24 each record) ends after that many
+// ms without its reply, entering OnTimeout (for 11 and 16 the next address
+// until the sixteenth). ResendMs > 0: the frame goes again when the last
+// send is at least that old.
+struct TStepTiming {
+  std::uint32_t LimitMs = 0;
+  std::uint32_t ResendMs = 0;
+  TStepCode OnTimeout = TStepCode::None;
+  bool PerAddress = false;
+};
+
+struct TStepInfo {
+  TStepCode Code;
+  const char* Meaning;
+  TEnteredBy EnteredBy;
+  TPanel Panel;          // what the window highlights
+  TPanelColor Color;
+  TWorkerAction Worker;
+  TStepTiming Timing;
+};
+
+// The row of a code (0 to 31; the window clamps what it shows to 3..31).
+const TStepInfo& StepInfo(TStepCode code);
+// Start caption of a panel (empty for None and Current).
+const char* PanelCaption(TPanel panel);
+// The erase panel's caption once the erase was acknowledged.
+inline constexpr const char* kEraseDoneCaption = "Czyszczenie pamięci wykonano";
+// Addresses the identification and the boot loader entry try, 0 to 15.
+inline constexpr unsigned kModuleAddresses = 16;
