@@ -5,10 +5,10 @@
 #include <cstring>
 #include <iostream>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 #include "ConsoleView.h"
+#include "FileSystem.h"
 #include "LogStore.h"
 #include "MainThread.h"
 #include "MessageHook.h"
@@ -120,8 +120,7 @@ int main(int argc, char** argv) {
   RegisterBuiltinPackage();
   SetMessageHandler([](const std::string& text) { std::cerr << text << "\n"; });
 
-  struct stat st {};
-  if (!options.package.empty() && (::stat(options.package.c_str(), &st) != 0 || !S_ISREG(st.st_mode))) {
+  if (!options.package.empty() && !IsRegularFile(options.package)) {
     std::cerr << "vornflash-cli: no package file " << options.package << "\n";
     return kExitBadPackage;
   }

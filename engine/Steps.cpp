@@ -23,7 +23,14 @@ const TStepTiming& TimingOf(TStepCode code) { return StepInfo(code).Timing; }
 }  // namespace
 
 TStepCode TDataMod::doStep() {
-  switch (FStepCode.load()) {
+  const TStepCode step = FStepCode.load();
+  if (Comm.EventsFailed() && StepInfo(step).Timing.OnTimeout == C::Error) {
+    // No answer can arrive any more: waiting for the limit would only hide why.
+    AddLog("doStep(): the serial port stopped reporting received bytes");
+    setStep(C::Error);
+    return FStepCode.load();
+  }
+  switch (step) {
     case C::AskIdentification: getVersionAppli(); break;
     case C::ResetIntoLoader: resetIWejscieWBoot(); break;
     case C::EnterLoaderWithoutApp: wejscieWBootBezAplikacji(); break;

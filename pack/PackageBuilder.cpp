@@ -17,14 +17,13 @@ void AppendScrambled(TBytes& out, const TBytes& plain, std::uint16_t key) {
   out.insert(out.end(), scrambled.begin(), scrambled.end());
 }
 
-void PutField(TBytes& header, std::size_t offset, std::size_t width, const std::string& text,
-              const char* name) {
-  if (text.size() > width) {
+void PutField(TBytes& header, THeaderField field, const std::string& text, const char* name) {
+  if (text.size() > field.Width) {
     throw std::invalid_argument(std::string(name) + " \"" + text + "\" is longer than " +
-                                std::to_string(width) + " characters");
+                                std::to_string(field.Width) + " characters");
   }
-  for (std::size_t i = 0; i < width; ++i)
-    header[offset + i] = i < text.size() ? static_cast<std::uint8_t>(text[i]) : ' ';
+  for (std::size_t i = 0; i < field.Width; ++i)
+    header[field.Offset + i] = i < text.size() ? static_cast<std::uint8_t>(text[i]) : ' ';
 }
 
 }  // namespace
@@ -45,31 +44,31 @@ TBytes PlainRecord(bool last, std::uint32_t address, const std::uint8_t* data, s
   return text;
 }
 
-TBytes BuildPackage(const TPackageSpec& spec, const TBytes& image) {
+TBytes BuildPackage(const TBuildParameters& params, const TBytes& image) {
   if (image.empty()) throw std::invalid_argument("the image is empty: a package needs at least one record");
-  if (spec.RecordData < 1 || spec.RecordData > kMaxRecordData)
+  if (params.RecordData < 1 || params.RecordData > kMaxRecordData)
     throw std::invalid_argument("record data must be 1 to 252 bytes");
-  if (spec.Address + static_cast<std::uint64_t>(image.size()) > 0x1000000u)
+  if (params.Address + static_cast<std::uint64_t>(image.size()) > 0x1000000u)
     throw std::invalid_argument("the image does not fit below the 24-bit address limit");
-  std::mt19937_64 random(spec.Seed ? *spec.Seed : std::random_device{}());
+  std::mt19937_64 random(params.Seed ? *params.Seed : std::random_device{}());
   std::uniform_int_distribution<unsigned> keys(0, 0xFFFF);
 
-  TBytes header(58, 0);
-  PutField(header, 0, 10, spec.Version, "version");
-  PutField(header, 10, 15, spec.Stamp, "stamp");
-  PutField(header, 25, 2, spec.DevType, "device type");
+  TBytes header(kHeaderBytes, 0);
+  PutField(header, kHeaderVersion, params.Version, "version");
+  PutField(header, kHeaderStamp, params.Stamp, "stamp");
+  PutField(header, kHeaderDevType, params.DevType, "device type");
   unsigned sum = 0;
-  for (std::size_t i = 0; i < 57; ++i) sum += header[i];
-  header[57] = static_cast<std::uint8_t>(sum & 0xFFu);
+  for (std::size_t i = 0; i < kHeaderCheckByte; ++i) sum += header[i];
+  header[kHeaderCheckByte] = static_cast<std::uint8_t>(sum & 0xFFu);
 
   TBytes package;
-  package.reserve(60 + image.size() + (image.size() / spec.RecordData + 1) * 9);
+  package.reserve(60 + image.size() + (image.size() / params.RecordData + 1) * 9);
   AppendScrambled(package, header, static_cast<std::uint16_t>(keys(random)));
-  const auto step = static_cast<std::size_t>(spec.RecordData);
+  const auto step = static_cast<std::size_t>(params.RecordData);
   for (std::size_t offset = 0; offset < image.size(); offset += step) {
     const std::size_t count = std::min(step, image.size() - offset);
     const bool last = offset + count == image.size();
-    const TBytes plain = PlainRecord(last, spec.Address + static_cast<std::uint32_t>(offset),
+    const TBytes plain = PlainRecord(last, params.Address + static_cast<std::uint32_t>(offset),
                                      image.data() + offset, count);
     AppendScrambled(package, plain, static_cast<std::uint16_t>(keys(random)));
   }
@@ -88,13 +87,13 @@ TBytes DefaultImage() {
   return image;
 }
 
-TPackageSpec DefaultSpec() {
-  TPackageSpec spec;
-  spec.Version = "1.05";
-  spec.Stamp = "1765497600";  // 2025-12-12
-  spec.DevType = "4";
-  spec.Address = 0;
-  spec.RecordData = kMaxRecordData;
-  spec.Seed = 20251212;
-  return spec;
+TBuildParameters DefaultBuildParameters() {
+  TBuildParameters params;
+  params.Version = "1.05";
+  params.Stamp = "1765497600";  // 2025-12-12
+  params.DevType = "4";
+  params.Address = 0;
+  params.RecordData = kMaxRecordData;
+  params.Seed = 20251212;
+  return params;
 }

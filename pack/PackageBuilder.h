@@ -7,8 +7,9 @@
 #include "UFlasher.h"
 #include "UTools.h"
 
-// How a firmware image is cut and written as a package.
-struct TPackageSpec {
+// What a package is built from besides its image: its header texts and how
+// the image is cut into records.
+struct TBuildParameters {
   std::string Version;
   std::string Stamp;    // decimal seconds since 1970-01-01
   std::string DevType;
@@ -23,9 +24,9 @@ inline constexpr int kMaxRecordData = 252;
 // data and a check byte that makes bytes 3..L sum to 0 modulo 256.
 TBytes PlainRecord(bool last, std::uint32_t address, const std::uint8_t* data, std::size_t count);
 
-// Builds the package; throws std::invalid_argument for a spec it cannot write.
-TBytes BuildPackage(const TPackageSpec& spec, const TBytes& image);
+// Builds the package; throws std::invalid_argument for parameters it cannot write.
+TBytes BuildPackage(const TBuildParameters& params, const TBytes& image);
 
 // The built-in package's image: 380 KB of reproducible pseudo-random bytes.
 TBytes DefaultImage();
-TPackageSpec DefaultSpec();
+TBuildParameters DefaultBuildParameters();

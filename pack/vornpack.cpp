@@ -142,7 +142,7 @@ int Info(const std::string& path, bool quiet) {
 }
 
 int Build(const std::vector<std::string>& args) {
-  TPackageSpec spec;
+  TBuildParameters params;
   std::string image, out;
   bool haveVersion = false, haveStamp = false, haveDevType = false;
   try {
@@ -150,13 +150,13 @@ int Build(const std::vector<std::string>& args) {
       const std::string& a = args[i];
       if (i + 1 >= args.size()) return Usage();
       const std::string& v = args[++i];
-      if (a == "--version") spec.Version = v, haveVersion = true;
-      else if (a == "--stamp") spec.Stamp = v, haveStamp = true;
-      else if (a == "--devtype") spec.DevType = v, haveDevType = true;
+      if (a == "--version") params.Version = v, haveVersion = true;
+      else if (a == "--stamp") params.Stamp = v, haveStamp = true;
+      else if (a == "--devtype") params.DevType = v, haveDevType = true;
       else if (a == "--image") image = v;
-      else if (a == "--address") spec.Address = static_cast<std::uint32_t>(std::stoul(v, nullptr, 16));
-      else if (a == "--record-data") spec.RecordData = std::stoi(v);
-      else if (a == "--seed") spec.Seed = std::stoull(v);
+      else if (a == "--address") params.Address = static_cast<std::uint32_t>(std::stoul(v, nullptr, 16));
+      else if (a == "--record-data") params.RecordData = std::stoi(v);
+      else if (a == "--seed") params.Seed = std::stoull(v);
       else if (a == "-o") out = v;
       else return Usage();
     }
@@ -167,7 +167,7 @@ int Build(const std::vector<std::string>& args) {
   TBytes bytes;
   if (!ReadImage(image, bytes)) return 1;
   try {
-    return WriteFile(out, BuildPackage(spec, bytes)) ? 0 : 1;
+    return WriteFile(out, BuildPackage(params, bytes)) ? 0 : 1;
   } catch (const std::invalid_argument& e) {
     std::cerr << "vornpack: " << e.what() << "\n";
     return kUsage;

@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     }
     package.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   } else {
-    package = BuildPackage(DefaultSpec(), DefaultImage());
+    package = BuildPackage(DefaultBuildParameters(), DefaultImage());
   }
   const TPackageScan scan = ScanPackage(package);
   if (scan.Fault != TPackageFault::None) {

@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <sys/stat.h>
 
+#include "FileSystem.h"
 #include "MessageHook.h"
 #include "Resources.h"
 
@@ -12,11 +12,6 @@ std::vector<TLDane> LDaneList;
 TFirmWare FirmWare;
 
 namespace {
-
-bool IsRegularFile(const std::string& path) {
-  struct stat st {};
-  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
 
 // Reads the whole file, refusing by its size one that no package can be.
 bool ReadWholeFile(const std::string& path, TBytes& bytes, TPackageScan& sizeCheck, std::string& error) {
@@ -69,8 +64,8 @@ class TPackageReader {
   std::size_t FPos = 0;
 };
 
-std::string HeaderField(const TBytes& header, std::size_t first, std::size_t count) {
-  return TrimControl(std::string_view(reinterpret_cast<const char*>(header.data()) + first, count));
+std::string HeaderField(const TBytes& header, THeaderField field) {
+  return TrimControl(std::string_view(reinterpret_cast<const char*>(header.data()) + field.Offset, field.Width));
 }
 
 // Reads one record after its key. A record cut short or whose check byte
@@ -174,22 +169,22 @@ TPackageScan ScanPackage(const TBytes& package) {
   }
   TPackageReader reader(package);
   TBytes scrambled;
-  if (!reader.takeKey(scan.HeaderKey) || !reader.take(58, scrambled)) {
+  if (!reader.takeKey(scan.HeaderKey) || !reader.take(kHeaderBytes, scrambled)) {
     scan.Fault = TPackageFault::HeaderTruncated;
     return scan;
   }
   TBytes header;
   Descramble(scrambled, 1, scan.HeaderKey, header);
   unsigned sum = 0;
-  for (std::size_t i = 0; i < 57; ++i) sum += header[i];
-  if ((sum & 0xFFu) != header[57]) {
+  for (std::size_t i = 0; i < kHeaderCheckByte; ++i) sum += header[i];
+  if ((sum & 0xFFu) != header[kHeaderCheckByte]) {
     scan.Fault = TPackageFault::HeaderCheck;
     return scan;
   }
-  scan.Version = HeaderField(header, 0, 10);
-  scan.Stamp = HeaderField(header, 10, 15);
-  scan.DevType = HeaderField(header, 25, 2);
-  if (TextToInt(scan.DevType, -1) != kDeviceType) {
+  scan.Version = HeaderField(header, kHeaderVersion);
+  scan.Stamp = HeaderField(header, kHeaderStamp);
+  scan.DevType = HeaderField(header, kHeaderDevType);
+  if (TextToInt(scan.DevType, -1) != module::kDeviceType) {
     scan.Fault = TPackageFault::DeviceType;
     return scan;
   }
@@ -238,7 +233,7 @@ std::string DescribeFault(const TPackageScan& scan) {
     case TPackageFault::HeaderCheck: return "the header check byte is wrong";
     case TPackageFault::DeviceType:
       return "the package is for device type \"" + scan.DevType + "\"; this program writes device type " +
-             std::to_string(kDeviceType);
+             std::to_string(module::kDeviceType);
     case TPackageFault::RecordTruncated: return "the package ends inside " + where;
     case TPackageFault::RecordCheck: return "the check byte of " + where + " is wrong";
     case TPackageFault::EndMarkEarly: return where + " is marked as the last record but more records follow it";

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "FixedText.h"
+#include "ModuleProtocol.h"
 #include "UTools.h"
 
 // Description of a firmware package.
@@ -24,8 +25,18 @@ struct TLDane {
   TBytes Text;
 };
 
-inline constexpr int kDeviceType = 4;  // the module this program writes
 inline const char* const kBadPackageMessage = "Wskazany plik nie jest prawidłowym plikiem";
+
+// The package header after its two-byte key: 58 bytes scrambled as one
+// piece. Its texts are padded with blanks; the last byte sums the others.
+struct THeaderField {
+  std::size_t Offset, Width;
+};
+inline constexpr std::size_t kHeaderBytes = 58;
+inline constexpr std::size_t kHeaderCheckByte = 57;
+inline constexpr THeaderField kHeaderVersion{0, 10};
+inline constexpr THeaderField kHeaderStamp{10, 15};
+inline constexpr THeaderField kHeaderDevType{25, 2};
 
 // First plain byte of a record text: a data record, or the package's last.
 inline constexpr std::uint8_t kDataRecordMark = 0x57;

@@ -1,5 +1,7 @@
 #include "async64.h"
 
+#include "LogStore.h"
+
 TC32Thread::TC32Thread(std::shared_ptr<TSerialDevice> handle, TC32EventType events)
     : FCommHandle(std::move(handle)), FPortMask(EventMaskOf(events)) {}
 
@@ -27,6 +29,22 @@ void TC32Thread::Execute() {
       }
     }
   } catch (...) {
+    // The port still looks open but will never report a byte again: say so,
+    // so that whoever waits for bytes gives up instead of waiting.
+    const std::string reason = LogCaught("TC32Thread: the event thread stopped");
+    if (FOnFailure) FOnFailure(this, reason);
   }
   FCommHandle->Purge();
+}
+
+std::string LogCaught(const std::string& where) {
+  std::string reason = "unknown error";
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    reason = e.what();
+  } catch (...) {
+  }
+  AddLog(where + ": " + reason);
+  return reason;
 }

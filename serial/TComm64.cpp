@@ -1,5 +1,6 @@
 #include "async64.h"
 
+#include "LogStore.h"
 #include "MainThread.h"
 
 TComm64::TComm64(void*) {}
@@ -33,9 +34,12 @@ bool TComm64::Open() {
     FHandle = device;
     FThread = std::make_unique<TC32Thread>(device, FMonitorEvents);
     FThread->SetOnEvent([this](TC32Thread* sender, std::uint32_t mask) { HandleEvents(sender, mask); });
+    FThread->SetOnFailure([this](TC32Thread*, const std::string&) { FEventsFailed.store(true); });
+    FEventsFailed.store(false);
     FThread->Start();
     return true;
   } catch (...) {
+    LogCaught("TComm64::Open");
     return false;
   }
 }
@@ -71,6 +75,7 @@ void TComm64::Close() {
     device->Cancel();
     device->Purge();
   } catch (...) {
+    LogCaught("TComm64::Close");
   }
 }
 
@@ -100,6 +105,7 @@ std::int32_t TComm64::Write(const void* buffer, std::int32_t count) {
     if (auto device = handle())
       result = device->Write(static_cast<const std::uint8_t*>(buffer), count, FTransferTimeoutMs.load());
   } catch (...) {
+    LogCaught("TComm64::Write");
   }
   return finishTransfer(result);
 }
@@ -111,6 +117,7 @@ std::int32_t TComm64::Read(void* buffer, std::int32_t count) {
     if (auto device = handle())
       result = device->Read(static_cast<std::uint8_t*>(buffer), count, FTransferTimeoutMs.load());
   } catch (...) {
+    LogCaught("TComm64::Read");
   }
   return finishTransfer(result);
 }
@@ -135,7 +142,7 @@ void TComm64::HandleEvents(TC32Thread* Sender, std::uint32_t EventMask) {
     if ((EventMask & EV_RLSD) && OnRLSDSignal) OnRLSDSignal(this);
     if ((EventMask & EV_TXEMPTY) && OnTxEmptySignal) OnTxEmptySignal(this);
   } catch (...) {
-    // A failing handler ends this dispatch only.
+    LogCaught("TComm64: an event handler");  // a failing handler ends this dispatch only
   }
   FDispatching.store(previous);
 }

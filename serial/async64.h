@@ -26,11 +26,14 @@ using TC32ErrorEvent = std::function<void(TComm64* Sender, std::int32_t Errors)>
 class TC32Thread final : public TThread {
  public:
   using TEventHandler = std::function<void(TC32Thread* Sender, std::uint32_t EventMask)>;
+  // Called on the event thread when it ends on an error, with the reason.
+  using TFailureHandler = std::function<void(TC32Thread* Sender, const std::string& Reason)>;
 
   TC32Thread(std::shared_ptr<TSerialDevice> handle, TC32EventType events);
   ~TC32Thread() override;
 
   void SetOnEvent(TEventHandler handler) { FOnEvent = std::move(handler); }
+  void SetOnFailure(TFailureHandler handler) { FOnFailure = std::move(handler); }
   void Stop();
   const std::shared_ptr<TSerialDevice>& CommHandle() const { return FCommHandle; }
 
@@ -44,7 +47,11 @@ class TC32Thread final : public TThread {
   const std::uint32_t FPortMask;
   std::uint32_t FEventMask = 0;
   TEventHandler FOnEvent;
+  TFailureHandler FOnFailure;
 };
+
+// Inside a catch block: logs "where: reason" and answers the reason.
+std::string LogCaught(const std::string& where);
 
 // The serial port component: a device opened with four line settings, an
 // event thread that announces received bytes on the main thread, and reads
@@ -87,6 +94,9 @@ class TComm64 {
   std::string LastOpenError() const;
   int LastOpenErrorCode() const;
   std::int32_t FailCount() const { return FFailCount.load(); }
+  // True when the event thread of the open port ended on an error: no byte
+  // will be announced until the port is opened again.
+  bool EventsFailed() const { return FEventsFailed.load(); }
   // The bound of one read or write; tests shorten it instead of waiting.
   void setTransferTimeoutMs(std::uint32_t ms) { FTransferTimeoutMs.store(ms); }
 
@@ -112,6 +122,7 @@ class TComm64 {
   // Threads told to stop from inside their own dispatch; joined later.
   std::vector<std::unique_ptr<TC32Thread>> FStopped;
   std::atomic<std::int32_t> FFailCount{0};
+  std::atomic<bool> FEventsFailed{false};
   std::atomic<std::thread::id> FDispatching{};
   std::atomic<std::uint32_t> FTransferTimeoutMs{kTransferTimeoutMs};
   friend class TComm64TestAccess;

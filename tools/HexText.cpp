@@ -4,6 +4,8 @@
 
 namespace {
 
+constexpr char kDigits[] = "0123456789ABCDEF";
+
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -39,7 +41,6 @@ TBytes HexToBytes(std::string_view text, bool withSum) {
 }
 
 std::string IntToHexEven(std::uint32_t value) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
   std::string reversed;
   do {
     reversed.push_back(kDigits[value & 0xFu]);
@@ -50,7 +51,6 @@ std::string IntToHexEven(std::uint32_t value) {
 }
 
 std::string HexDump(const std::uint8_t* bytes, std::size_t count) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
   if (count > 32768) count = 32768;
   std::string out;
   out.reserve(count * 3);

@@ -1,6 +1,6 @@
 #include "CommandLine.h"
 
-#include <sys/stat.h>
+#include "FileSystem.h"
 
 namespace {
 
@@ -9,11 +9,6 @@ bool IsWholeNumberAboveZero(const std::string& value, unsigned long& number) {
     return false;
   number = std::stoul(value);
   return number > 0;
-}
-
-bool IsRegularFile(const std::string& path) {
-  struct stat st {};
-  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 std::string UpperPrefix(const std::string& arg) {

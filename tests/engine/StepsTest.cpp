@@ -1,3 +1,4 @@
+#include "CommAccess.h"
 #include "EngineHarness.h"
 #include "RcDane.h"
 
@@ -422,4 +423,16 @@ TEST_F(Steps, AFrameThatCouldNotBeWrittenIsLoggedAsSuch) {
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[1].rfind("TX:EE EE 00 ", 0), 0u);
   EXPECT_EQ(lines[2], "SendFrame(): write failed, the port is closed");
+}
+
+// A port whose event thread failed reports no byte again: a step waiting
+// for an answer ends in an error at once, saying why, instead of at its limit.
+TEST_F(Steps, APortThatStoppedReportingEndsTheRunInAnError) {
+  enter(22_step);
+  slice();
+  drain();
+  TComm64TestAccess::EventThreadFailed(mod.Comm);
+  EXPECT_EQ(slice(), 2_step);
+  EXPECT_EQ(LogStore().Lines().back(), "doStep(): the serial port stopped reporting received bytes");
+  EXPECT_TRUE(drain().empty());
 }

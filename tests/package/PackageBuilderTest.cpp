@@ -48,8 +48,8 @@ bool ReferenceImage(const TBytes& pkg, std::uint32_t& first, TBytes& image, std:
 TEST(PackageBuilder, ReadsBackInTheReferenceReaderAndTheLoader) {
   TBytes image(1000);
   for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<std::uint8_t>(i * 31 + 7);
-  TPackageSpec spec{"2.10", "1700000000", "4", 0x8000, 100, 5};
-  const TBytes pkg = BuildPackage(spec, image);
+  TBuildParameters params{"2.10", "1700000000", "4", 0x8000, 100, 5};
+  const TBytes pkg = BuildPackage(params, image);
 
   std::uint32_t first = 0;
   TBytes back;
@@ -74,11 +74,11 @@ TEST(PackageBuilder, ReadsBackInTheReferenceReaderAndTheLoader) {
 
 TEST(PackageBuilder, SeedMakesKeysReproducibleAndRecordsHaveOwnKeys) {
   const TBytes image(2000, 0x11);
-  TPackageSpec spec{"1", "0", "4", 0, 252, 99};
-  EXPECT_EQ(BuildPackage(spec, image), BuildPackage(spec, image));
-  spec.Seed = 100;
+  TBuildParameters params{"1", "0", "4", 0, 252, 99};
+  EXPECT_EQ(BuildPackage(params, image), BuildPackage(params, image));
+  params.Seed = 100;
   TFirmWare fw;
-  ASSERT_TRUE(fw.loadFromBytes(BuildPackage(spec, image), 0, ""));
+  ASSERT_TRUE(fw.loadFromBytes(BuildPackage(params, image), 0, ""));
   std::set<std::uint16_t> keys;
   for (const TLDane& r : LDaneList) keys.insert(r.Key);
   EXPECT_GT(keys.size(), 1u);

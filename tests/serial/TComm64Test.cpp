@@ -5,18 +5,14 @@
 #include <sys/resource.h>
 #include <thread>
 
+#include "CommAccess.h"
+#include "LogStore.h"
 #include "Pty.h"
 #include "async64.h"
 
 using testsupport::PtyPair;
 using testsupport::ServeUntil;
 
-class TComm64TestAccess {
- public:
-  static void Dispatch(TComm64& comm, std::uint32_t mask) {
-    comm.HandleEvents(comm.FThread.get(), mask);
-  }
-};
 
 namespace {
 
@@ -322,4 +318,48 @@ TEST(CommLifetime, OtherSideClosingMidReadEndsInFailuresAndAnIdleThread) {
   EXPECT_LT(CpuSeconds() - before, 0.15);
   idle.Close();
   EXPECT_FALSE(idle.IsOpen());
+}
+
+// A device whose event wait fails: the event thread ends, says why in the
+// log and tells its owner, instead of leaving a port that looks open and
+// never reports a byte again.
+namespace {
+class TFailingDevice final : public TSerialDevice {
+ public:
+  void SetQueueSizes(std::int32_t, std::int32_t) override {}
+  void SetTimeouts(std::uint32_t) override {}
+  void SetBaudRate(std::uint32_t) override {}
+  void SetParity(std::uint8_t) override {}
+  void SetStopBits(std::uint8_t) override {}
+  void SetByteSize(std::uint8_t) override {}
+  std::int32_t Write(const std::uint8_t*, std::int32_t, std::uint32_t) override { return -1; }
+  std::int32_t Read(std::uint8_t*, std::int32_t, std::uint32_t) override { return -1; }
+  void Cancel() override {}
+  void Purge() override {}
+  TWait WaitEvent(std::uint32_t, std::uint32_t, std::uint32_t&) override {
+    throw std::runtime_error("the device is gone");
+  }
+  void StopEvents() override {}
+  bool ClearError(TStatus&) override { return false; }
+  bool ModemStatus(std::uint32_t&) override { return false; }
+};
+}  // namespace
+
+TEST(EventThread, AFailureIsLoggedAndReported) {
+  MainThread().Adopt();
+  LogStore().Clear();
+  TC32Thread thread(std::make_shared<TFailingDevice>(), kAllEvents);
+  std::atomic<bool> failed{false};
+  std::string reason;
+  thread.SetOnFailure([&](TC32Thread*, const std::string& why) {
+    reason = why;
+    failed = true;
+  });
+  thread.Start();
+  thread.WaitFor();
+  EXPECT_TRUE(failed);
+  EXPECT_EQ(reason, "the device is gone");
+  const auto lines = LogStore().Lines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "TC32Thread: the event thread stopped: the device is gone");
 }
