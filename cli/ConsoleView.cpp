@@ -59,9 +59,8 @@ void TConsoleView::showProgress(int percent) {
   const int filled = percent * width / 100;
   const std::size_t written = FPackageBytes * static_cast<std::size_t>(percent) / 100;
   std::string bar = "[" + std::string(static_cast<std::size_t>(filled), '#') +
-                    std::string(static_cast<std::size_t>(width - filled), ' ') + "] " +
-                    std::to_string(percent) + "%  " + std::to_string(written) + "/" +
-                    std::to_string(FPackageBytes) + " B";
+                    std::string(static_cast<std::size_t>(width - filled), ' ') + "] " + std::to_string(percent) +
+                    "%  " + std::to_string(written) + "/" + std::to_string(FPackageBytes) + " B";
   if (percent > 0 && percent < 100) {
     const auto elapsed = std::chrono::steady_clock::now() - FWriteStart;
     const auto left = std::chrono::duration_cast<std::chrono::seconds>(elapsed * (100 - percent) / percent).count();

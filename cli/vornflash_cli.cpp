@@ -24,7 +24,6 @@
 
 namespace {
 
-
 volatile std::sig_atomic_t gInterrupted = 0;
 volatile std::sig_atomic_t gHangUp = 0;
 void OnInterrupt(int) { gInterrupted = 1; }
@@ -60,21 +59,32 @@ bool Parse(int argc, char** argv, TOptions& o) {
       into = argv[++i];
       return true;
     };
-    if (a == "--port") { if (!value(o.port)) return false; }
-    else if (a == "--package") { if (!value(o.package)) return false; }
-    else if (a == "--log") { if (!value(o.log)) return false; }
-    else if (a == "--yes") { if (o.answer == TAnswer::No) return false; o.answer = TAnswer::Yes; }
-    else if (a == "--no") { if (o.answer == TAnswer::Yes) return false; o.answer = TAnswer::No; }
-    else if (a == "--quiet") o.quiet = true;
+    if (a == "--port") {
+      if (!value(o.port)) return false;
+    } else if (a == "--package") {
+      if (!value(o.package)) return false;
+    } else if (a == "--log") {
+      if (!value(o.log)) return false;
+    } else if (a == "--yes") {
+      if (o.answer == TAnswer::No) return false;
+      o.answer = TAnswer::Yes;
+    } else if (a == "--no") {
+      if (o.answer == TAnswer::Yes) return false;
+      o.answer = TAnswer::No;
+    } else if (a == "--quiet")
+      o.quiet = true;
     else if (a == "--time-scale") {
       std::string v;
-      if (!value(v) || v.empty() || v.find_first_not_of("0123456789") != std::string::npos || v.size() > 3) return false;
+      if (!value(v) || v.empty() || v.find_first_not_of("0123456789") != std::string::npos || v.size() > 3)
+        return false;
       o.timeScale = static_cast<unsigned>(std::stoul(v));
       if (o.timeScale == 0) return false;
-    }
-    else if (a == "--demo") o.demo = true;
-    else if (a == "--list-ports") o.listPorts = true;
-    else return false;
+    } else if (a == "--demo")
+      o.demo = true;
+    else if (a == "--list-ports")
+      o.listPorts = true;
+    else
+      return false;
   }
   if (o.listPorts) return o.port.empty() && !o.demo;
   return o.demo != !o.port.empty();
@@ -142,8 +152,8 @@ int main(int argc, char** argv) {
     if (!options.quiet) std::cout << "Simulated module on " << options.port << "\n";
   }
   if (!options.quiet)
-    std::cout << "Program modułu ethernetowego VORN  v." << info.Version.str() << " ("
-              << LDaneList.size() << " records)\n";
+    std::cout << "Program modułu ethernetowego VORN  v." << info.Version.str() << " (" << LDaneList.size()
+              << " records)\n";
 
   TConsoleView view(options.answer, options.quiet, PackageDataBytes());
   int code = kExitError;
@@ -187,8 +197,7 @@ int main(int argc, char** argv) {
       code = kExitBroken;
     } else {
       code = ExitCodeOf(end);
-      if (end == TRunEnd::Programmed && !options.quiet)
-        std::cout << PanelCaption(TPanel::LeaveService) << "\n";
+      if (end == TRunEnd::Programmed && !options.quiet) std::cout << PanelCaption(TPanel::LeaveService) << "\n";
     }
   }
   if (!SaveLog(options.log) && code == kExitProgrammed) code = kExitError;

@@ -17,8 +17,7 @@ bool Agrees(std::uint8_t expected, std::uint8_t received) {
 bool MatchReply(const TBytes& expected, const std::uint8_t* received, int count) {
   const auto len = static_cast<int>(expected.size());
   if (len == 0 || count < len) return false;
-  if (std::search(received, received + count, expected.begin(), expected.end()) != received + count)
-    return true;
+  if (std::search(received, received + count, expected.begin(), expected.end()) != received + count) return true;
   int matched = 0;
   for (int q = 1; q <= count; ++q) {
     // Past the expected reply every position is compared with 0.

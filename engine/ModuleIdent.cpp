@@ -54,8 +54,10 @@ std::int64_t PackageVersionNumber(const std::string& version) {
       if (placeTooBig || value > kMax - digit * place) return kMax;
       value += digit * place;
     }
-    if (place > kMax / 10) placeTooBig = true;
-    else place *= 10;
+    if (place > kMax / 10)
+      placeTooBig = true;
+    else
+      place *= 10;
   }
   return value;
 }
@@ -86,13 +88,11 @@ std::string ShortDate(std::int64_t days) {
   const std::int64_t m = mp + (mp < 10 ? 3 : -9);
   y += m <= 2;
   char text[32];
-  std::snprintf(text, sizeof text, "%02d.%02d.%04d", static_cast<int>(d), static_cast<int>(m),
-                static_cast<int>(y));
+  std::snprintf(text, sizeof text, "%02d.%02d.%04d", static_cast<int>(d), static_cast<int>(m), static_cast<int>(y));
   return text;
 }
 
-TJudgement JudgeIdent(const TModuleIdent& ident, const std::string& packageVersion,
-                      const std::string& packageStamp) {
+TJudgement JudgeIdent(const TModuleIdent& ident, const std::string& packageVersion, const std::string& packageStamp) {
   const std::int64_t r = ident.Ver[0] * 100 + ident.Ver[1] * 10 + ident.Ver[2];
   const std::int64_t s = PackageVersionNumber(packageVersion);
   TJudgement judgement;

@@ -28,8 +28,7 @@ struct TJudgement {
 // Words the question from the module's identification and the package's
 // Version and Stamp. A date that is no calendar date, or a Stamp that is no
 // number, leaves only the version numbers to decide, as for an undated reply.
-TJudgement JudgeIdent(const TModuleIdent& ident, const std::string& packageVersion,
-                      const std::string& packageStamp);
+TJudgement JudgeIdent(const TModuleIdent& ident, const std::string& packageVersion, const std::string& packageStamp);
 
 // Decimal digits of the text read from the last to the first; others skipped.
 std::int64_t PackageVersionNumber(const std::string& version);

@@ -6,7 +6,18 @@
 
 // The eight step panels of the wizard, top to bottom; Current is the panel
 // highlighted last (codes 1 and 2 colour it again).
-enum class TPanel : std::uint8_t { None, ServiceMode, UnplugKrt, Port, Ident, Erase, Write, PlugKrt, LeaveService, Current };
+enum class TPanel : std::uint8_t {
+  None,
+  ServiceMode,
+  UnplugKrt,
+  Port,
+  Ident,
+  Erase,
+  Write,
+  PlugKrt,
+  LeaveService,
+  Current
+};
 enum class TPanelColor : std::uint8_t { None, Lime, Aqua, Yellow, Red };
 enum class TEnteredBy : std::uint8_t { Nothing, Window, Engine };
 
@@ -14,14 +25,14 @@ enum class TEnteredBy : std::uint8_t { Nothing, Window, Engine };
 enum class TWorkerAction : std::uint8_t {
   Nothing,
   ShowStep,
-  ShowStepThenEnd,       // 2: the run ends in an error
-  AskQuestion,           // 12
-  ShowStepAndEraseGauge, // 18; the gauge is also set at every pass that stays there
-  ShowStepAndPollFast,   // 23: writing has begun
-  ShowStepOnce,          // 24: the first time in the run only
-  ShowProgressIfChanged, // 25
-  ShowAllWritten,        // 27: the share is 100, shown, then the step
-  ShowFinishedThenEnd,   // 28: the window shows 29 instead
+  ShowStepThenEnd,        // 2: the run ends in an error
+  AskQuestion,            // 12
+  ShowStepAndEraseGauge,  // 18; the gauge is also set at every pass that stays there
+  ShowStepAndPollFast,    // 23: writing has begun
+  ShowStepOnce,           // 24: the first time in the run only
+  ShowProgressIfChanged,  // 25
+  ShowAllWritten,         // 27: the share is 100, shown, then the step
+  ShowFinishedThenEnd,    // 28: the window shows 29 instead
 };
 
 // How a step that sends and waits is timed. LimitMs > 0: the step (or, with
@@ -40,7 +51,7 @@ struct TStepInfo {
   TStepCode Code;
   const char* Meaning;
   TEnteredBy EnteredBy;
-  TPanel Panel;          // what the window highlights
+  TPanel Panel;  // what the window highlights
   TPanelColor Color;
   TWorkerAction Worker;
   TStepTiming Timing;

@@ -130,9 +130,7 @@ void TDataMod::resetIWejscieWBoot() {
       LinkSwitch(cbr57600, true);
       if (!BuildBootFrame(kResetPayload, kResetReply, frame)) return;
       break;
-    default:
-      frame = versionFrame();
-      break;
+    default: frame = versionFrame(); break;
   }
   const bool resetFrame = FResetPhase == 1;
   FResetPhase = FResetPhase + 1 > 2 ? 0 : FResetPhase + 1;

@@ -21,8 +21,7 @@ void TDataMod::DataModuleCreate() {
   FStopRequested = false;
   FResetPhase = 0;
   FQuestion.clear();
-  FRandom.seed(static_cast<std::mt19937::result_type>(
-      std::chrono::system_clock::now().time_since_epoch().count()));
+  FRandom.seed(static_cast<std::mt19937::result_type>(std::chrono::system_clock::now().time_since_epoch().count()));
 }
 
 void TDataMod::waitForWorker() {
@@ -135,9 +134,7 @@ bool TDataMod::stepTimedOut(std::uint32_t limitMs, TStepCode onTimeout) {
   return true;
 }
 
-bool TDataMod::tooEarlyToResend(std::uint32_t resendMs) const {
-  return resendMs != 0 && now() - FLastSend < resendMs;
-}
+bool TDataMod::tooEarlyToResend(std::uint32_t resendMs) const { return resendMs != 0 && now() - FLastSend < resendMs; }
 
 void TDataMod::ResetTimers() {
   FStepStart = now();

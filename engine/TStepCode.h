@@ -7,19 +7,19 @@
 // code means, who enters it and its timing are in the step table
 // (StepTable.h).
 enum class TStepCode : std::uint8_t {
-  None = 0,               // the engine's code before its first run
-  Broken = 1,             // broken off by the operator
+  None = 0,    // the engine's code before its first run
+  Broken = 1,  // broken off by the operator
   Error = 2,
   WizardReset = 3,
   WindowShown = 4,
-  PageServiceMode = 5,    // switch the control panel to service mode
-  PageUnplugKrt = 6,      // unplug the KRT cable from the module
+  PageServiceMode = 5,  // switch the control panel to service mode
+  PageUnplugKrt = 6,    // unplug the KRT cable from the module
   PassToPortPage = 7,
-  PagePort = 8,           // choose the serial port
+  PagePort = 8,  // choose the serial port
   PortAccepted = 9,
-  Identification = 10,    // display only
+  Identification = 10,  // display only
   AskIdentification = 11,
-  AwaitAnswer = 12,       // the operator answers the version question
+  AwaitAnswer = 12,  // the operator answers the version question
   Unused13 = 13,
   Unused14 = 14,
   ResetIntoLoader = 15,
@@ -34,7 +34,7 @@ enum class TStepCode : std::uint8_t {
   WriteRecord = 24,
   RecordDone = 25,
   Unused26 = 26,
-  Restart = 27,           // all records written: back to the application
+  Restart = 27,  // all records written: back to the application
   Finished = 28,
   FinishedOrDeclined = 29,
   PagePlugKrt = 30,       // plug the KRT cable back in

@@ -34,8 +34,10 @@ bool SomeTailAgrees(const TBytes& expected, const TBytes& bytes) {
     std::size_t matched = 0;
     bool broken = false;
     for (std::size_t q = 0; q < tail.size() && !broken; ++q) {
-      if (Agrees(q < expected.size() ? expected[q] : 0, tail[q])) ++matched;
-      else if (matched > 0) broken = true;
+      if (Agrees(q < expected.size() ? expected[q] : 0, tail[q]))
+        ++matched;
+      else if (matched > 0)
+        broken = true;
     }
     if (!broken && matched == expected.size()) return true;
   }
@@ -54,8 +56,12 @@ class TInput {
 };
 
 TBytes Record(std::uint16_t key, std::uint8_t m, std::uint32_t address, bool last) {
-  TBytes plain{last ? kLastRecordMark : kDataRecordMark, 0, m, static_cast<std::uint8_t>(address >> 16),
-               static_cast<std::uint8_t>(address >> 8), static_cast<std::uint8_t>(address)};
+  TBytes plain{last ? kLastRecordMark : kDataRecordMark,
+               0,
+               m,
+               static_cast<std::uint8_t>(address >> 16),
+               static_cast<std::uint8_t>(address >> 8),
+               static_cast<std::uint8_t>(address)};
   for (unsigned i = 0; i < m; ++i) plain.push_back(static_cast<std::uint8_t>(i * 31));
   unsigned sum = 0;
   for (std::size_t i = 2; i < plain.size(); ++i) sum += plain[i];
@@ -92,14 +98,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TInput in(data, size);
   using C = TStepCode;
   static const TStepCode kStarts[] = {C::AskIdentification, C::ResetIntoLoader, C::EnterLoaderWithoutApp,
-                                      C::ReadLoaderVersion, C::EraseMemory, C::InviteProgramming, C::WriteRecord};
+                                      C::ReadLoaderVersion, C::EraseMemory,     C::InviteProgramming,
+                                      C::WriteRecord};
   const TStepCode start = kStarts[in.next() % 7];
   const std::size_t n = 1 + in.next() % 8;
   LDaneList.clear();
   for (std::size_t i = 0; i < n; ++i) {
     // Few high key bytes, so that neighbours often share an acknowledgement.
     const auto key = static_cast<std::uint16_t>((in.next() % 4) << 8 | i);
-    LDaneList.push_back({key, Record(key, static_cast<std::uint8_t>(in.next() % 16), static_cast<std::uint32_t>(0x100 * i), i + 1 == n)});
+    LDaneList.push_back({key, Record(key, static_cast<std::uint8_t>(in.next() % 16),
+                                     static_cast<std::uint32_t>(0x100 * i), i + 1 == n)});
   }
   std::map<TBytes, std::size_t> frameOf;
   for (std::size_t i = 0; i < n; ++i) frameOf[RecordFrameTail(LDaneList[i])] = i;
@@ -144,14 +152,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           break;
         }
         case 4: {
-          const std::size_t i = std::min<std::size_t>(n - 1, static_cast<std::size_t>(
-                                                              std::max(0, mod.recordIndex() + arg % 3 - 1)));
+          const std::size_t i =
+              std::min<std::size_t>(n - 1, static_cast<std::size_t>(std::max(0, mod.recordIndex() + arg % 3 - 1)));
           deliver(Acknowledgement(LDaneList[i], i + 1 == n, mod.address()));
           break;
         }
         case 5: deliver(lastDelivery); break;
         case 6: ticks += arg; break;
-        default: deliver(TBytes(mod.expectedReply().begin(), mod.expectedReply().begin() + std::min<std::size_t>(arg % 4, mod.expectedReply().size())));
+        default:
+          deliver(TBytes(mod.expectedReply().begin(),
+                         mod.expectedReply().begin() + std::min<std::size_t>(arg % 4, mod.expectedReply().size())));
       }
       const TStepCode before = mod.getStep();
       const std::int32_t indexBefore = mod.recordIndex();
@@ -169,7 +179,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!sent[i]) Fail("a record taken as written whose frame never went out");
         if (!SomeTailAgrees(Acknowledgement(LDaneList[i], i + 1 == n, mod.address()), sinceSend)) {
           std::fprintf(stderr, "record %zu of %zu, step %d -> %d, expected %s, since its frame: %s\n", i, n,
-                       int{Value(before)}, int{Value(after)}, HexDump(Acknowledgement(LDaneList[i], i + 1 == n, mod.address())).c_str(),
+                       int{Value(before)}, int{Value(after)},
+                       HexDump(Acknowledgement(LDaneList[i], i + 1 == n, mod.address())).c_str(),
                        HexDump(sinceSend).c_str());
           for (const auto& line : LogStore().Lines()) std::fprintf(stderr, "  %s\n", line.c_str());
           Fail("a record taken as written without its acknowledgement after its frame");
@@ -181,7 +192,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto it = frameOf.find(TBytes(frame.begin() + 3, frame.end()));
         if (it == frameOf.end()) continue;
         if (frame[2] != mod.address()) Fail("a record frame for another address");
-        if (after != C::WriteRecord || it->second != static_cast<std::size_t>(index)) Fail("a record frame out of turn");
+        if (after != C::WriteRecord || it->second != static_cast<std::size_t>(index))
+          Fail("a record frame out of turn");
         sent[it->second] = true;
       }
       if (after == C::Error || after == C::Finished || after == C::AwaitAnswer) break;

@@ -21,14 +21,15 @@ bool MatchRef(const TBytes& expected, const TBytes& received) {
   const std::size_t len = expected.size();
   if (len == 0 || received.size() < len) return false;
   for (std::size_t at = 0; at + len <= received.size(); ++at)
-    if (std::equal(expected.begin(), expected.end(), received.begin() + static_cast<std::ptrdiff_t>(at)))
-      return true;
+    if (std::equal(expected.begin(), expected.end(), received.begin() + static_cast<std::ptrdiff_t>(at))) return true;
   std::size_t matched = 0;
   for (std::size_t q = 0; q < received.size(); ++q) {
     const unsigned e = q < len ? expected[q] : 0, r = received[q];
     const bool agrees = r == e || (r | 0x80u) == e || (r | 0x40u) == e;
-    if (agrees) ++matched;
-    else if (matched > 0) return false;
+    if (agrees)
+      ++matched;
+    else if (matched > 0)
+      return false;
   }
   return matched == len;
 }

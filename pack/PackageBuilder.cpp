@@ -19,8 +19,8 @@ void AppendScrambled(TBytes& out, const TBytes& plain, std::uint16_t key) {
 
 void PutField(TBytes& header, THeaderField field, const std::string& text, const char* name) {
   if (text.size() > field.Width) {
-    throw std::invalid_argument(std::string(name) + " \"" + text + "\" is longer than " +
-                                std::to_string(field.Width) + " characters");
+    throw std::invalid_argument(std::string(name) + " \"" + text + "\" is longer than " + std::to_string(field.Width) +
+                                " characters");
   }
   for (std::size_t i = 0; i < field.Width; ++i)
     header[field.Offset + i] = i < text.size() ? static_cast<std::uint8_t>(text[i]) : ' ';
@@ -68,8 +68,8 @@ TBytes BuildPackage(const TBuildParameters& params, const TBytes& image) {
   for (std::size_t offset = 0; offset < image.size(); offset += step) {
     const std::size_t count = std::min(step, image.size() - offset);
     const bool last = offset + count == image.size();
-    const TBytes plain = PlainRecord(last, params.Address + static_cast<std::uint32_t>(offset),
-                                     image.data() + offset, count);
+    const TBytes plain =
+        PlainRecord(last, params.Address + static_cast<std::uint32_t>(offset), image.data() + offset, count);
     AppendScrambled(package, plain, static_cast<std::uint16_t>(keys(random)));
   }
   return package;

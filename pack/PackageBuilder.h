@@ -11,10 +11,10 @@
 // the image is cut into records.
 struct TBuildParameters {
   std::string Version;
-  std::string Stamp;    // decimal seconds since 1970-01-01
+  std::string Stamp;  // decimal seconds since 1970-01-01
   std::string DevType;
-  std::uint32_t Address = 0;  // load address of the image's first byte
-  int RecordData = 252;       // data bytes per record, 1..252
+  std::uint32_t Address = 0;          // load address of the image's first byte
+  int RecordData = 252;               // data bytes per record, 1..252
   std::optional<std::uint64_t> Seed;  // fixed seed: reproducible keys
 };
 

@@ -150,15 +150,24 @@ int Build(const std::vector<std::string>& args) {
       const std::string& a = args[i];
       if (i + 1 >= args.size()) return Usage();
       const std::string& v = args[++i];
-      if (a == "--version") params.Version = v, haveVersion = true;
-      else if (a == "--stamp") params.Stamp = v, haveStamp = true;
-      else if (a == "--devtype") params.DevType = v, haveDevType = true;
-      else if (a == "--image") image = v;
-      else if (a == "--address") params.Address = static_cast<std::uint32_t>(std::stoul(v, nullptr, 16));
-      else if (a == "--record-data") params.RecordData = std::stoi(v);
-      else if (a == "--seed") params.Seed = std::stoull(v);
-      else if (a == "-o") out = v;
-      else return Usage();
+      if (a == "--version")
+        params.Version = v, haveVersion = true;
+      else if (a == "--stamp")
+        params.Stamp = v, haveStamp = true;
+      else if (a == "--devtype")
+        params.DevType = v, haveDevType = true;
+      else if (a == "--image")
+        image = v;
+      else if (a == "--address")
+        params.Address = static_cast<std::uint32_t>(std::stoul(v, nullptr, 16));
+      else if (a == "--record-data")
+        params.RecordData = std::stoi(v);
+      else if (a == "--seed")
+        params.Seed = std::stoull(v);
+      else if (a == "-o")
+        out = v;
+      else
+        return Usage();
     }
   } catch (const std::exception&) {
     return Usage();
@@ -181,8 +190,7 @@ int main(int argc, char** argv) {
   if (args.empty()) return Usage();
   const std::string command = args[0];
   args.erase(args.begin());
-  if ((command == "info" || command == "verify") && args.size() == 1)
-    return Info(args[0], command == "verify");
+  if ((command == "info" || command == "verify") && args.size() == 1) return Info(args[0], command == "verify");
   if (command == "build") return Build(args);
   if (command == "export-builtin" && args.size() == 1) {
     const auto bytes = RcDaneBytes();

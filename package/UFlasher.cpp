@@ -222,8 +222,8 @@ TPackageScan ScanPackage(const TBytes& package) {
 }
 
 std::string DescribeFault(const TPackageScan& scan) {
-  const std::string where = "record " + std::to_string(scan.FaultRecord) + " at offset " +
-                            std::to_string(scan.FaultOffset);
+  const std::string where =
+      "record " + std::to_string(scan.FaultRecord) + " at offset " + std::to_string(scan.FaultOffset);
   switch (scan.Fault) {
     case TPackageFault::None: return "no fault";
     case TPackageFault::TooLarge:

@@ -58,7 +58,7 @@ enum class TPackageFault {
   DeviceType,
   RecordTruncated,
   RecordCheck,
-  EndMarkEarly,   // a record marked as the last one has records after it
+  EndMarkEarly,  // a record marked as the last one has records after it
   NoRecords,
   EndMarkMissing  // the package ends on a record not marked as the last
 };

@@ -44,8 +44,7 @@ bool TLogStore::SaveAndClear(const std::string& path, std::string& error) {
   }
   bool ok = true;
   for (const std::string& line : FLines) {
-    if (std::fwrite(line.data(), 1, line.size(), file) != line.size() ||
-        std::fwrite("\r\n", 1, 2, file) != 2) {
+    if (std::fwrite(line.data(), 1, line.size(), file) != line.size() || std::fwrite("\r\n", 1, 2, file) != 2) {
       ok = false;
       break;
     }

@@ -4,6 +4,5 @@
 
 void GetSerialPorts(std::vector<std::string>& list) {
   list.clear();
-  for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
-    list.push_back(info.portName().toStdString());
+  for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) list.push_back(info.portName().toStdString());
 }

@@ -12,8 +12,8 @@
 class TSerialDevice {
  public:
   struct TOpenError {
-    int code = 0;          // the system's error number
-    std::string reason;    // the system's text for it
+    int code = 0;        // the system's error number
+    std::string reason;  // the system's text for it
   };
   struct TStatus {
     std::uint32_t inQueue = 0;  // bytes waiting to be read

@@ -128,8 +128,7 @@ void TComm64::HandleEvents(TC32Thread* Sender, std::uint32_t EventMask) {
   if (!device->ClearError(status)) status = TSerialDevice::TStatus{};  // nothing is known to be waiting
   const auto previous = FDispatching.exchange(std::this_thread::get_id());
   try {
-    if ((EventMask & EV_RXCHAR) && OnRxCharSignal)
-      OnRxCharSignal(this, static_cast<std::int32_t>(status.inQueue));
+    if ((EventMask & EV_RXCHAR) && OnRxCharSignal) OnRxCharSignal(this, static_cast<std::int32_t>(status.inQueue));
     if ((EventMask & EV_RXFLAG) && OnRxFlagSignal) OnRxFlagSignal(this);
     if ((EventMask & EV_CTS) && OnCTSSignal) {
       std::uint32_t lines = 0;
@@ -147,10 +146,10 @@ void TComm64::HandleEvents(TC32Thread* Sender, std::uint32_t EventMask) {
   FDispatching.store(previous);
 }
 
-#define VORN_PROPERTY(Type, Name, Field)                    \
-  Type TComm64::Name() const {                              \
-    std::lock_guard<std::mutex> guard(FLock);               \
-    return Field;                                           \
+#define VORN_PROPERTY(Type, Name, Field)      \
+  Type TComm64::Name() const {                \
+    std::lock_guard<std::mutex> guard(FLock); \
+    return Field;                             \
   }
 
 VORN_PROPERTY(std::string, DeviceName, FDeviceName)

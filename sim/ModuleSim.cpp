@@ -20,8 +20,7 @@ TBytes LoaderReply(std::uint8_t address, const TBytes& payload, std::uint16_t ke
 
 }  // namespace
 
-TModuleSim::TModuleSim(TModuleSimOptions options)
-    : FOptions(options), FInLoader(!options.HasApplication) {}
+TModuleSim::TModuleSim(TModuleSimOptions options) : FOptions(options), FInLoader(!options.HasApplication) {}
 
 std::uint64_t TModuleSim::lineTime(std::size_t bytes) const {
   if (!FOptions.LineRate || FBaud == 0) return 0;
@@ -45,12 +44,10 @@ void TModuleSim::reply(TBytes bytes, std::uint64_t atMs, bool judged) {
   const std::uint64_t done = start + lineTime(bytes.size());
   if (FOptions.LineRate) FOutputFreeAt = done;
   FOutput.emplace_back(done, std::move(bytes));
-  std::stable_sort(FOutput.begin(), FOutput.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::stable_sort(FOutput.begin(), FOutput.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 }
 
-void TModuleSim::Feed(const std::uint8_t* bytes, std::size_t count, const TLineSettings& line,
-                      std::uint64_t nowMs) {
+void TModuleSim::Feed(const std::uint8_t* bytes, std::size_t count, const TLineSettings& line, std::uint64_t nowMs) {
   if (FDead) return;
   FBaud = line.Baud;
   FInput.insert(FInput.end(), bytes, bytes + count);
@@ -81,9 +78,19 @@ bool TModuleSim::parseApplicationFrame(const TLineSettings& line, std::uint64_t 
   if (frame[4] == module::kAppIdentify) {
     countFrame("identify", rightLine);
     if (frame[2] != FOptions.Address) return true;
-    TBytes ident{0xFF, 0xFF, FOptions.Address, 0x0A, 0x80, FOptions.DeviceType,
-                 FOptions.Version[0], FOptions.Version[1], FOptions.Version[2],
-                 Bcd(FOptions.Day), Bcd(FOptions.Month), Bcd(FOptions.Year / 100), Bcd(FOptions.Year % 100)};
+    TBytes ident{0xFF,
+                 0xFF,
+                 FOptions.Address,
+                 0x0A,
+                 0x80,
+                 FOptions.DeviceType,
+                 FOptions.Version[0],
+                 FOptions.Version[1],
+                 FOptions.Version[2],
+                 Bcd(FOptions.Day),
+                 Bcd(FOptions.Month),
+                 Bcd(FOptions.Year / 100),
+                 Bcd(FOptions.Year % 100)};
     unsigned s = 0;
     for (std::size_t i = 0; i < ident.size(); ++i)
       if (i != 7) s += ident[i];
@@ -139,8 +146,7 @@ bool TModuleSim::parseLoaderFrame(const TLineSettings& line, std::uint64_t nowMs
     }
     ++FRecordFrames;
     answerRecord(plain, address, key, at);
-    if (FOptions.FreezeEvery > 0 && FRecordFrames % FOptions.FreezeEvery == 0)
-      FFrozenUntil = nowMs + FOptions.FreezeMs;
+    if (FOptions.FreezeEvery > 0 && FRecordFrames % FOptions.FreezeEvery == 0) FFrozenUntil = nowMs + FOptions.FreezeMs;
     return !FDead;
   }
   const std::uint8_t op = plain[0];
@@ -177,9 +183,7 @@ bool TModuleSim::parseLoaderFrame(const TLineSettings& line, std::uint64_t nowMs
       ++FStats.Restarts;
       FInLoader = false;
       break;
-    default:
-      countFrame("unknown", rightLine);
-      break;
+    default: countFrame("unknown", rightLine); break;
   }
   return true;
 }
@@ -200,8 +204,10 @@ void TModuleSim::answerRecord(const TBytes& plain, std::uint8_t address, std::ui
   const std::uint32_t loadAddress = (plain[3] << 16) | (plain[4] << 8) | plain[5];
   const TBytes data(plain.begin() + 6, plain.end() - 1);
   auto it = FMemory.find(loadAddress);
-  if (it != FMemory.end() && it->second == data) ++FStats.Duplicates;
-  else ++FStats.RecordsAccepted;
+  if (it != FMemory.end() && it->second == data)
+    ++FStats.Duplicates;
+  else
+    ++FStats.RecordsAccepted;
   FMemory[loadAddress] = data;
   if (FOptions.DieAfterRecords > 0 && FStats.RecordsAccepted >= FOptions.DieAfterRecords) {
     FDead = true;

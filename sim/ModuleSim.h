@@ -15,19 +15,19 @@ struct TModuleSimOptions {
   std::uint8_t Version[3] = {1, 0, 4};
   int Year = 2024, Month = 5, Day = 17;
   std::uint8_t DeviceType = 4;
-  std::uint8_t LoaderByte = 0x84;     // first plain byte of the version reply
-  std::uint32_t EraseMs = 1500;       // erase takes this long
-  int DropReplyEvery = 0;             // drop every N-th record acknowledgement
-  bool ClearBit7 = false;             // damage bit 7 of the first byte of judged replies
-  int DieAfterRecords = 0;            // pull the plug after N accepted records
-  bool LineRate = false;              // take the time the real line would
-  int DoubleAckMs = 0;                // send every record acknowledgement again, 1 to N ms later
+  std::uint8_t LoaderByte = 0x84;  // first plain byte of the version reply
+  std::uint32_t EraseMs = 1500;    // erase takes this long
+  int DropReplyEvery = 0;          // drop every N-th record acknowledgement
+  bool ClearBit7 = false;          // damage bit 7 of the first byte of judged replies
+  int DieAfterRecords = 0;         // pull the plug after N accepted records
+  bool LineRate = false;           // take the time the real line would
+  int DoubleAckMs = 0;             // send every record acknowledgement again, 1 to N ms later
   // Every N-th record frame is not taken and answered wrongly, as kind says.
   enum class TWrongAnswer { None, AllOnes, OtherAddress, OtherKey, Previous, Random };
   TWrongAnswer WrongAnswer = TWrongAnswer::None;
   int WrongAnswerEvery = 0;
-  int FreezeEvery = 0;                // after every N-th record frame the module stops reading ...
-  std::uint32_t FreezeMs = 0;         // ... for this long; what arrives meanwhile waits for it
+  int FreezeEvery = 0;         // after every N-th record frame the module stops reading ...
+  std::uint32_t FreezeMs = 0;  // ... for this long; what arrives meanwhile waits for it
 };
 
 // The line settings under which a frame arrived.

@@ -56,6 +56,7 @@ void TSimProcess::Stop() {
   if (FPid <= 0) return;
   ::kill(FPid, SIGTERM);
   int status = 0;
-  while (::waitpid(FPid, &status, 0) < 0 && errno == EINTR) {}
+  while (::waitpid(FPid, &status, 0) < 0 && errno == EINTR) {
+  }
   FPid = -1;
 }

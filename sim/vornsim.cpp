@@ -35,9 +35,9 @@ int Usage() {
 }
 
 std::uint64_t NowMs() {
-  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                        std::chrono::steady_clock::now().time_since_epoch())
-                                        .count());
+  return static_cast<std::uint64_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+          .count());
 }
 
 TLineSettings LineOf(int master) {
@@ -60,8 +60,10 @@ bool WriteAll(int fd, const TBytes& bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n > 0) done += static_cast<std::size_t>(n);
-    else if (n < 0 && errno != EINTR && errno != EAGAIN) return false;
+    if (n > 0)
+      done += static_cast<std::size_t>(n);
+    else if (n < 0 && errno != EINTR && errno != EAGAIN)
+      return false;
     else {
       pollfd p{fd, POLLOUT, 0};
       ::poll(&p, 1, 100);
@@ -102,8 +104,10 @@ int main(int argc, char** argv) {
         if (i + 1 >= argc) throw std::invalid_argument(a);
         return argv[++i];
       };
-      if (a == "--address") options.Address = static_cast<std::uint8_t>(std::stoi(value()));
-      else if (a == "--no-app") options.HasApplication = false;
+      if (a == "--address")
+        options.Address = static_cast<std::uint8_t>(std::stoi(value()));
+      else if (a == "--no-app")
+        options.HasApplication = false;
       else if (a == "--version") {
         unsigned v0 = 0, v1 = 0, v2 = 0;
         if (std::sscanf(value().c_str(), "%u.%u.%u", &v0, &v1, &v2) != 3) return Usage();
@@ -111,38 +115,56 @@ int main(int argc, char** argv) {
         options.Version[1] = static_cast<std::uint8_t>(v1);
         options.Version[2] = static_cast<std::uint8_t>(v2);
       } else if (a == "--date") {
-        if (std::sscanf(value().c_str(), "%d-%d-%d", &options.Year, &options.Month, &options.Day) != 3)
-          return Usage();
-      } else if (a == "--devtype") options.DeviceType = static_cast<std::uint8_t>(std::stoi(value()));
-      else if (a == "--loader-byte") options.LoaderByte = static_cast<std::uint8_t>(std::stoi(value(), nullptr, 16));
-      else if (a == "--erase-ms") options.EraseMs = static_cast<std::uint32_t>(std::stoul(value()));
-      else if (a == "--drop-reply-every") options.DropReplyEvery = std::stoi(value());
-      else if (a == "--clear-bit7") options.ClearBit7 = true;
-      else if (a == "--die-after-records") options.DieAfterRecords = std::stoi(value());
-      else if (a == "--line-rate") options.LineRate = true;
-      else if (a == "--double-ack-ms") options.DoubleAckMs = std::stoi(value());
+        if (std::sscanf(value().c_str(), "%d-%d-%d", &options.Year, &options.Month, &options.Day) != 3) return Usage();
+      } else if (a == "--devtype")
+        options.DeviceType = static_cast<std::uint8_t>(std::stoi(value()));
+      else if (a == "--loader-byte")
+        options.LoaderByte = static_cast<std::uint8_t>(std::stoi(value(), nullptr, 16));
+      else if (a == "--erase-ms")
+        options.EraseMs = static_cast<std::uint32_t>(std::stoul(value()));
+      else if (a == "--drop-reply-every")
+        options.DropReplyEvery = std::stoi(value());
+      else if (a == "--clear-bit7")
+        options.ClearBit7 = true;
+      else if (a == "--die-after-records")
+        options.DieAfterRecords = std::stoi(value());
+      else if (a == "--line-rate")
+        options.LineRate = true;
+      else if (a == "--double-ack-ms")
+        options.DoubleAckMs = std::stoi(value());
       else if (a == "--wrong-answer") {
         using W = TModuleSimOptions::TWrongAnswer;
         const std::string kind = value();
-        if (kind == "ones") options.WrongAnswer = W::AllOnes;
-        else if (kind == "other-address") options.WrongAnswer = W::OtherAddress;
-        else if (kind == "other-key") options.WrongAnswer = W::OtherKey;
-        else if (kind == "previous") options.WrongAnswer = W::Previous;
-        else if (kind == "random") options.WrongAnswer = W::Random;
-        else return Usage();
+        if (kind == "ones")
+          options.WrongAnswer = W::AllOnes;
+        else if (kind == "other-address")
+          options.WrongAnswer = W::OtherAddress;
+        else if (kind == "other-key")
+          options.WrongAnswer = W::OtherKey;
+        else if (kind == "previous")
+          options.WrongAnswer = W::Previous;
+        else if (kind == "random")
+          options.WrongAnswer = W::Random;
+        else
+          return Usage();
         if (options.WrongAnswerEvery == 0) options.WrongAnswerEvery = 5;
-      } else if (a == "--wrong-answer-every") options.WrongAnswerEvery = std::stoi(value());
-      else if (a == "--freeze-every") options.FreezeEvery = std::stoi(value());
-      else if (a == "--freeze-ms") options.FreezeMs = static_cast<std::uint32_t>(std::stoul(value()));
-      else if (a == "--expect-package") expectPackage = value();
-      else if (a == "--json") jsonPath = value();
+      } else if (a == "--wrong-answer-every")
+        options.WrongAnswerEvery = std::stoi(value());
+      else if (a == "--freeze-every")
+        options.FreezeEvery = std::stoi(value());
+      else if (a == "--freeze-ms")
+        options.FreezeMs = static_cast<std::uint32_t>(std::stoul(value()));
+      else if (a == "--expect-package")
+        expectPackage = value();
+      else if (a == "--json")
+        jsonPath = value();
       else if (a == "--exit-with-parent") {
         // Started for a program that may be killed: do not outlive it.
         const pid_t parent = ::getppid();
         ::prctl(PR_SET_PDEATHSIG, SIGTERM);
         if (::getppid() != parent) return 0;
-      }
-      else return Usage();
+      } else
+        return Usage();
     }
   } catch (const std::exception&) {
     return Usage();

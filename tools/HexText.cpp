@@ -64,12 +64,10 @@ std::string HexDump(const std::uint8_t* bytes, std::size_t count) {
 
 std::string HexDump(const TBytes& bytes) { return HexDump(bytes.data(), bytes.size()); }
 
-std::uint16_t BcdToInt(std::uint16_t value) {
-  return static_cast<std::uint16_t>((value >> 4) * 10 + (value & 0xFu));
-}
+std::uint16_t BcdToInt(std::uint16_t value) { return static_cast<std::uint16_t>((value >> 4) * 10 + (value & 0xFu)); }
 
 std::uint32_t GetTicks() {
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-      std::chrono::steady_clock::now().time_since_epoch());
+  const auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
   return static_cast<std::uint32_t>(static_cast<std::uint64_t>(ms.count()));
 }

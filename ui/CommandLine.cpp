@@ -5,8 +5,7 @@
 namespace {
 
 bool IsWholeNumberAboveZero(const std::string& value, unsigned long& number) {
-  if (value.empty() || value.size() > 9 || value.find_first_not_of("0123456789") != std::string::npos)
-    return false;
+  if (value.empty() || value.size() > 9 || value.find_first_not_of("0123456789") != std::string::npos) return false;
   number = std::stoul(value);
   return number > 0;
 }

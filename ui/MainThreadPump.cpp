@@ -25,7 +25,8 @@ TMainThreadPump::TMainThreadPump(QObject* parent) : QObject(parent) {
   FNotifier = new QSocketNotifier(readEnd, QSocketNotifier::Read, this);
   connect(FNotifier, &QSocketNotifier::activated, this, [readEnd] {
     char buf[64];
-    while (::read(readEnd, buf, sizeof buf) > 0) {}
+    while (::read(readEnd, buf, sizeof buf) > 0) {
+    }
     MainThread().RunPending();
   });
   MainThread().SetPostNotifier([writeEnd] {

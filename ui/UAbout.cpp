@@ -41,8 +41,7 @@ TFAbout::~TFAbout() {
 
 void TFAbout::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (const QScreen* screen = QGuiApplication::primaryScreen())
-    move(screen->geometry().center() - rect().center());
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) move(screen->geometry().center() - rect().center());
   FormShow();
 }
 

@@ -100,8 +100,8 @@ void TForm1::buildControls() {
   QPalette p = palette();
   p.setColor(QPalette::Window, kCream);
   setPalette(p);
-  setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
+  setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowTitleHint | Qt::CustomizeWindowHint);
   move(321, 197);
   setFixedSize(kClientWidth, kClientHeight);
 
@@ -132,8 +132,9 @@ void TForm1::buildControls() {
     bar->setTextVisible(false);
     bar->setRange(0, 100);
     bar->setValue(0);
-    bar->setStyleSheet("QProgressBar { background: #008080; border: none; }"
-                       "QProgressBar::chunk { background: #FAB005; }");
+    bar->setStyleSheet(
+        "QProgressBar { background: #008080; border: none; }"
+        "QProgressBar::chunk { background: #FAB005; }");
     bar->hide();
     return bar;
   };
@@ -301,7 +302,8 @@ void TForm1::showStep(TStepCode code) {
   switch (code) {
     case C::Broken:
     case C::Error:
-      if (FCurPanel) FCurPanel->setCaption(QString::fromUtf8(code == C::Broken ? "Przerwano ! " : "Błąd !  ") + FCurText);
+      if (FCurPanel)
+        FCurPanel->setCaption(QString::fromUtf8(code == C::Broken ? "Przerwano ! " : "Błąd !  ") + FCurText);
       BitDalej->setEnabled(false);
       BitBreak->setText(QString::fromUtf8("Powrót"));
       Timer1->stop();
@@ -415,7 +417,8 @@ void TForm1::Timer2Timer() {
   // The operator's turn: Next flashes; after an error, Break (reading "Powrót").
   if (s == C::Broken || (s >= C::WindowShown && s <= C::PortAccepted) || (s >= C::Finished && s <= C::PageLeaveService))
     blink(BitDalej, kLime);
-  else if (s == C::Error) blink(BitBreak, kRed);
+  else if (s == C::Error)
+    blink(BitBreak, kRed);
 }
 
 void TForm1::fillPortList() {
@@ -464,11 +467,15 @@ void TForm1::BitDalejClick() {
   using C = TStepCode;
   const TStepCode s = currentStep();
   switch (s) {
-    case C::WindowShown: case C::PageServiceMode: case C::PageUnplugKrt: case C::PassToPortPage:
-    case C::PortAccepted: case C::Finished: case C::FinishedOrDeclined: case C::PagePlugKrt:
-    case C::PageLeaveService:
-      showStep(NextCode(s));
-      break;
+    case C::WindowShown:
+    case C::PageServiceMode:
+    case C::PageUnplugKrt:
+    case C::PassToPortPage:
+    case C::PortAccepted:
+    case C::Finished:
+    case C::FinishedOrDeclined:
+    case C::PagePlugKrt:
+    case C::PageLeaveService: showStep(NextCode(s)); break;
     case C::PagePort:
       if (FPort.empty()) {
         showMessage(QString::fromUtf8("    Nie wybrano portu COM !   "));

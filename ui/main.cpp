@@ -19,7 +19,8 @@ int main(int argc, char** argv) {
   MainThread().Adopt();
   TMainThreadPump pump;  // calls handed over by other threads run from the event loop
   RegisterBuiltinPackage();
-  SetMessageHandler([](const std::string& text) { QMessageBox::information(nullptr, QString(), QString::fromStdString(text)); });
+  SetMessageHandler(
+      [](const std::string& text) { QMessageBox::information(nullptr, QString(), QString::fromStdString(text)); });
 
   std::vector<std::string> args;
   const QStringList arguments = QCoreApplication::arguments();

@@ -74,7 +74,8 @@ class TPipe {
   }
   void drain() {
     char buf[64];
-    while (::read(FFds[0], buf, sizeof buf) > 0) {}
+    while (::read(FFds[0], buf, sizeof buf) > 0) {
+    }
   }
 
  private:
@@ -130,8 +131,10 @@ class TPosixDevice final : public TSerialDevice {
   void SetStopBits(std::uint8_t stopBits) override {
     change([&](termios& t) {
       // POSIX knows one or two stop bits; one and a half becomes two.
-      if (stopBits == 0) t.c_cflag &= ~static_cast<tcflag_t>(CSTOPB);
-      else t.c_cflag |= CSTOPB;
+      if (stopBits == 0)
+        t.c_cflag &= ~static_cast<tcflag_t>(CSTOPB);
+      else
+        t.c_cflag |= CSTOPB;
       return true;
     });
   }

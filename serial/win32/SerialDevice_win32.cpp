@@ -63,10 +63,18 @@ class TWin32Device final : public TSerialDevice {
     ::SetCommTimeouts(FHandle, &t);
   }
 
-  void SetBaudRate(std::uint32_t rate) override { change([&](DCB& d) { d.BaudRate = rate; }); }
-  void SetParity(std::uint8_t parity) override { change([&](DCB& d) { d.Parity = parity; }); }
-  void SetStopBits(std::uint8_t stopBits) override { change([&](DCB& d) { d.StopBits = stopBits; }); }
-  void SetByteSize(std::uint8_t byteSize) override { change([&](DCB& d) { d.ByteSize = byteSize; }); }
+  void SetBaudRate(std::uint32_t rate) override {
+    change([&](DCB& d) { d.BaudRate = rate; });
+  }
+  void SetParity(std::uint8_t parity) override {
+    change([&](DCB& d) { d.Parity = parity; });
+  }
+  void SetStopBits(std::uint8_t stopBits) override {
+    change([&](DCB& d) { d.StopBits = stopBits; });
+  }
+  void SetByteSize(std::uint8_t byteSize) override {
+    change([&](DCB& d) { d.ByteSize = byteSize; });
+  }
 
   std::int32_t Write(const std::uint8_t* buffer, std::int32_t count, std::uint32_t timeoutMs) override {
     TCommRequest request;
@@ -193,9 +201,9 @@ HANDLE OpenHandle(const std::string& name) {
 
 std::string SystemMessage(DWORD code) {
   char* text = nullptr;
-  const DWORD n = ::FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                       FORMAT_MESSAGE_IGNORE_INSERTS,
-                                   nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+  const DWORD n =
+      ::FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
   std::string message = n ? std::string(text, n) : "error " + std::to_string(code);
   if (text) ::LocalFree(text);
   while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == '.'))

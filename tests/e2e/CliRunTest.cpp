@@ -93,8 +93,8 @@ class CliRun : public ::testing::Test {
 
   std::string writePackage(const TBytes& bytes, const std::string& name = "pkg.bin") {
     const fs::path p = dir / name;
-    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                             static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(p, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return p.string();
   }
 
@@ -124,7 +124,10 @@ TEST_F(CliRun, ProgramsTheBuiltinPackageThroughTheApplication) {
   EXPECT_TRUE(Has(summary, "\"restarts\": 1")) << summary;
   const std::string log = ReadFile(dir / "log.txt");
   EXPECT_EQ(log.rfind("startProc(): Start process\r\ngetVersionAppli(): Ask about version adr=00\r\n"
-                      "TX:FF FF 00 02 80 80 \r\n", 0), 0u) << log.substr(0, 200);
+                      "TX:FF FF 00 02 80 80 \r\n",
+                      0),
+            0u)
+      << log.substr(0, 200);
   EXPECT_TRUE(Has(run.out, "Zapis programu wykonano 100%"));
   // writing is bound by the poll, not by anything slower: about 3 polls a record
   EXPECT_LT(run.seconds, 30.0);
@@ -255,15 +258,45 @@ TEST_P(CliRunFaultyModule, ExitsZeroOnlyWithTheWholeImageWritten) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, CliRunFaultyModule,
     ::testing::Values(
-        TFaultyModule{"DoubledAcknowledgement", {"--double-ack-ms", "8"}, {"--time-scale", "4"}, 10, 1500, "\"doubled_answers\": 0"},
+        TFaultyModule{"DoubledAcknowledgement",
+                      {"--double-ack-ms", "8"},
+                      {"--time-scale", "4"},
+                      10,
+                      1500,
+                      "\"doubled_answers\": 0"},
         TFaultyModule{"AllOnes", {"--wrong-answer", "ones"}, {"--time-scale", "4"}, 50, 1500, "\"wrong_answers\": 0"},
-        TFaultyModule{"OtherAddress", {"--wrong-answer", "other-address"}, {"--time-scale", "4"}, 50, 1500, "\"wrong_answers\": 0"},
-        TFaultyModule{"OtherKey", {"--wrong-answer", "other-key", "--wrong-answer-every", "2"}, {"--time-scale", "4"}, 50, 1500, "\"wrong_answers\": 0"},
-        TFaultyModule{"PreviousAcknowledgement", {"--wrong-answer", "previous"}, {"--time-scale", "4"}, 50, 1500, "\"wrong_answers\": 0"},
-        TFaultyModule{"RandomBytes", {"--wrong-answer", "random", "--wrong-answer-every", "2"}, {"--time-scale", "4"}, 50, 1500, "\"wrong_answers\": 0"},
+        TFaultyModule{"OtherAddress",
+                      {"--wrong-answer", "other-address"},
+                      {"--time-scale", "4"},
+                      50,
+                      1500,
+                      "\"wrong_answers\": 0"},
+        TFaultyModule{"OtherKey",
+                      {"--wrong-answer", "other-key", "--wrong-answer-every", "2"},
+                      {"--time-scale", "4"},
+                      50,
+                      1500,
+                      "\"wrong_answers\": 0"},
+        TFaultyModule{"PreviousAcknowledgement",
+                      {"--wrong-answer", "previous"},
+                      {"--time-scale", "4"},
+                      50,
+                      1500,
+                      "\"wrong_answers\": 0"},
+        TFaultyModule{"RandomBytes",
+                      {"--wrong-answer", "random", "--wrong-answer-every", "2"},
+                      {"--time-scale", "4"},
+                      50,
+                      1500,
+                      "\"wrong_answers\": 0"},
         // Each freeze outlasts two resends of a 1-byte record; the copies
         // then come off the line one after another, as do their answers.
-        TFaultyModule{"FrozenMidWrite", {"--line-rate", "--freeze-every", "10", "--freeze-ms", "600"}, {"--time-scale", "4"}, 1, 60, "\"duplicates\": 0"}),
+        TFaultyModule{"FrozenMidWrite",
+                      {"--line-rate", "--freeze-every", "10", "--freeze-ms", "600"},
+                      {"--time-scale", "4"},
+                      1,
+                      60,
+                      "\"duplicates\": 0"}),
     [](const ::testing::TestParamInfo<TFaultyModule>& p) { return std::string(p.param.name); });
 
 // Whatever becomes of the program's output, a run that has begun is not
@@ -309,8 +342,7 @@ TEST_F(CliRun, RefusalsSayWhy) {
     std::string package;
     std::string reason;
   } cases[] = {
-      {writePackage(TBytes(whole.begin(), whole.begin() + 60 + 59), "boundary.bin"),
-       "not marked as the last record"},
+      {writePackage(TBytes(whole.begin(), whole.begin() + 60 + 59), "boundary.bin"), "not marked as the last record"},
       {writePackage(TBytes(whole.begin(), whole.begin() + 60), "header.bin"), "the package holds no records"},
       {writePackage(BuildPackage({"1.07", "1767225600", "7", 0, 50, 1}, image), "type7.bin"),
        "the package is for device type \"7\"; this program writes device type 4"},

@@ -55,7 +55,8 @@ class EngineHarness : public ::testing::Test {
   void reply(const TBytes& bytes) {
     const int before = mod.receivedCount();
     pty.send(bytes);
-    ASSERT_TRUE(testsupport::ServeUntil([&] { return mod.receivedCount() >= before + static_cast<int>(bytes.size()); }));
+    ASSERT_TRUE(
+        testsupport::ServeUntil([&] { return mod.receivedCount() >= before + static_cast<int>(bytes.size()); }));
   }
 
   // A boot loader reply with `payload` under `key`.

@@ -28,20 +28,17 @@ constexpr long long kJune19 = 1245369600;
 
 TEST(MatchReply, Table) {
   const std::pair<TBytes, bool> cases[] = {
-      {{0x00, 0xEE, 0xEE, 0x05, 0x3C}, true},        // exact run anywhere
-      {{0x6E, 0xAE, 0x05, 0x3C}, true},              // bit 7, then bit 6 missing
-      {{0x6E, 0xEE, 0x05, 0x3C}, true},
-      {{0x2E, 0xEE, 0x05, 0x3C}, false},             // bits 7 and 6 both missing
-      {{0xEE, 0xEE, 0x05, 0x1C}, false},             // another bit missing
-      {{0xFF, 0xFF, 0x05, 0x3D}, false},             // a line does not add bits
-      {{0xFF, 0xFF, 0xFF, 0xFF}, false},
-      {{0xEE, 0xEE, 0x07, 0x3C}, false},             // the reply of another address
-      {{0xEE, 0xEE, 0x05, 0x7C}, false},             // bit 6 added
-      {{0x00, 0xEE, 0x05, 0x3C, 0x00}, true},        // first disagrees, the rest agree
-      {{0x00, 0xEE, 0x05, 0x3C, 0x77}, false},       // ... but a byte past the reply is no 0
-      {{0xEE, 0xEE, 0x05, 0x3C, 0x77}, true},
-      {{0xEE, 0xEE, 0x05}, false},                   // fewer than expected
-      {{0xEE, 0x00, 0x05, 0x3C}, false},             // a hole after a match
+      {{0x00, 0xEE, 0xEE, 0x05, 0x3C}, true},                                      // exact run anywhere
+      {{0x6E, 0xAE, 0x05, 0x3C}, true},                                            // bit 7, then bit 6 missing
+      {{0x6E, 0xEE, 0x05, 0x3C}, true},        {{0x2E, 0xEE, 0x05, 0x3C}, false},  // bits 7 and 6 both missing
+      {{0xEE, 0xEE, 0x05, 0x1C}, false},                                           // another bit missing
+      {{0xFF, 0xFF, 0x05, 0x3D}, false},                                           // a line does not add bits
+      {{0xFF, 0xFF, 0xFF, 0xFF}, false},       {{0xEE, 0xEE, 0x07, 0x3C}, false},  // the reply of another address
+      {{0xEE, 0xEE, 0x05, 0x7C}, false},                                           // bit 6 added
+      {{0x00, 0xEE, 0x05, 0x3C, 0x00}, true},                                      // first disagrees, the rest agree
+      {{0x00, 0xEE, 0x05, 0x3C, 0x77}, false},                               // ... but a byte past the reply is no 0
+      {{0xEE, 0xEE, 0x05, 0x3C, 0x77}, true},  {{0xEE, 0xEE, 0x05}, false},  // fewer than expected
+      {{0xEE, 0x00, 0x05, 0x3C}, false},                                     // a hole after a match
   };
   for (const auto& [received, result] : cases) EXPECT_EQ(Match(kExpected, received), result) << HexDump(received);
   EXPECT_FALSE(Match({}, {0x01, 0x02}));
@@ -56,7 +53,8 @@ TEST(MatchReply, OnlyTheExpectedReplyOrOneWithALostHighBitAgrees) {
       EXPECT_FALSE(Match(expected, {0xFF, 0xFF, 0xFF, 0xFF}));
       for (unsigned other = 0; other < 16; ++other) {
         if (other == address) continue;
-        EXPECT_FALSE(Match(expected, {0xEE, 0xEE, static_cast<std::uint8_t>(other), static_cast<std::uint8_t>(payload)}));
+        EXPECT_FALSE(
+            Match(expected, {0xEE, 0xEE, static_cast<std::uint8_t>(other), static_cast<std::uint8_t>(payload)}));
       }
       for (unsigned other = 0; other < 256; ++other) {
         const auto diff = static_cast<std::uint8_t>(payload ^ other);
@@ -91,12 +89,12 @@ TEST(Judgement, Wording) {
     bool newer;
   };
   const Case cases[] = {
-      {Record(10, 4, 1, 0, 5, 0x19, 0x06, 0x20, 0x09), "1.05", kJune19, false},            // same day
-      {Record(10, 4, 1, 0, 5, 0x19, 0x06, 0x20, 0x09), "1.05", kJune19 + 86399, false},    // late that evening
-      {Record(10, 4, 1, 0, 5, 0x18, 0x06, 0x20, 0x09), "1.05", kJune19, true},             // a day older
-      {Record(10, 4, 1, 1, 0, 0x18, 0x06, 0x20, 0x09), "1.9", kJune19, false},             // 110 against 19
-      {Record(10, 4, 1, 0, 4, 0x19, 0x06, 0x20, 0x29), "1.05", kJune19, true},             // older version
-      {Record(10, 4, 0, 0, 1, 0x19, 0x06, 0x20, 0x09), "beta", kJune19, false},            // no digits: 0
+      {Record(10, 4, 1, 0, 5, 0x19, 0x06, 0x20, 0x09), "1.05", kJune19, false},          // same day
+      {Record(10, 4, 1, 0, 5, 0x19, 0x06, 0x20, 0x09), "1.05", kJune19 + 86399, false},  // late that evening
+      {Record(10, 4, 1, 0, 5, 0x18, 0x06, 0x20, 0x09), "1.05", kJune19, true},           // a day older
+      {Record(10, 4, 1, 1, 0, 0x18, 0x06, 0x20, 0x09), "1.9", kJune19, false},           // 110 against 19
+      {Record(10, 4, 1, 0, 4, 0x19, 0x06, 0x20, 0x29), "1.05", kJune19, true},           // older version
+      {Record(10, 4, 0, 0, 1, 0x19, 0x06, 0x20, 0x09), "beta", kJune19, false},          // no digits: 0
   };
   for (const Case& c : cases) {
     const TJudgement j = JudgeIdent(DecodeIdent(c.record), c.version, std::to_string(c.stamp));
@@ -108,8 +106,8 @@ TEST(Judgement, Wording) {
   }
   const TJudgement exact = JudgeIdent(DecodeIdent(cases[0].record), "1.05", std::to_string(kJune19 + 3600));
   EXPECT_EQ(exact.IdentText, "1.05 19.06.2009");
-  EXPECT_EQ(exact.Question, "Aktualna wersja programu 1.05 19.06.2009.\rŁadowana wersja programu (1.05 19.06.2009)" +
-                                kNotNewerTail);
+  EXPECT_EQ(exact.Question,
+            "Aktualna wersja programu 1.05 19.06.2009.\rŁadowana wersja programu (1.05 19.06.2009)" + kNotNewerTail);
 }
 
 TEST(Judgement, UndatedInvalidDatesAndStampsUseTheVersionsAlone) {
@@ -118,7 +116,7 @@ TEST(Judgement, UndatedInvalidDatesAndStampsUseTheVersionsAlone) {
       {Record(10, 4, 1, 0, 4, 0x00, 0x06, 0x20, 0x09), std::to_string(kJune19)},  // day 0
       {Record(10, 4, 1, 0, 4, 0x19, 0x13, 0x20, 0x09), std::to_string(kJune19)},  // month 13
       {Record(10, 4, 1, 0, 4, 0x30, 0x02, 0x20, 0x09), std::to_string(kJune19)},  // 30 February
-      {Record(10, 4, 1, 0, 4, 0x19, 0x06, 0x20, 0x09), "1.2.2009"},              // a stamp that is no number
+      {Record(10, 4, 1, 0, 4, 0x19, 0x06, 0x20, 0x09), "1.2.2009"},               // a stamp that is no number
   };
   for (const auto& [record, stamp] : cases) {
     const TJudgement j = JudgeIdent(DecodeIdent(record), "1.05", stamp);

@@ -306,8 +306,7 @@ TEST_F(Steps, CodesWithoutASliceChangeNothing) {
 class Writing : public EngineHarness {
  protected:
   void records(std::initializer_list<std::uint16_t> keys) {
-    for (std::uint16_t key : keys)
-      LDaneList.push_back({key, TBytes{static_cast<std::uint8_t>(key), 1, 2, 3, 4, 5, 6}});
+    for (std::uint16_t key : keys) LDaneList.push_back({key, TBytes{static_cast<std::uint8_t>(key), 1, 2, 3, 4, 5, 6}});
   }
   TBytes recordFrame(std::size_t i) const {
     TBytes frame{0xEE, 0xEE, 0x00, static_cast<std::uint8_t>(LDaneList[i].Key >> 8),

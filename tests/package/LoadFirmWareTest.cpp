@@ -33,8 +33,8 @@ class LoadFirmWare : public ::testing::Test {
   std::string WriteTemp(const Bytes& pkg) {
     const auto path = std::filesystem::temp_directory_path() /
                       ("vorn_pkg_" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + ".bin");
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(pkg.data()),
-                                                static_cast<std::streamsize>(pkg.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(pkg.data()), static_cast<std::streamsize>(pkg.size()));
     files.push_back(path);
     return path.string();
   }
@@ -88,8 +88,8 @@ TEST_F(LoadFirmWare, HeaderTextsAreTrimmedOfControlBytes) {
 }
 
 TEST_F(LoadFirmWare, DeviceTypes) {
-  const std::pair<const char*, bool> cases[] = {
-      {"4", true}, {"04", true}, {" 4", true}, {"5", false}, {"x4", false}, {"  ", false}, {"40", false}};
+  const std::pair<const char*, bool> cases[] = {{"4", true},   {"04", true},  {" 4", true}, {"5", false},
+                                                {"x4", false}, {"  ", false}, {"40", false}};
   for (const auto& [devType, ok] : cases) {
     messages.clear();
     Bytes pkg;
@@ -145,8 +145,7 @@ TEST_F(LoadFirmWare, AFileLargerThanAnyPackageIsRefusedUnread) {
   TFirmWare fw;
   EXPECT_FALSE(fw.loadFirmWare(path));
   EXPECT_EQ(messages, std::vector<std::string>{kBadPackageMessage});
-  EXPECT_NE(fw.refusal().find("68719476736 bytes, larger than any package can be"), std::string::npos)
-      << fw.refusal();
+  EXPECT_NE(fw.refusal().find("68719476736 bytes, larger than any package can be"), std::string::npos) << fw.refusal();
   ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(kMaxPackageBytes) + 1), 0);
   EXPECT_FALSE(fw.loadFirmWare(path));
 }
@@ -193,8 +192,8 @@ TEST_F(LoadFirmWare, FileAndBuiltinSources) {
   EXPECT_EQ(fw.getInfo().FileName, path);
   EXPECT_EQ(LDaneList.size(), 2u);
 
-  for (const std::string& name : {std::string(), std::string("/nonexistent/vorn.bin"),
-                                 std::filesystem::temp_directory_path().string()}) {
+  for (const std::string& name :
+       {std::string(), std::string("/nonexistent/vorn.bin"), std::filesystem::temp_directory_path().string()}) {
     ASSERT_TRUE(fw.loadFirmWare(name)) << name;
     EXPECT_EQ(fw.getInfo().Source, 1);
     EXPECT_TRUE(fw.getInfo().FileName.empty());

@@ -25,7 +25,8 @@ bool ReferenceImage(const TBytes& pkg, std::uint32_t& first, TBytes& image, std:
     return out;
   };
   if (pkg.size() < 60) return false;
-  const TBytes header = descramble(TBytes(pkg.begin() + 2, pkg.begin() + 60), static_cast<std::uint16_t>(pkg[0] | (pkg[1] << 8)));
+  const TBytes header =
+      descramble(TBytes(pkg.begin() + 2, pkg.begin() + 60), static_cast<std::uint16_t>(pkg[0] | (pkg[1] << 8)));
   version.assign(header.begin(), header.begin() + 10);
   std::size_t r = 60;
   bool haveFirst = false;

@@ -46,8 +46,11 @@ inline void AppendPiece(Bytes& pkg, const Bytes& plain, std::uint16_t key) {
 
 // Record text of L = m + 7 bytes with a correct check byte.
 inline Bytes RecordPlain(std::uint8_t m, std::uint32_t address, std::uint8_t fill, bool last = false) {
-  Bytes t{static_cast<std::uint8_t>(last ? 0x45 : 0x57), 0x00, m,
-          static_cast<std::uint8_t>(address >> 16), static_cast<std::uint8_t>(address >> 8),
+  Bytes t{static_cast<std::uint8_t>(last ? 0x45 : 0x57),
+          0x00,
+          m,
+          static_cast<std::uint8_t>(address >> 16),
+          static_cast<std::uint8_t>(address >> 8),
           static_cast<std::uint8_t>(address)};
   for (int i = 0; i < m; ++i) t.push_back(static_cast<std::uint8_t>(fill + i));
   unsigned sum = 0;

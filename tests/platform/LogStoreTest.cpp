@@ -10,7 +10,6 @@
 
 #include "LogStore.h"
 
-
 TEST(LogStore, LinesFromManyThreadsStayWholeAndInOrder) {
   TLogStore log;
   std::vector<std::thread> threads;

@@ -18,7 +18,8 @@ class Poster : public TThread {
 
  protected:
   void Execute() override {
-    for (int i = 0; i < FCount; ++i) Synchronize([&, i] {
+    for (int i = 0; i < FCount; ++i)
+      Synchronize([&, i] {
         FLog.push_back(i);
         ranOn = std::this_thread::get_id();
       });

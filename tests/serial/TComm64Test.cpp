@@ -13,7 +13,6 @@
 using testsupport::PtyPair;
 using testsupport::ServeUntil;
 
-
 namespace {
 
 class Comm : public ::testing::Test {
@@ -230,8 +229,8 @@ TEST_F(Comm, DispatchWithoutBytesOrModemLines) {
   ASSERT_TRUE(comm.Open());
   TComm64TestAccess::Dispatch(comm, EV_RXCHAR | EV_CTS | EV_DSR);
   EXPECT_EQ(counts, std::vector<std::int32_t>{0});  // nothing waiting: Count 0
-  EXPECT_EQ(cts, 0);                              // a pseudo-terminal has no modem lines to read
-  EXPECT_EQ(dsr, std::vector<bool>{true});        // nothing holds transmission for DSR
+  EXPECT_EQ(cts, 0);                                // a pseudo-terminal has no modem lines to read
+  EXPECT_EQ(dsr, std::vector<bool>{true});          // nothing holds transmission for DSR
 }
 
 TEST_F(Comm, CloseFromInsideAHandler) {
@@ -296,7 +295,7 @@ TEST(CommLifetime, OtherSideClosingMidReadEndsInFailuresAndAnIdleThread) {
   });
   pty.send({1, 2, 3});
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  pty.closeMaster();  // the adapter is pulled out
+  pty.closeMaster();            // the adapter is pulled out
   EXPECT_EQ(reading.get(), 3);  // what came before the hang-up
   std::uint8_t b[4];
   int failures = 0;

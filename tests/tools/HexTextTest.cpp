@@ -3,9 +3,9 @@
 #include "UTools.h"
 
 TEST(HexText, HexToInt) {
-  const std::pair<const char*, std::int32_t> cases[] = {
-      {"1a", 26}, {"1A", 26}, {"FFFFFFF", 268435455}, {"12345678", 0}, {"0x1F", 31},
-      {"", 0}, {"zz", 0}, {" F", 15}, {"-10", 16}};
+  const std::pair<const char*, std::int32_t> cases[] = {{"1a", 26},      {"1A", 26},   {"FFFFFFF", 268435455},
+                                                        {"12345678", 0}, {"0x1F", 31}, {"", 0},
+                                                        {"zz", 0},       {" F", 15},   {"-10", 16}};
   for (const auto& [text, value] : cases) EXPECT_EQ(HexToInt(text), value) << text;
 }
 
@@ -22,9 +22,13 @@ TEST(HexText, HexToBytes) {
 }
 
 TEST(HexText, IntToHexEven) {
-  const std::pair<std::uint32_t, const char*> cases[] = {
-      {0, "00"}, {5, "05"}, {0xAB, "AB"}, {0x123, "0123"}, {0x12345, "012345"},
-      {0xFFFFFFFF, "FFFFFFFF"}, {0x1000000, "01000000"}};
+  const std::pair<std::uint32_t, const char*> cases[] = {{0, "00"},
+                                                         {5, "05"},
+                                                         {0xAB, "AB"},
+                                                         {0x123, "0123"},
+                                                         {0x12345, "012345"},
+                                                         {0xFFFFFFFF, "FFFFFFFF"},
+                                                         {0x1000000, "01000000"}};
   for (const auto& [value, text] : cases) EXPECT_EQ(IntToHexEven(value), text);
 }
 

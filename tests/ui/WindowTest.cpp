@@ -62,8 +62,8 @@ class Window : public ::testing::Test {
   virtual std::vector<std::string> args() { return {}; }
 
   std::vector<TStepPanel*> panels() const {
-    return {form->Pcmd1, form->Pcmd2, form->PcmdCom, form->Pcmd5_Ident, form->Pcmd5_MemCLR,
-            form->Pcmd5_ProgLn, form->Pcmd7, form->Pcmd8};
+    return {form->Pcmd1,        form->Pcmd2,        form->PcmdCom, form->Pcmd5_Ident,
+            form->Pcmd5_MemCLR, form->Pcmd5_ProgLn, form->Pcmd7,   form->Pcmd8};
   }
   int litPanels() const {
     int n = 0;
@@ -168,9 +168,9 @@ TEST_F(Window, NavigationAndPortMessages) {
   form->showStep(8_step);
   ASSERT_EQ(form->ComboBox1->findText("/dev/vorn-missing"), 0);
   form->ComboBox1Change(0);
-  EXPECT_EQ(LogStore().Lines(), (std::vector<std::string>{"Selected COM /dev/vorn-missing",
-                                                          "! Bad open COM /dev/vorn-missing",
-                                                          "Opened COM /dev/vorn-missing"}));
+  EXPECT_EQ(LogStore().Lines(),
+            (std::vector<std::string>{"Selected COM /dev/vorn-missing", "! Bad open COM /dev/vorn-missing",
+                                      "Opened COM /dev/vorn-missing"}));
   form->BitDalejClick();
   EXPECT_EQ(messages.back(), QString::fromUtf8("    Błąd otwarcia portu /dev/vorn-missing !    "));
   form->ComboBox1Edited();  // typed into the field: no entry chosen
@@ -280,12 +280,9 @@ TEST_F(Window, HiddenGestureOpensTheLog) {
     bool shown;
   };
   const Case cases[] = {
-      {{"1", "2", "alt-right"}, true},
-      {{"1", "2", "2", "alt-right"}, false},
-      {{"2", "1", "alt-right"}, false},
-      {{"1", "2", "left", "alt-right"}, false},
-      {{"1", "2", "right"}, false},
-      {{"1", "2", "1", "2", "alt-right"}, true},
+      {{"1", "2", "alt-right"}, true},  {{"1", "2", "2", "alt-right"}, false},
+      {{"2", "1", "alt-right"}, false}, {{"1", "2", "left", "alt-right"}, false},
+      {{"1", "2", "right"}, false},     {{"1", "2", "1", "2", "alt-right"}, true},
   };
   for (const Case& c : cases) {
     log.hide();
@@ -399,8 +396,8 @@ class WindowRun : public Window {
     for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<std::uint8_t>(i * 13);
     const TBytes pkg = BuildPackage({"1.09", "1767225600", "4", 0x100, 40, 9}, image);
     package = (dir / "pkg.bin").string();
-    std::ofstream(package, std::ios::binary).write(reinterpret_cast<const char*>(pkg.data()),
-                                                   static_cast<std::streamsize>(pkg.size()));
+    std::ofstream(package, std::ios::binary)
+        .write(reinterpret_cast<const char*>(pkg.data()), static_cast<std::streamsize>(pkg.size()));
     return {"P=" + package};
   }
   void TearDown() override {
