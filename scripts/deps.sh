@@ -4,7 +4,7 @@
 # present.
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev
-          qt6-base-dev qt6-serialport-dev fonts-dejavu-core)
+          qt6-base-dev qt6-serialport-dev fonts-dejavu-core clang-format git)
 for group in "$@"; do
   case "$group" in
     fuzz) packages+=(clang libclang-rt-dev) ;;

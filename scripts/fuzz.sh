@@ -6,9 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-1000000}
 scripts/deps.sh fuzz
-cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-  -DVORN_FUZZ=ON -DVORN_WERROR=ON >/dev/null
-cmake --build build/fuzz -j2
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 for target in fuzz_tools fuzz_replies fuzz_package fuzz_engine; do

@@ -18,6 +18,10 @@ for mode in "${modes[@]}"; do
     scripts/fuzz.sh 5000
     continue
   fi
+  if [ "$mode" = plain ]; then
+    echo "=== format (clang-format --dry-run --Werror)"
+    git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+  fi
   echo "=== $mode build"
   scripts/build.sh "$mode"
   echo "=== $mode tests"
