@@ -90,8 +90,10 @@ class TDataMod {
   void setResetPhase(std::int32_t phase) { FResetPhase = phase; }
 
   TWizardView* View() const { return FView; }
-  // Tests drive the step limits with a tick source of their own.
+  // Tests drive the step limits with a tick source of their own, and draw
+  // the frame keys from a generator of a known seed.
   void setTickSource(std::function<std::uint32_t()> ticks) { FTicks = std::move(ticks); }
+  void seedKeys(std::uint32_t seed) { FRandom.seed(seed); }
   // Ends the run (if any) and waits until its worker thread has ended.
   void waitForWorker();
   bool workerRunning() const;

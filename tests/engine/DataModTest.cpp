@@ -124,8 +124,7 @@ TEST_F(DataMod, ReceivePathCountsOnlyWhatWasRead) {
   TBytes many(1500);
   for (std::size_t i = 0; i < many.size(); ++i) many[i] = static_cast<std::uint8_t>(i);
   mod.setStep(11_step);
-  pty.send(many);
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  pty.send(many);  // the read below waits for them
   // 1024 bytes fill the buffer; the rest never enters it. It is read,
   // logged and dropped, so that it cannot pass later for the answer to a
   // new frame.

@@ -19,6 +19,7 @@ class EngineHarness : public ::testing::Test {
     LogStore().Clear();
     LDaneList.clear();
     mod.setTickSource([this] { return ticks; });
+    mod.seedKeys(20251212);  // keys that differ where a test says they differ, on every run
     mod.Comm.setDeviceName(pty.slavePath());
   }
 

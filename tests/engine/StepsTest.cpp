@@ -142,7 +142,7 @@ TEST_F(Steps, Step16SendsAFreshResetEvery800AndGivesUpAfterSixteenAddresses) {
   const TBytes next = drain();
   ASSERT_EQ(next.size(), 8u);
   EXPECT_EQ(FramePayload(next), (TBytes{0x5A, 0xC3, 0x04}));
-  EXPECT_NE(FrameKey(next), FrameKey(previous));  // a new key every send (equal only by chance)
+  EXPECT_NE(FrameKey(next), FrameKey(previous));  // a new key every send
   for (int address = 0; address < 15; ++address) {
     ticks += 3201 - 800 * (address == 0 ? 1 : 0);
     slice();
@@ -187,11 +187,6 @@ TEST_F(Steps, Step17AsksWithAFreshKeyAndJudgesTheVersionByte) {
   version[0] = 0x85;
   reply(loaderReply(version, KeyAfter(third)));
   EXPECT_EQ(slice(), 2_step);
-
-  mod.setStep(17_step);
-  for (int t = 0; t < 10; ++t) slice(1000);
-  EXPECT_EQ(mod.getStep(), 17_step);
-  EXPECT_EQ(slice(1), 2_step);
 }
 
 TEST_F(Steps, Step18ResendsTheSameEraseAt60sAndGivesUpAt120s) {
@@ -208,13 +203,6 @@ TEST_F(Steps, Step18ResendsTheSameEraseAt60sAndGivesUpAt120s) {
   EXPECT_EQ(slice(), 19_step);
   EXPECT_EQ(slice(), 23_step);
   EXPECT_EQ(slice(), 22_step);
-
-  mod.setStep(18_step);
-  slice();
-  drain();
-  slice(120000);
-  EXPECT_EQ(mod.getStep(), 18_step);
-  EXPECT_EQ(slice(1), 2_step);
 }
 
 TEST_F(Steps, Step22InvitesWithAFreshKeyEachTime) {
@@ -229,10 +217,6 @@ TEST_F(Steps, Step22InvitesWithAFreshKeyEachTime) {
   EXPECT_EQ(slice(), 22_step);
   reply(loaderReply({0x12}, KeyAfter(b)));
   EXPECT_EQ(slice(), 24_step);
-
-  mod.setStep(22_step);
-  for (int t = 0; t < 10; ++t) slice(1000);
-  EXPECT_EQ(slice(1), 2_step);
 }
 
 TEST_F(Steps, Step24WritesEachRecordAndStep27Restarts) {
@@ -434,4 +418,26 @@ TEST_F(Steps, APortThatStoppedReportingEndsTheRunInAnError) {
   EXPECT_EQ(slice(), 2_step);
   EXPECT_EQ(LogStore().Lines().back(), "doStep(): the serial port stopped reporting received bytes");
   EXPECT_TRUE(drain().empty());
+}
+
+// Every step that sends and waits, against its row of the step table: the
+// frame goes out at once and again at every resend interval, the step holds
+// at exactly its limit and moves on 1 ms later.
+TEST_F(Steps, EachWaitingStepKeepsItsLimitAndResendInterval) {
+  LDaneList.push_back({0x4242, TBytes(7, 0x55)});
+  for (TStepCode step : {17_step, 18_step, 22_step, 24_step, 27_step}) {
+    const TStepTiming& timing = StepInfo(step).Timing;
+    ASSERT_GT(timing.ResendMs, 0u);
+    enter(step);
+    int sends = 0;
+    for (std::uint32_t t = 0; t <= timing.LimitMs; t += timing.ResendMs) {
+      EXPECT_EQ(slice(t == 0 ? 0 : timing.ResendMs), step) << int(Value(step)) << " at " << t;
+      sends += !drain().empty();
+    }
+    EXPECT_EQ(sends, static_cast<int>(timing.LimitMs / timing.ResendMs) + 1) << int(Value(step));
+    EXPECT_EQ(slice(1), timing.OnTimeout) << int(Value(step));
+    mod.Comm.Close();
+  }
+  EXPECT_EQ(StepInfo(27_step).Timing.OnTimeout, 28_step);  // the restart ends the run normally
+  EXPECT_EQ(StepInfo(18_step).Timing.LimitMs, 120000u);
 }
