@@ -8,6 +8,7 @@ packages=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev
 for group in "$@"; do
   case "$group" in
     fuzz) packages+=(clang libclang-rt-dev) ;;
+    bench) packages+=(time python3) ;;
     *) echo "deps.sh: unknown group $group" >&2; exit 64 ;;
   esac
 done

@@ -24,11 +24,11 @@ TModuleSim::TModuleSim(TModuleSimOptions options) : FOptions(options), FInLoader
 
 std::uint64_t TModuleSim::lineTime(std::size_t bytes) const {
   if (!FOptions.LineRate || FBaud == 0) return 0;
-  return (bytes * 11 * 1000 + FBaud - 1) / FBaud;  // start, 8 data and up to 2 stop bits
+  return (bytes * 11 * 1000000 + FBaud - 1) / FBaud;  // start, 8 data and up to 2 stop bits
 }
 
-std::uint64_t TModuleSim::arrival(std::size_t bytes, std::uint64_t nowMs) {
-  const std::uint64_t done = std::max(nowMs, FInputFreeAt) + lineTime(bytes);
+std::uint64_t TModuleSim::arrival(std::size_t bytes, std::uint64_t nowUs) {
+  const std::uint64_t done = std::max(nowUs, FInputFreeAt) + lineTime(bytes);
   if (FOptions.LineRate) FInputFreeAt = done;
   return done;
 }
@@ -38,27 +38,33 @@ void TModuleSim::countFrame(const std::string& kind, bool rightLine) {
   if (!rightLine) ++FStats.WrongLineSetting;
 }
 
-void TModuleSim::reply(TBytes bytes, std::uint64_t atMs, bool judged) {
+std::uint64_t TModuleSim::reply(TBytes bytes, std::uint64_t atUs, bool judged) {
   if (judged && FOptions.ClearBit7 && !bytes.empty()) bytes[0] &= 0x7F;
-  const std::uint64_t start = std::max(atMs, FOutputFreeAt);
+  const std::uint64_t start = std::max(atUs, FOutputFreeAt);
   const std::uint64_t done = start + lineTime(bytes.size());
   if (FOptions.LineRate) FOutputFreeAt = done;
   FOutput.emplace_back(done, std::move(bytes));
   std::stable_sort(FOutput.begin(), FOutput.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  return done;
 }
 
-void TModuleSim::Feed(const std::uint8_t* bytes, std::size_t count, const TLineSettings& line, std::uint64_t nowMs) {
+void TModuleSim::countWriting(std::size_t bytes, std::uint64_t doneUs) {
+  FStats.WritingBytes += bytes;
+  FStats.WritingEndUs = std::max(FStats.WritingEndUs, doneUs);
+}
+
+void TModuleSim::Feed(const std::uint8_t* bytes, std::size_t count, const TLineSettings& line, std::uint64_t nowUs) {
   if (FDead) return;
   FBaud = line.Baud;
   FInput.insert(FInput.end(), bytes, bytes + count);
   for (;;) {
-    if (nowMs < FFrozenUntil) break;
-    const bool progressed = FInLoader ? parseLoaderFrame(line, nowMs) : parseApplicationFrame(line, nowMs);
+    if (nowUs < FFrozenUntil) break;
+    const bool progressed = FInLoader ? parseLoaderFrame(line, nowUs) : parseApplicationFrame(line, nowUs);
     if (!progressed || FDead) break;
   }
 }
 
-bool TModuleSim::parseApplicationFrame(const TLineSettings& line, std::uint64_t nowMs) {
+bool TModuleSim::parseApplicationFrame(const TLineSettings& line, std::uint64_t nowUs) {
   // FF FF aa 02 cmd S; anything else is noise to the application.
   while (!FInput.empty() && !(FInput.size() >= 2 && FInput[0] == 0xFF && FInput[1] == 0xFF)) {
     if (FInput.size() == 1 && FInput[0] == 0xFF) return false;
@@ -74,7 +80,7 @@ bool TModuleSim::parseApplicationFrame(const TLineSettings& line, std::uint64_t 
   }
   FInput.erase(FInput.begin(), FInput.begin() + 6);
   const bool rightLine = line.Baud == 19200;
-  const std::uint64_t at = arrival(frame.size(), nowMs);
+  const std::uint64_t at = arrival(frame.size(), nowUs);
   if (frame[4] == module::kAppIdentify) {
     countFrame("identify", rightLine);
     if (frame[2] != FOptions.Address) return true;
@@ -105,7 +111,7 @@ bool TModuleSim::parseApplicationFrame(const TLineSettings& line, std::uint64_t 
   return true;
 }
 
-bool TModuleSim::parseLoaderFrame(const TLineSettings& line, std::uint64_t nowMs) {
+bool TModuleSim::parseLoaderFrame(const TLineSettings& line, std::uint64_t nowUs) {
   while (!FInput.empty() && !(FInput.size() >= 2 && FInput[0] == 0xEE && FInput[1] == 0xEE)) {
     if (FInput.size() == 1 && FInput[0] == 0xEE) return false;
     FInput.erase(FInput.begin());
@@ -128,7 +134,7 @@ bool TModuleSim::parseLoaderFrame(const TLineSettings& line, std::uint64_t nowMs
   const TBytes frame(FInput.begin(), FInput.begin() + static_cast<std::ptrdiff_t>(length));
   FInput.erase(FInput.begin(), FInput.begin() + static_cast<std::ptrdiff_t>(length));
   const bool rightLine = line.Baud == 57600 && line.TwoStopBits;
-  const std::uint64_t at = arrival(frame.size(), nowMs);
+  const std::uint64_t at = arrival(frame.size(), nowUs);
   // The plain payload, and the key it leaves: scrambling and unscrambling
   // end with the same key, so scrambling the plain bytes again tells it.
   TBytes plain, again;
@@ -145,8 +151,11 @@ bool TModuleSim::parseLoaderFrame(const TLineSettings& line, std::uint64_t nowMs
       return true;
     }
     ++FRecordFrames;
+    if (FRecordFrames == 1) FStats.WritingStartUs = at - lineTime(frame.size());
+    countWriting(frame.size(), at);
     answerRecord(plain, address, key, at);
-    if (FOptions.FreezeEvery > 0 && FRecordFrames % FOptions.FreezeEvery == 0) FFrozenUntil = nowMs + FOptions.FreezeMs;
+    if (FOptions.FreezeEvery > 0 && FRecordFrames % FOptions.FreezeEvery == 0)
+      FFrozenUntil = nowUs + FOptions.FreezeMs * 1000ull;
     return !FDead;
   }
   const std::uint8_t op = plain[0];
@@ -170,7 +179,7 @@ bool TModuleSim::parseLoaderFrame(const TLineSettings& line, std::uint64_t nowMs
       countFrame("erase", rightLine);
       if (address != FOptions.Address) break;
       FMemory.clear();
-      reply(LoaderReply(address, {module::kReplyErased}, running), at + FOptions.EraseMs, true);
+      reply(LoaderReply(address, {module::kReplyErased}, running), at + FOptions.EraseMs * 1000ull, true);
       break;
     case module::kOpInvite:
       countFrame("invite", rightLine);
@@ -197,7 +206,7 @@ void TModuleSim::answerRecord(const TBytes& plain, std::uint8_t address, std::ui
     const TBytes wrong = wrongAnswer(right, address, key);
     if (wrong != right) {
       ++FStats.WrongAnswers;
-      reply(wrong, at, false);
+      countWriting(wrong.size(), reply(wrong, at, false));
       return;
     }
   }
@@ -217,7 +226,7 @@ void TModuleSim::answerRecord(const TBytes& plain, std::uint8_t address, std::ui
   reply(right, at, true);
   if (FOptions.DoubleAckMs > 0) {
     // A second copy 1 to N ms after the first, varying from record to record.
-    reply(right, at + 1 + static_cast<std::uint64_t>(FRecordFrames % FOptions.DoubleAckMs), false);
+    reply(right, at + 1000ull * (1 + static_cast<std::uint64_t>(FRecordFrames % FOptions.DoubleAckMs)), false);
     ++FStats.DoubledAnswers;
   }
   FLastAck = right;
@@ -253,9 +262,9 @@ TBytes TModuleSim::wrongAnswer(const TBytes& right, std::uint8_t address, std::u
   return right;
 }
 
-TBytes TModuleSim::Due(std::uint64_t nowMs) {
+TBytes TModuleSim::Due(std::uint64_t nowUs) {
   TBytes out;
-  while (!FOutput.empty() && FOutput.front().first <= nowMs) {
+  while (!FOutput.empty() && FOutput.front().first <= nowUs) {
     out.insert(out.end(), FOutput.front().second.begin(), FOutput.front().second.end());
     FOutput.pop_front();
   }

@@ -45,6 +45,10 @@ struct TModuleSimStats {
   int Restarts = 0;
   int WrongAnswers = 0;
   int DoubledAnswers = 0;
+  // The writing phase: from the start of the first record frame to the end
+  // of the last answer to a record, and the bytes both ways in between.
+  std::uint64_t WritingStartUs = 0, WritingEndUs = 0;
+  std::uint64_t WritingBytes = 0;
 };
 
 // The module: its application (identification, entering the boot loader)
@@ -55,11 +59,12 @@ class TModuleSim {
  public:
   explicit TModuleSim(TModuleSimOptions options);
 
-  // Bytes that arrived at `nowMs` under `line` (none: only go on with what
+  // Times are microseconds of a monotonic clock.
+  // Bytes that arrived at `nowUs` under `line` (none: only go on with what
   // waited while the module was frozen).
-  void Feed(const std::uint8_t* bytes, std::size_t count, const TLineSettings& line, std::uint64_t nowMs);
-  // Bytes due for sending by `nowMs`.
-  TBytes Due(std::uint64_t nowMs);
+  void Feed(const std::uint8_t* bytes, std::size_t count, const TLineSettings& line, std::uint64_t nowUs);
+  // Bytes due for sending by `nowUs`.
+  TBytes Due(std::uint64_t nowUs);
   // When the next reply falls due, if any is waiting.
   std::optional<std::uint64_t> NextDue() const;
   bool Dead() const { return FDead; }
@@ -70,17 +75,20 @@ class TModuleSim {
   const std::map<std::uint32_t, TBytes>& Memory() const { return FMemory; }
 
  private:
-  bool parseApplicationFrame(const TLineSettings& line, std::uint64_t nowMs);
-  bool parseLoaderFrame(const TLineSettings& line, std::uint64_t nowMs);
+  bool parseApplicationFrame(const TLineSettings& line, std::uint64_t nowUs);
+  bool parseLoaderFrame(const TLineSettings& line, std::uint64_t nowUs);
   void answerRecord(const TBytes& plain, std::uint8_t address, std::uint16_t key, std::uint64_t at);
   TBytes wrongAnswer(const TBytes& right, std::uint8_t address, std::uint16_t key);
-  // Sends `bytes` once the module has them ready at `atMs` and the line out
+  // Sends `bytes` once the module has them ready at `atUs` and the line out
   // is free.
-  void reply(TBytes bytes, std::uint64_t atMs, bool judged);
+  std::uint64_t reply(TBytes bytes, std::uint64_t atUs, bool judged);
+  // Bytes of the writing phase (records and their answers) and when the
+  // last of them is through.
+  void countWriting(std::size_t bytes, std::uint64_t doneUs);
   std::uint64_t lineTime(std::size_t bytes) const;
-  // When a frame of `bytes` that the module takes at `nowMs` has come off
+  // When a frame of `bytes` that the module takes at `nowUs` has come off
   // the line: frames that waited in its input come off one after another.
-  std::uint64_t arrival(std::size_t bytes, std::uint64_t nowMs);
+  std::uint64_t arrival(std::size_t bytes, std::uint64_t nowUs);
   void countFrame(const std::string& kind, bool rightLine);
 
   TModuleSimOptions FOptions;

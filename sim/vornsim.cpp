@@ -34,7 +34,7 @@ int Usage() {
   return 64;
 }
 
-std::uint64_t NowMs() {
+std::uint64_t NowUs() {
   return static_cast<std::uint64_t>(
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
           .count());
@@ -72,7 +72,7 @@ bool WriteAll(int fd, const TBytes& bytes) {
   return true;
 }
 
-void WriteJson(const std::string& path, const TModuleSim& sim, const std::string& imageVerdict) {
+void WriteJson(const std::string& path, const TModuleSim& sim, const std::string& imageVerdict, bool lineRate) {
   std::ofstream out(path, std::ios::trunc);
   const TModuleSimStats& s = sim.Stats();
   out << "{\n  \"frames\": {";
@@ -88,8 +88,15 @@ void WriteJson(const std::string& path, const TModuleSim& sim, const std::string
       << "  \"wrong_line_setting\": " << s.WrongLineSetting << ",\n"
       << "  \"restarts\": " << s.Restarts << ",\n"
       << "  \"wrong_answers\": " << s.WrongAnswers << ",\n"
-      << "  \"doubled_answers\": " << s.DoubledAnswers << ",\n"
-      << "  \"image_equals_package\": " << imageVerdict << "\n}\n";
+      << "  \"doubled_answers\": " << s.DoubledAnswers << ",\n";
+  if (lineRate && s.WritingEndUs > s.WritingStartUs) {
+    // 57600 baud, 11 bits a byte (start, 8 data, 2 stop): the line's own time.
+    const double wire = static_cast<double>(s.WritingBytes) * 11.0 / 57600.0;
+    const double measured = static_cast<double>(s.WritingEndUs - s.WritingStartUs) / 1e6;
+    out << "  \"writing\": {\"bytes\": " << s.WritingBytes << ", \"seconds\": " << measured
+        << ", \"wire_seconds\": " << wire << ", \"ratio\": " << measured / wire << "},\n";
+  }
+  out << "  \"image_equals_package\": " << imageVerdict << "\n}\n";
 }
 
 }  // namespace
@@ -201,28 +208,30 @@ int main(int argc, char** argv) {
 
   TModuleSim sim(options);
   while (!gStop && !sim.Dead()) {
-    int timeout = 200;
+    // Microsecond waits: a reply is due when the line would have carried it.
+    std::uint64_t waitUs = 200000;
     if (const auto due = sim.NextDue()) {
-      const std::uint64_t now = NowMs();
-      timeout = *due <= now ? 0 : static_cast<int>(std::min<std::uint64_t>(*due - now, 200));
+      const std::uint64_t now = NowUs();
+      waitUs = *due <= now ? 0 : std::min<std::uint64_t>(*due - now, waitUs);
     }
+    const timespec timeout{static_cast<time_t>(waitUs / 1000000), static_cast<long>(waitUs % 1000000) * 1000};
     pollfd p{master, POLLIN, 0};
-    const int ready = ::poll(&p, 1, timeout);
+    const int ready = ::ppoll(&p, 1, &timeout, nullptr);
     if (ready > 0 && (p.revents & POLLIN)) {
       std::uint8_t buf[4096];
       const ssize_t n = ::read(master, buf, sizeof buf);
-      if (n > 0) sim.Feed(buf, static_cast<std::size_t>(n), LineOf(master), NowMs());
+      if (n > 0) sim.Feed(buf, static_cast<std::size_t>(n), LineOf(master), NowUs());
     } else if (ready > 0) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));  // no reader: do not spin
     } else {
-      sim.Feed(nullptr, 0, LineOf(master), NowMs());  // a frozen module wakes up
+      sim.Feed(nullptr, 0, LineOf(master), NowUs());  // a frozen module wakes up
     }
-    const TBytes out = sim.Due(NowMs());
+    const TBytes out = sim.Due(NowUs());
     if (!out.empty() && !WriteAll(master, out)) break;
   }
   std::string verdict = "null";
   if (!expectPackage.empty()) verdict = sim.Memory() == expectedImage ? "true" : "false";
-  if (!jsonPath.empty()) WriteJson(jsonPath, sim, verdict);
+  if (!jsonPath.empty()) WriteJson(jsonPath, sim, verdict, options.LineRate);
   ::close(keeper);
   ::close(master);  // like a pulled adapter when the module died
   return 0;
