@@ -55,6 +55,10 @@ bool TDataMod::startProc() {
   AddLog("startProc(): Start process");
   FAddress = 0;
   setStep(TStepCode::AskIdentification);
+  {
+    std::lock_guard<std::mutex> guard(FWakeLock);
+    FWakePending = false;  // the first pass comes one poll interval after the start
+  }
   FWorker = std::make_unique<TMyThr>(this);
   FWorker->Start();
   return true;
@@ -71,6 +75,21 @@ bool TDataMod::breakProc() {
 void TDataMod::endProc() {
   FRunning = false;
   FStopRequested = true;
+  wakeWorker();
+}
+
+void TDataMod::wakeWorker() {
+  {
+    std::lock_guard<std::mutex> guard(FWakeLock);
+    FWakePending = true;
+  }
+  FWake.notify_one();
+}
+
+void TDataMod::waitForWork(std::chrono::milliseconds interval) {
+  std::unique_lock<std::mutex> lock(FWakeLock);
+  FWake.wait_for(lock, interval, [this] { return FWakePending; });
+  FWakePending = false;
 }
 
 void TDataMod::setStep(TStepCode code) {
@@ -211,6 +230,7 @@ void TDataMod::CommRxCharSignal(TComm64*, std::int32_t Count) {
     if (got <= 0) return;
     AddLog("RX:" + HexDump(FRxBuf + FRxCount, static_cast<std::size_t>(got)));
     FRxCount += got;
+    wakeWorker();
     if (got < n) return;
   }
   // Bytes that find no room never enter the buffer. Left waiting in the

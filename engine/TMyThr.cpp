@@ -9,10 +9,15 @@ void TMyThr::Execute() {
   TStepCode remembered = TStepCode::None;
   std::int32_t shownShare = 0;
   bool writingShown = false;
+  bool stepChanged = false;
   for (;;) {
-    std::this_thread::sleep_for(pollInterval);
+    // A step just entered acts at its first slice (it sends, or passes on):
+    // that slice runs at once. Otherwise the pass waits for the poll
+    // interval or for received bytes, whichever comes first.
+    if (!stepChanged) FMod->waitForWork(pollInterval);
     const TStepCode s = FMod->doStep();
-    if (s == remembered) {
+    stepChanged = s != remembered;
+    if (!stepChanged) {
       if (StepInfo(s).Worker == TWorkerAction::ShowStepAndEraseGauge) SetEraseGauge();
     } else {
       switch (StepInfo(FMod->getStep()).Worker) {
@@ -28,8 +33,7 @@ void TMyThr::Execute() {
           SetEraseGauge();
           break;
         case TWorkerAction::ShowStepAndPollFast:
-          // Every record costs three slices, so the writing time follows
-          // the poll interval.
+          // While writing, the poll bounds how late a resend can be.
           pollInterval = std::chrono::milliseconds(2);
           ShowEngineStep();
           break;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -98,6 +100,11 @@ class TDataMod {
   void waitForWorker();
   bool workerRunning() const;
 
+  // The worker's sleep between passes: at most `interval`, ended at once by
+  // bytes put into the receive buffer or by a stop request, so that an
+  // answer is judged as soon as it is in.
+  void waitForWork(std::chrono::milliseconds interval);
+
   // Received bytes, under the receive lock.
   TBytes receivedBytes() const;
   int receivedCount() const;
@@ -132,6 +139,7 @@ class TDataMod {
   // meanwhile are dropped and restart the wait.
   bool lineQuiet();
   void emptyReceived();
+  void wakeWorker();
   TBytes appFrame(std::uint8_t command) const;
   TBytes recordFrame(const TLDane& record) const;
   TBytes loaderReply(const TBytes& scrambledPayload) const;
@@ -157,6 +165,11 @@ class TDataMod {
   mutable std::mutex FRxLock;
   std::uint8_t FRxBuf[kRxBufSize] = {};
   std::int32_t FRxCount = 0;
+
+  // The worker's wake-up: bytes arrived or a stop was asked for.
+  std::mutex FWakeLock;
+  std::condition_variable FWake;
+  bool FWakePending = false;
 
   // Worker state.
   std::mt19937 FRandom;

@@ -1,6 +1,7 @@
 #include "EngineHarness.h"
 
 #include <algorithm>
+#include <atomic>
 #include <thread>
 
 class DataMod : public EngineHarness {};
@@ -153,4 +154,23 @@ TEST_F(DataMod, SendFrameOfNothingWritesAndLogsNothing) {
   mod.SendFrame({});
   EXPECT_TRUE(drain().empty());
   EXPECT_EQ(LogStore().Count(), 0u);
+}
+
+// The worker's sleep ends as soon as bytes are in the receive buffer, or a
+// stop is asked for, not at the end of its interval.
+TEST_F(DataMod, TheWorkersWaitEndsOnReceivedBytesAndOnAStop) {
+  enter(24_step);
+  for (int round = 0; round < 2; ++round) {
+    std::atomic<bool> woke{false};
+    std::thread worker([&] {
+      mod.waitForWork(std::chrono::seconds(30));  // a failure costs 30 s, not a hang
+      woke = true;
+    });
+    if (round == 0)
+      reply({0xEE, 0xEE});
+    else
+      mod.endProc();
+    EXPECT_TRUE(testsupport::ServeUntil([&] { return woke.load(); }, 10000)) << round;
+    worker.join();
+  }
 }
