@@ -33,21 +33,23 @@ void OnHangUp(int) { gHangUp = 1; }
 // a terminal that goes away must not leave it so.
 bool EraseBegun(TStepCode step) { return step >= TStepCode::EraseMemory && step <= TStepCode::Finished; }
 
-int Usage() {
-  std::cerr << "usage:\n"
-               "  vornflash-cli --port DEVICE [--package FILE] [--yes | --no] [--log FILE] [--quiet]\n"
-               "  vornflash-cli --demo [--package FILE] [--yes | --no] [--log FILE] [--quiet]\n"
-               "  vornflash-cli --list-ports\n"
-               "  --time-scale N runs the protocol clock N times faster (tests and demonstrations)\n"
-               "exit codes: 0 programmed, 1 error, 2 declined, 3 broken off, 4 port cannot be opened,\n"
-               "            5 package refused, 64 wrong usage\n";
-  return kExitUsage;
+int Usage(std::ostream& out = std::cerr, int code = kExitUsage) {
+  out << "usage:\n"
+         "  vornflash-cli --port DEVICE [--package FILE] [--yes | --no] [--log FILE] [--quiet]\n"
+         "  vornflash-cli --demo [--package FILE] [--yes | --no] [--log FILE] [--quiet]\n"
+         "  vornflash-cli --list-ports\n"
+         "  vornflash-cli --help | --version\n"
+         "  --time-scale N runs the protocol clock N times faster, for a simulated module only\n"
+         "                 (--demo, or a pseudo-terminal that vornsim serves)\n"
+         "exit codes: 0 programmed, 1 error, 2 declined, 3 broken off, 4 port cannot be opened,\n"
+         "            5 package refused, 64 wrong usage\n";
+  return code;
 }
 
 struct TOptions {
   std::string port, package, log;
   TAnswer answer = TAnswer::Ask;
-  bool quiet = false, demo = false, listPorts = false;
+  bool quiet = false, demo = false, listPorts = false, help = false, version = false;
   unsigned timeScale = 1;
 };
 
@@ -59,7 +61,11 @@ bool Parse(int argc, char** argv, TOptions& o) {
       into = argv[++i];
       return true;
     };
-    if (a == "--port") {
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
+    } else if (a == "--port") {
       if (!value(o.port)) return false;
     } else if (a == "--package") {
       if (!value(o.package)) return false;
@@ -86,15 +92,17 @@ bool Parse(int argc, char** argv, TOptions& o) {
     else
       return false;
   }
+  if (o.help || o.version) return true;
   if (o.listPorts) return o.port.empty() && !o.demo;
+  // A faster clock would cut a real module's erase short: only a simulated
+  // module, which lives on a pseudo-terminal, may be run faster.
+  if (o.timeScale > 1 && !o.demo && o.port.rfind("/dev/pts/", 0) != 0) return false;
   return o.demo != !o.port.empty();
 }
 
 int ListPorts() {
 #if VORN_HAVE_PORTLIST
-  std::vector<std::string> ports;
-  GetSerialPorts(ports);
-  for (const auto& p : ports) std::cout << p << "\n";
+  for (const TPortInfo& port : GetSerialPortInfos()) std::cout << PortLine(port) << "\n";
   return 0;
 #else
   std::cerr << "vornflash-cli: this build cannot list ports\n";
@@ -124,6 +132,12 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
   TOptions options;
   if (!Parse(argc, argv, options)) return Usage();
+  if (options.help) return Usage(std::cout, 0);
+  if (options.version) {
+    std::cout << "vornflash-cli " << VORN_VERSION << " (built-in package "
+              << ScanPackage(TBytes(RcDaneBytes().begin(), RcDaneBytes().end())).Version << ")\n";
+    return 0;
+  }
   if (options.listPorts) return ListPorts();
 
   MainThread().Adopt();

@@ -18,14 +18,15 @@ namespace {
 
 constexpr int kUsage = 64;
 
-int Usage() {
-  std::cerr << "usage:\n"
-               "  vornpack info FILE\n"
-               "  vornpack verify FILE\n"
-               "  vornpack build --version TEXT --stamp SECONDS --devtype TEXT --image FILE\n"
-               "                 [--address HEX] [--record-data N] [--seed N] -o OUT\n"
-               "  vornpack export-builtin OUT\n";
-  return kUsage;
+int Usage(std::ostream& out = std::cerr, int code = kUsage) {
+  out << "usage:\n"
+         "  vornpack info FILE\n"
+         "  vornpack verify FILE\n"
+         "  vornpack build --version TEXT --stamp SECONDS --devtype TEXT --image FILE\n"
+         "                 [--address HEX] [--record-data N] [--seed N] -o OUT\n"
+         "  vornpack export-builtin OUT\n"
+         "  vornpack --help | --version\n";
+  return code;
 }
 
 // Reads an image file; no image larger than the module's 24-bit address
@@ -190,6 +191,12 @@ int main(int argc, char** argv) {
   if (args.empty()) return Usage();
   const std::string command = args[0];
   args.erase(args.begin());
+  if ((command == "--help" || command == "-h") && args.empty()) return Usage(std::cout, 0);
+  if (command == "--version" && args.empty()) {
+    std::cout << "vornpack " << VORN_VERSION << " (built-in package "
+              << ScanPackage(TBytes(RcDaneBytes().begin(), RcDaneBytes().end())).Version << ")\n";
+    return 0;
+  }
   if ((command == "info" || command == "verify") && args.size() == 1) return Info(args[0], command == "verify");
   if (command == "build") return Build(args);
   if (command == "export-builtin" && args.size() == 1) {

@@ -1,8 +1,37 @@
 #include "PortList.h"
 
 #include <QSerialPortInfo>
+#include <cstdio>
 
 void GetSerialPorts(std::vector<std::string>& list) {
   list.clear();
-  for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) list.push_back(info.portName().toStdString());
+  for (const TPortInfo& port : GetSerialPortInfos()) list.push_back(port.Name);
+}
+
+std::vector<TPortInfo> GetSerialPortInfos() {
+  std::vector<TPortInfo> ports;
+  for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
+    TPortInfo port;
+    port.Name = info.portName().toStdString();
+    port.Description = info.description().toStdString();
+    port.Manufacturer = info.manufacturer().toStdString();
+    port.SerialNumber = info.serialNumber().toStdString();
+    if (info.hasVendorIdentifier()) port.VendorId = info.vendorIdentifier();
+    if (info.hasProductIdentifier()) port.ProductId = info.productIdentifier();
+    ports.push_back(std::move(port));
+  }
+  return ports;
+}
+
+std::string PortLine(const TPortInfo& port) {
+  std::string line = port.Name;
+  for (const std::string* text : {&port.Description, &port.Manufacturer, &port.SerialNumber})
+    if (!text->empty()) line += "\t" + *text;
+  if (port.VendorId != 0 || port.ProductId != 0) {
+    char ids[16];
+    std::snprintf(ids, sizeof ids, "%04x:%04x", port.VendorId, port.ProductId);
+    line += "\t";
+    line += ids;
+  }
+  return line;
 }

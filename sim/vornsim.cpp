@@ -24,14 +24,16 @@ namespace {
 volatile std::sig_atomic_t gStop = 0;
 void OnSignal(int) { gStop = 1; }
 
-int Usage() {
-  std::cerr << "usage: vornsim [--address N] [--no-app] [--version A.B.C] [--date YYYY-MM-DD]\n"
-               "               [--devtype N] [--loader-byte HEX] [--erase-ms N] [--drop-reply-every N]\n"
-               "               [--clear-bit7] [--die-after-records N] [--line-rate]\n"
-               "               [--double-ack-ms MAX] [--wrong-answer ones|other-address|other-key|previous|random]\n"
-               "               [--wrong-answer-every N] [--freeze-every N --freeze-ms N]\n"
-               "               [--expect-package FILE] [--json FILE] [--exit-with-parent]\n";
-  return 64;
+int Usage(std::ostream& out = std::cerr, int code = 64) {
+  out << "usage: vornsim [--address N] [--no-app] [--version A.B.C] [--date YYYY-MM-DD]\n"
+         "               [--devtype N] [--loader-byte HEX] [--erase-ms N] [--drop-reply-every N]\n"
+         "               [--clear-bit7] [--die-after-records N] [--line-rate]\n"
+         "               [--double-ack-ms MAX] [--wrong-answer ones|other-address|other-key|previous|random]\n"
+         "               [--wrong-answer-every N] [--freeze-every N --freeze-ms N]\n"
+         "               [--expect-package FILE] [--json FILE] [--exit-with-parent]\n"
+         "       vornsim --help | --version\n"
+         "Plays a VORN module on a new pseudo-terminal, whose device it prints first.\n";
+  return code;
 }
 
 std::uint64_t NowUs() {
@@ -111,6 +113,11 @@ int main(int argc, char** argv) {
         if (i + 1 >= argc) throw std::invalid_argument(a);
         return argv[++i];
       };
+      if (a == "--help" || a == "-h") return Usage(std::cout, 0);
+      if (a == "--version" && i + 1 >= argc) {  // with a value it sets the module's version
+        std::cout << "vornsim " << VORN_VERSION << "\n";
+        return 0;
+      }
       if (a == "--address")
         options.Address = static_cast<std::uint8_t>(std::stoi(value()));
       else if (a == "--no-app")

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>
+#include <iostream>
 
 #include "MainThread.h"
 #include "MainThreadPump.h"
@@ -13,7 +14,33 @@
 #include "URoot.h"
 #include "TFlashRun.h"
 
+namespace {
+
+// Answered before any window exists, so that they work without a display.
+bool AnswerHelpOrVersion(int argc, char** argv, int& code) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--help" || a == "-h") {
+      std::cout << "usage: vornflash [P=package.bin] [C=n] [--add-port PATH ...] [--demo] [--screenshot FILE]\n"
+                   "       vornflash --help | --version\n"
+                   "The wizard that writes firmware into the VORN module over a serial line.\n";
+      code = 0;
+      return true;
+    }
+    if (a == "--version") {
+      std::cout << "vornflash " << VORN_VERSION << " (built-in package "
+                << ScanPackage(TBytes(RcDaneBytes().begin(), RcDaneBytes().end())).Version << ")\n";
+      code = 0;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (int code = 0; AnswerHelpOrVersion(argc, argv, code)) return code;
   FAbout = nullptr;
   QApplication app(argc, argv);
   MainThread().Adopt();

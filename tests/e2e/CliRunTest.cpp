@@ -214,6 +214,9 @@ TEST_F(CliRun, CtrlCBreaksOffTheRun) {
 
 TEST_F(CliRun, UsageAndPortErrors) {
   EXPECT_EQ(cli({}).exit, 64);
+  // A faster clock would cut a real module's erase short.
+  EXPECT_EQ(cli({"--port", "/dev/ttyS0", "--time-scale", "10"}).exit, 64);
+  EXPECT_EQ(cli({"--port", "COM1", "--time-scale", "2", "--yes"}).exit, 64);
   EXPECT_EQ(cli({"--port", "x", "--yes", "--no"}).exit, 64);
   EXPECT_EQ(cli({"--port", "x", "--demo"}).exit, 64);
   const TRun missing = cli({"--port", "/dev/vorn-no-such-port", "--yes"});
@@ -360,4 +363,24 @@ TEST_F(CliRun, RefusalsSayWhy) {
   EXPECT_TRUE(Has(run.err, "68719476736 bytes, larger than any package can be")) << run.err;
   EXPECT_LT(run.seconds, 5.0);
   EXPECT_TRUE(Has(simSummary(), "\"frames\": {\n  }"));
+}
+
+TEST_F(CliRun, HelpAndVersionOnStandardOutput) {
+  for (const char* flag : {"--help", "-h"}) {
+    const TRun help = cli({flag});
+    EXPECT_EQ(help.exit, 0);
+    EXPECT_TRUE(Has(help.out, "vornflash-cli --port DEVICE")) << help.out;
+    EXPECT_TRUE(help.err.empty()) << help.err;
+  }
+  const TRun version = cli({"--version"});
+  EXPECT_EQ(version.exit, 0);
+  EXPECT_EQ(version.out, std::string("vornflash-cli ") + VORN_VERSION + " (built-in package 1.05)\n");
+  for (const std::string tool : {VORNSIM_PATH, VORNPACK_PATH}) {
+    const std::string name = fs::path(tool).filename().string();
+    const std::string out = (dir / "out.txt").string();
+    EXPECT_EQ(std::system(("'" + tool + "' --help >'" + out + "'").c_str()), 0) << name;
+    EXPECT_TRUE(Has(ReadFile(out), "usage")) << name;
+    EXPECT_EQ(std::system(("'" + tool + "' --version >'" + out + "'").c_str()), 0) << name;
+    EXPECT_EQ(ReadFile(out).rfind(name + " " + VORN_VERSION, 0), 0u) << ReadFile(out);
+  }
 }
