@@ -53,6 +53,7 @@ void TFAbout::FormShow() {
                     StampDateText(info.Stamp.str()) + source);
   if (info.Source == 0) ListBox1->addItem(QString::fromStdString(info.FileName.str()));
   ListBox1->addItem("Loader   v.1.02d PL");
+  for (int i = 0; i < ListBox1->count(); ++i) ListBox1->item(i)->setSizeHint(QSize(0, kItemHeight));
 }
 
 bool TFAbout::eventFilter(QObject* watched, QEvent* event) {

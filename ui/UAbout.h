@@ -8,6 +8,7 @@
 class TFAbout : public QWidget {
   Q_OBJECT
  public:
+  static constexpr int kItemHeight = 13;  // pixels a line of the list
   explicit TFAbout(QWidget* parent = nullptr);
   ~TFAbout() override;
 

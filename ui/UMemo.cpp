@@ -4,7 +4,7 @@
 
 TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window) {
   setWindowTitle("Form2");
-  setGeometry(87, 144, 870, 640);
+  setGeometry(kOuterLeft, kOuterTop, kOuterWidth, kOuterHeight);
   Memo1 = new QPlainTextEdit(this);
   Memo1->setObjectName("Memo1");
   Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -43,6 +43,15 @@ void TForm2::syncLog() {
 
 void TForm2::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  if (!FPlaced) {
+    // 870 x 640 at 87, 144 is the outer size, frame included, known only
+    // once the window is shown.
+    FPlaced = true;
+    const int frameWidth = frameGeometry().width() - geometry().width();
+    const int frameHeight = frameGeometry().height() - geometry().height();
+    resize(kOuterWidth - frameWidth, kOuterHeight - frameHeight);
+    move(kOuterLeft, kOuterTop);
+  }
   syncLog();
 }
 

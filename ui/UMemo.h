@@ -12,6 +12,7 @@
 class TForm2 : public QWidget {
   Q_OBJECT
  public:
+  static constexpr int kOuterLeft = 87, kOuterTop = 144, kOuterWidth = 870, kOuterHeight = 640;
   explicit TForm2(QWidget* parent = nullptr);
 
   QPlainTextEdit* Memo1;
@@ -27,6 +28,7 @@ class TForm2 : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  bool FPlaced = false;
   QTimer* FSync;
   std::uint64_t FGeneration = ~std::uint64_t{0};
   std::size_t FShown = 0;

@@ -65,12 +65,16 @@ QPixmap Decoration() {
 
 }  // namespace
 
+std::unique_ptr<QMessageBox> PlainMessageBox(const QString& text, QWidget* parent) {
+  return std::make_unique<QMessageBox>(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, parent);
+}
+
 int fitWidth(const QComboBox* combo, const QString& text, int width) {
   return std::max(width, QFontMetrics(combo->font()).horizontalAdvance(text));
 }
 
 TForm1::TForm1(const std::vector<std::string>& args, QWidget* parent) : QWidget(parent) {
-  showMessage = [this](const QString& text) { QMessageBox::information(this, QString(), text); };
+  showMessage = [this](const QString& text) { PlainMessageBox(text, this)->exec(); };
   askYesNo = [this](const QString& text, bool defaultYes) {
     QMessageBox box(QMessageBox::Information, "Uwaga", text, QMessageBox::Yes | QMessageBox::No, this);
     box.setDefaultButton(defaultYes ? QMessageBox::Yes : QMessageBox::No);
@@ -161,14 +165,13 @@ void TForm1::buildControls() {
   BitWstecz = button("BitWstecz", "Wstecz", 158);
   BitWstecz->hide();
   ButLog = button("ButLog", "--> Log", 0);
-  ButLog->setFixedWidth(60);
   ButInfo = new QToolButton(PDolny);
   ButInfo->setObjectName("ButInfo");
   ButInfo->setText("Info");
   QFont arial("Arial");
   arial.setPixelSize(11);
   ButInfo->setFont(arial);
-  ButInfo->setGeometry(0, 2, 50, 25);
+  ButInfo->setGeometry(0, 2, 75, 25);
 
   StatusBar1 = new QStatusBar(this);
   StatusBar1->setSizeGripEnabled(false);
@@ -255,7 +258,9 @@ void TForm1::resetTexts() {
   }
   ComboBox1->setEditText("---");
   setWindowIconText("VornFlash");
-  setFixedWidth(width + 80);
+  // The rule is for the window's outer width, its frame included.
+  const int frame = frameGeometry().width() - geometry().width();
+  setFixedWidth(width + 80 - frame);
   layoutControls();
 }
 
@@ -427,7 +432,6 @@ void TForm1::fillPortList() {
   ports.insert(ports.end(), FExtraPorts.begin(), FExtraPorts.end());
   QStringList entries;
   for (const auto& port : ports) entries << Q(port);
-  entries.removeDuplicates();
   entries.sort(Qt::CaseInsensitive);
   const QString text = ComboBox1->currentText();
   ComboBox1->clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QComboBox>
+#include <QMessageBox>
 #include <QDateTime>
 #include <QLabel>
 #include <QProgressBar>
@@ -10,6 +11,7 @@
 #include <QToolButton>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "CommandLine.h"
@@ -115,5 +117,7 @@ class TForm1 : public QWidget, public TWizardView {
 
 // The larger of `width` and the pixel width of `text` in the port list's font.
 int fitWidth(const QComboBox* combo, const QString& text, int width);
+// An operator message: the text and an OK button, no icon.
+std::unique_ptr<QMessageBox> PlainMessageBox(const QString& text, QWidget* parent);
 
 extern TForm1* Form1;

@@ -46,8 +46,7 @@ int main(int argc, char** argv) {
   MainThread().Adopt();
   TMainThreadPump pump;  // calls handed over by other threads run from the event loop
   RegisterBuiltinPackage();
-  SetMessageHandler(
-      [](const std::string& text) { QMessageBox::information(nullptr, QString(), QString::fromStdString(text)); });
+  SetMessageHandler([](const std::string& text) { PlainMessageBox(QString::fromStdString(text), nullptr)->exec(); });
 
   std::vector<std::string> args;
   const QStringList arguments = QCoreApplication::arguments();
@@ -62,7 +61,7 @@ int main(int argc, char** argv) {
     std::string error;
     const std::string device = sim.Start({}, error);
     if (device.empty()) {
-      QMessageBox::information(nullptr, QString(), QString::fromStdString("vornsim: " + error));
+      PlainMessageBox(QString::fromStdString("vornsim: " + error), nullptr)->exec();
     } else {
       form.addExtraPort(device);
       form.FPort = device;

@@ -203,10 +203,21 @@ TEST_F(LoadFirmWare, FileAndBuiltinSources) {
   EXPECT_TRUE(messages.empty());
 }
 
+// The loader keeps the first 255 characters of a longer file name.
 TEST_F(LoadFirmWare, LongFileNameIsCut) {
-  TFirmInfo i;
-  i.FileName = std::string(300, 'a');
-  EXPECT_EQ(i.FileName.size(), 255u);
-  TFirmInfo copy = i;
-  EXPECT_EQ(copy.FileName.view(), std::string(255, 'a'));
+  auto dir = std::filesystem::temp_directory_path() / ("vorn_long_" + std::to_string(::getpid()));
+  for (int i = 0; i < 3; ++i) dir /= std::string(100, static_cast<char>('a' + i));
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / "package.bin").string();
+  ASSERT_GT(path.size(), 255u);
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(TwoRecordPackage().data()),
+             static_cast<std::streamsize>(TwoRecordPackage().size()));
+  TFirmWare fw;
+  const bool loaded = fw.loadFirmWare(path);
+  std::filesystem::remove_all(std::filesystem::temp_directory_path() / ("vorn_long_" + std::to_string(::getpid())));
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(fw.getInfo().FileName.view(), path.substr(0, 255));
+  TFirmInfo copy = fw.getInfo();
+  EXPECT_EQ(copy.FileName.view(), path.substr(0, 255));
 }

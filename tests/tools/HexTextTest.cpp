@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "UTools.h"
 
 TEST(HexText, HexToInt) {
@@ -50,8 +52,16 @@ TEST(HexText, BcdToInt) {
   EXPECT_EQ(BcdToInt(0x20), 20);
 }
 
+// The counter moves (a constant clock would pass a mere comparison), and
+// differences of two readings are taken modulo 2^32, so that its wrap-around
+// does no harm.
 TEST(HexText, TicksAdvance) {
   const std::uint32_t a = GetTicks();
-  const std::uint32_t b = GetTicks();
+  std::uint32_t b = a;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (b == a && std::chrono::steady_clock::now() < deadline) b = GetTicks();
+  EXPECT_NE(b, a);
   EXPECT_LT(static_cast<std::uint32_t>(b - a), 1000u);
+  const std::uint32_t beforeWrap = 0xFFFFFFF0u, afterWrap = 0x00000010u;
+  EXPECT_EQ(static_cast<std::uint32_t>(afterWrap - beforeWrap), 0x20u);
 }

@@ -98,9 +98,30 @@ TEST_F(Window, FirstShowing) {
   EXPECT_EQ(form->ButInfo->x() + form->ButInfo->width(), form->ButLog->x() - 1);
   EXPECT_EQ(form->ComboBox1->x() + form->ComboBox1->width(), form->PcmdCom->width() - 4);
   EXPECT_EQ(form->ComboBox1->y(), 2);
-  const int widest = QFontMetrics(form->ComboBox1->font())
-                         .horizontalAdvance(QString::fromUtf8("Wyjdź z trybu serwisowego w centrali alarmowej"));
-  EXPECT_GE(form->width(), widest + 80);
+  // The window's outer width is the widest of its title and captions + 80.
+  int widest = QFontMetrics(form->ComboBox1->font()).horizontalAdvance(form->windowTitle());
+  for (auto* panel : panels())
+    widest = std::max(widest, QFontMetrics(form->ComboBox1->font()).horizontalAdvance(panel->caption()));
+  EXPECT_EQ(form->frameGeometry().width(), widest + 80);
+  // Every button of the row is 75 x 25.
+  for (QWidget* button :
+       std::initializer_list<QWidget*>{form->BitDalej, form->BitBreak, form->BitWstecz, form->ButInfo, form->ButLog})
+    EXPECT_EQ(button->size(), QSize(75, 25)) << button->objectName().toStdString();
+}
+
+TEST_F(Window, PlainMessagesShowTheTextAndAnOkButtonOnly) {
+  const auto box = PlainMessageBox("    Nie wybrano portu COM !   ", form.get());
+  EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
+  EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
+  EXPECT_EQ(box->text(), "    Nie wybrano portu COM !   ");
+  EXPECT_TRUE(box->windowTitle().isEmpty());
+}
+
+TEST_F(Window, LogWindowHasItsOuterSizeAndPlace) {
+  log.show();
+  ASSERT_TRUE(WaitFor([&] { return log.isVisible(); }, 2000));
+  EXPECT_EQ(log.frameGeometry(), QRect(87, 144, 870, 640));
+  log.close();
 }
 
 TEST_F(Window, ShowStepClampsAndPassesOn) {
@@ -206,11 +227,12 @@ TEST_F(Window, APortThatOpensGivesTwoLogLinesAndIsKeptOverAReset) {
 }
 
 TEST_F(Window, PortListIsSortedAsTextAndPreselectsIgnoringCase) {
-  for (const char* port : {"COM2", "COM10", "com3"}) form->addExtraPort(port);
+  for (const char* port : {"COM2", "COM10", "com3", "COM2"}) form->addExtraPort(port);
   form->FPort = "COM3";
   form->showStep(5_step);
   QStringList entries;
   for (int i = 0; i < form->ComboBox1->count(); ++i) entries << form->ComboBox1->itemText(i);
+  EXPECT_EQ(entries.count("COM2"), 2);  // the entries as the system gives them
   const int com10 = static_cast<int>(entries.indexOf("COM10")), com2 = static_cast<int>(entries.indexOf("COM2"));
   ASSERT_GE(com10, 0);
   EXPECT_LT(com10, com2);
@@ -333,6 +355,8 @@ TEST_F(Window, AboutBoxIsSingleAndShowsThePackage) {
   ASSERT_EQ(first->ListBox1->count(), 2);
   EXPECT_EQ(first->ListBox1->item(0)->text(), "Firmware v.1.05  12.12.2025 (Memory)");
   EXPECT_EQ(first->ListBox1->item(1)->text(), "Loader   v.1.02d PL");
+  for (int i = 0; i < first->ListBox1->count(); ++i)
+    EXPECT_EQ(first->ListBox1->visualItemRect(first->ListBox1->item(i)).height(), 13);
   QTest::mouseClick(first->ListBox1->viewport(), Qt::RightButton);
   ASSERT_TRUE(WaitFor([] { return FAbout == nullptr; }, 2000));  // destroyed, the reference cleared
   form->ButInfoClick();
@@ -454,7 +478,13 @@ TEST_F(WindowRun, BreakWhileWriting) {
   EXPECT_EQ(form->Pcmd5_ProgLn->color(), kYellow);
   EXPECT_TRUE(form->Pcmd5_ProgLn->caption().startsWith("Przerwano ! Zapis programu"));
   run->dataMod().waitForWorker();
-  EXPECT_EQ(form->currentStep(), 1_step);  // the ended run shows nothing more
+  // A pass that had begun finishes, displays included: it may have shown the
+  // end of writing (27) or an error (2); after that the run shows nothing.
+  const TStepCode shown = form->currentStep();
+  EXPECT_TRUE(shown == 1_step || shown == 2_step || shown == 27_step) << int(Value(shown));
+  QTest::qWait(0);
+  EXPECT_EQ(form->currentStep(), shown);
+  if (shown == 27_step) form->BitBreakClick();  // 27 still counts as programming: Break asks again
   form->BitBreakClick();
   EXPECT_EQ(form->currentStep(), 5_step);
 }
