@@ -9,6 +9,7 @@ for group in "$@"; do
   case "$group" in
     fuzz) packages+=(clang libclang-rt-dev) ;;
     bench) packages+=(time python3) ;;
+    package) packages+=(dpkg-dev lintian) ;;
     *) echo "deps.sh: unknown group $group" >&2; exit 64 ;;
   esac
 done

@@ -15,9 +15,16 @@ extern char** environ;
 
 TSimProcess::~TSimProcess() { Stop(); }
 
+std::string TSimProcess::FindSimulator() {
+  // Beside the program in a build; where the package installs it otherwise.
+  const std::string beside = ProgramDir() + "/vornsim";
+  if (::access(beside.c_str(), X_OK) == 0) return beside;
+  return std::string(VORN_SIM_INSTALL_DIR) + "/vornsim";
+}
+
 std::string TSimProcess::Start(const std::vector<std::string>& args, std::string& error, std::string program) {
   Stop();
-  if (program.empty()) program = ProgramDir() + "/vornsim";
+  if (program.empty()) program = FindSimulator();
   int out[2];
   if (::pipe2(out, O_CLOEXEC) != 0) {
     error = std::strerror(errno);

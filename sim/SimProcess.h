@@ -4,8 +4,7 @@
 #include <sys/types.h>
 #include <vector>
 
-// A vornsim process started beside the running program, for demonstrations
-// and tests without hardware. Stopped (and its summary written) on Stop or
+// A vornsim process for demonstrations and tests without hardware. Stopped (and its summary written) on Stop or
 // destruction.
 class TSimProcess {
  public:
@@ -14,7 +13,9 @@ class TSimProcess {
   TSimProcess(const TSimProcess&) = delete;
   TSimProcess& operator=(const TSimProcess&) = delete;
 
-  // Starts `program` (vornsim beside this executable when empty) with
+  // vornsim beside this executable (a build), else where it is installed.
+  static std::string FindSimulator();
+  // Starts `program` (FindSimulator() when empty) with
   // `args`; answers the device path it serves, or empty with `error` set.
   std::string Start(const std::vector<std::string>& args, std::string& error, std::string program = {});
   void Stop();
