@@ -74,7 +74,7 @@ constexpr std::array<TStepInfo, 32> kSteps{{
      K::None,
      W::Nothing,
      {10000, 1000, C::Error, false}},
-    {C::PrepareWriting, "prepare writing", E::Engine, P::Write, K::Aqua, W::ShowStepAndPollFast, kNoTiming},
+    {C::PrepareWriting, "prepare writing", E::Engine, P::Write, K::Aqua, W::ShowStep, kNoTiming},
     {C::WriteRecord,
      "write the current record",
      E::Engine,

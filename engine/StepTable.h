@@ -28,7 +28,6 @@ enum class TWorkerAction : std::uint8_t {
   ShowStepThenEnd,        // 2: the run ends in an error
   AskQuestion,            // 12
   ShowStepAndEraseGauge,  // 18; the gauge is also set at every pass that stays there
-  ShowStepAndPollFast,    // 23: writing has begun
   ShowStepOnce,           // 24: the first time in the run only
   ShowProgressIfChanged,  // 25
   ShowAllWritten,         // 27: the share is 100, shown, then the step

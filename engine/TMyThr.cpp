@@ -5,7 +5,11 @@
 #include "UTrans.h"
 
 void TMyThr::Execute() {
-  auto pollInterval = std::chrono::milliseconds(20);
+  // The longest a pass sleeps. Received bytes and stop requests wake the
+  // worker at once and a new step's first slice runs without sleeping, so
+  // the poll only bounds how late a resend or a limit is seen; writing does
+  // not wait for it and needs no faster poll.
+  constexpr auto pollInterval = std::chrono::milliseconds(20);
   TStepCode remembered = TStepCode::None;
   std::int32_t shownShare = 0;
   bool writingShown = false;
@@ -31,11 +35,6 @@ void TMyThr::Execute() {
         case TWorkerAction::ShowStepAndEraseGauge:
           ShowEngineStep();
           SetEraseGauge();
-          break;
-        case TWorkerAction::ShowStepAndPollFast:
-          // While writing, the poll bounds how late a resend can be.
-          pollInterval = std::chrono::milliseconds(2);
-          ShowEngineStep();
           break;
         case TWorkerAction::ShowStepOnce:
           if (!writingShown) {

@@ -193,8 +193,9 @@ class TDataMod {
   std::string FQuestion;
 };
 
-// The worker thread of one run: calls doStep every 20 ms (2 ms once writing
-// has begun) and shows each change of step on the window.
+// The worker thread of one run: calls doStep when bytes arrive, when a step
+// was just entered, and at the latest every 20 ms, and shows each change of
+// step on the window.
 class TMyThr final : public TThread {
  public:
   explicit TMyThr(TDataMod* mod) : FMod(mod) {}
