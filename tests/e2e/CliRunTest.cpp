@@ -129,7 +129,7 @@ TEST_F(CliRun, ProgramsTheBuiltinPackageThroughTheApplication) {
             0u)
       << log.substr(0, 200);
   EXPECT_TRUE(Has(run.out, "Zapis programu wykonano 100%"));
-  // writing is bound by the poll, not by anything slower: about 3 polls a record
+  // writing waits for nothing but the answers: no poll between records
   EXPECT_LT(run.seconds, 30.0);
 }
 
