@@ -134,8 +134,7 @@ int main(int argc, char** argv) {
   if (!Parse(argc, argv, options)) return Usage();
   if (options.help) return Usage(std::cout, 0);
   if (options.version) {
-    std::cout << "vornflash-cli " << VORN_VERSION << " (built-in package "
-              << ScanPackage(TBytes(RcDaneBytes().begin(), RcDaneBytes().end())).Version << ")\n";
+    std::cout << "vornflash-cli " << VORN_VERSION << " (built-in package " << BuiltinPackageVersion() << ")\n";
     return 0;
   }
   if (options.listPorts) return ListPorts();

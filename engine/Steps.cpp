@@ -56,8 +56,12 @@ TStepCode TDataMod::doStep() {
 
 TDataMod::TAwait TDataMod::awaitReply(const TStepTiming& timing) {
   if (matchExpected()) return TAwait::Replied;
-  if (stepTimedOut(timing.LimitMs, timing.OnTimeout) || tooEarlyToResend(timing.ResendMs)) return TAwait::Wait;
+  if (nothingToSendNow(timing)) return TAwait::Wait;
   return TAwait::Send;
+}
+
+bool TDataMod::nothingToSendNow(const TStepTiming& timing) {
+  return stepTimedOut(timing.LimitMs, timing.OnTimeout) || tooEarlyToResend(timing.ResendMs);
 }
 
 bool TDataMod::nextAddressWhenDue(std::uint32_t windowMs) {
@@ -118,7 +122,7 @@ void TDataMod::resetIWejscieWBoot() {
     return;
   }
   const TStepTiming& timing = TimingOf(C::ResetIntoLoader);
-  if (stepTimedOut(timing.LimitMs, timing.OnTimeout) || tooEarlyToResend(timing.ResendMs)) return;
+  if (nothingToSendNow(timing)) return;
   FLastSend = now();
   TBytes frame;
   switch (FResetPhase) {
@@ -182,7 +186,7 @@ void TDataMod::czytajWersjeBoota() {
     return;
   }
   const TStepTiming& timing = TimingOf(C::ReadLoaderVersion);
-  if (stepTimedOut(timing.LimitMs, timing.OnTimeout) || tooEarlyToResend(timing.ResendMs)) return;
+  if (nothingToSendNow(timing)) return;
   const TBytes frame = versionFrame();
   emptyReceived();
   FLastSend = now();
@@ -257,7 +261,7 @@ void TDataMod::progLn() {
   // Right after an acknowledgement this always waits: ResetTimers has just
   // set the last send. The limit is per record: the step restarts for each.
   const TStepTiming& timing = TimingOf(C::WriteRecord);
-  if (stepTimedOut(timing.LimitMs, timing.OnTimeout) || tooEarlyToResend(timing.ResendMs)) return;
+  if (nothingToSendNow(timing)) return;
   FLastRecord = false;
   TBytes frame;
   if (FFrameKey >= 0) {

@@ -125,6 +125,8 @@ class TDataMod {
   // limit), Send when its frame is due.
   enum class TAwait { Replied, Wait, Send };
   TAwait awaitReply(const TStepTiming& timing);
+  // The step's limit has passed (it has moved on) or its resend is not due.
+  bool nothingToSendNow(const TStepTiming& timing);
   // Steps 11 and 16: the next address once the window is over; false when
   // all sixteen were tried.
   bool nextAddressWhenDue(std::uint32_t windowMs);

@@ -193,8 +193,7 @@ int main(int argc, char** argv) {
   args.erase(args.begin());
   if ((command == "--help" || command == "-h") && args.empty()) return Usage(std::cout, 0);
   if (command == "--version" && args.empty()) {
-    std::cout << "vornpack " << VORN_VERSION << " (built-in package "
-              << ScanPackage(TBytes(RcDaneBytes().begin(), RcDaneBytes().end())).Version << ")\n";
+    std::cout << "vornpack " << VORN_VERSION << " (built-in package " << BuiltinPackageVersion() << ")\n";
     return 0;
   }
   if ((command == "info" || command == "verify") && args.size() == 1) return Info(args[0], command == "verify");

@@ -28,8 +28,7 @@ bool AnswerHelpOrVersion(int argc, char** argv, int& code) {
       return true;
     }
     if (a == "--version") {
-      std::cout << "vornflash " << VORN_VERSION << " (built-in package "
-                << ScanPackage(TBytes(RcDaneBytes().begin(), RcDaneBytes().end())).Version << ")\n";
+      std::cout << "vornflash " << VORN_VERSION << " (built-in package " << BuiltinPackageVersion() << ")\n";
       code = 0;
       return true;
     }
