@@ -1,7 +1,8 @@
 #include "ConsoleView.h"
 
+#include "Console.h"
+
 #include <iostream>
-#include <unistd.h>
 
 #include "StepTable.h"
 
@@ -13,7 +14,7 @@ std::string StepCaption(TStepCode code) {
 }
 
 TConsoleView::TConsoleView(TAnswer answer, bool quiet, std::size_t packageBytes)
-    : FAnswer(answer), FQuiet(quiet), FTerminal(::isatty(STDOUT_FILENO) == 1), FPackageBytes(packageBytes) {}
+    : FAnswer(answer), FQuiet(quiet), FTerminal(StdoutIsTerminal()), FPackageBytes(packageBytes) {}
 
 void TConsoleView::finishLine() {
   if (FOpenLine) std::cout << "\n" << std::flush;
@@ -86,7 +87,7 @@ bool TConsoleView::askConfirmation(const std::string& question) {
   for (char& c : text)
     if (c == '\r') c = '\n';
   finishLine();
-  const bool interactive = FAnswer == TAnswer::Ask && ::isatty(STDIN_FILENO) == 1;
+  const bool interactive = FAnswer == TAnswer::Ask && StdinIsTerminal();
   if (!FQuiet || interactive) std::cout << text << "\n";
   bool yes = false;
   if (FAnswer != TAnswer::Ask) {

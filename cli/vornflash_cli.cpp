@@ -1,12 +1,9 @@
 // vornflash-cli: the headless twin of the wizard, on the same engine.
-#include <atomic>
-#include <cerrno>
-#include <csignal>
-#include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "Console.h"
 #include "ConsoleView.h"
 #include "FileSystem.h"
 #include "LogStore.h"
@@ -23,11 +20,6 @@
 #endif
 
 namespace {
-
-volatile std::sig_atomic_t gInterrupted = 0;
-volatile std::sig_atomic_t gHangUp = 0;
-void OnInterrupt(int) { gInterrupted = 1; }
-void OnHangUp(int) { gHangUp = 1; }
 
 // Once the erase has begun the module has no program until the run ends:
 // a terminal that goes away must not leave it so.
@@ -53,12 +45,12 @@ struct TOptions {
   unsigned timeScale = 1;
 };
 
-bool Parse(int argc, char** argv, TOptions& o) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
+bool Parse(const std::vector<std::string>& args, TOptions& o) {
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& a = args[i];
     auto value = [&](std::string& into) {
-      if (i + 1 >= argc) return false;
-      into = argv[++i];
+      if (i + 1 >= args.size()) return false;
+      into = args[++i];
       return true;
     };
     if (a == "--help" || a == "-h") {
@@ -127,11 +119,9 @@ std::size_t PackageDataBytes() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Output is only a report: a reader that went away (a closed pipe, a
-  // vanished terminal) must not end a run that is writing a module.
-  std::signal(SIGPIPE, SIG_IGN);
+  PrepareConsole();
   TOptions options;
-  if (!Parse(argc, argv, options)) return Usage();
+  if (!Parse(ProgramArguments(argc, argv), options)) return Usage();
   if (options.help) return Usage(std::cout, 0);
   if (options.version) {
     std::cout << "vornflash-cli " << VORN_VERSION << " (built-in package " << BuiltinPackageVersion() << ")\n";
@@ -176,26 +166,22 @@ int main(int argc, char** argv) {
       const unsigned scale = options.timeScale;
       run.dataMod().setTickSource([scale] { return GetTicks() * scale; });
     }
-    struct sigaction action {};
-    action.sa_handler = OnInterrupt;
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-    action.sa_handler = OnHangUp;
-    sigaction(SIGHUP, &action, nullptr);
+    WatchBreakRequests();
 
     if (!run.start(options.port)) {
       const TComm64& comm = run.dataMod().Comm;
       std::cerr << "vornflash-cli: cannot open " << options.port << ": " << comm.LastOpenError() << "\n";
-      if (comm.LastOpenErrorCode() == EACCES)
-        std::cerr << "Add yourself to the dialout group (sudo usermod -aG dialout $USER) and log in again.\n";
+      if (const std::string hint = OpenFailureHint(comm.LastOpenErrorCode()); !hint.empty()) std::cerr << hint << "\n";
       SaveLog(options.log);
       return kExitNoPort;
     }
     bool broken = false;
     while (run.workerRunning()) {
-      MainThread().ServeFor(std::chrono::milliseconds(50));
-      const bool hangUpBreaks = gHangUp && !EraseBegun(run.dataMod().getStep());
-      if ((gInterrupted || hangUpBreaks) && !broken && run.dataMod().running()) {
+      // Hand-overs and the worker's end wake this at once; the interval only
+      // bounds how late Ctrl-C or a hang-up is seen.
+      MainThread().ServeFor(std::chrono::milliseconds(200));
+      const bool hangUpBreaks = HangUpRequested() && !EraseBegun(run.dataMod().getStep());
+      if ((InterruptRequested() || hangUpBreaks) && !broken && run.dataMod().running()) {
         broken = true;
         run.breakOff();
       }
@@ -203,7 +189,7 @@ int main(int argc, char** argv) {
     run.dataMod().waitForWorker();
     view.finishLine();
     // A signal while the question was open reads as its No.
-    const bool declined = view.declined() && !(gInterrupted || gHangUp);
+    const bool declined = view.declined() && !(InterruptRequested() || HangUpRequested());
     const TRunEnd end = run.end(declined);
     if (end == TRunEnd::Broken || (view.declined() && !declined)) {
       view.showStep(TStepCode::Broken);

@@ -44,6 +44,20 @@ struct TStepTiming {
   std::uint32_t ResendMs = 0;
   TStepCode OnTimeout = TStepCode::None;
   bool PerAddress = false;
+
+  // The longest the worker sleeps in this step when nothing arrives: a
+  // resend or the limit is seen within 5% of its interval, and never later
+  // than 100 ms (the erase gauge moves at that rate). Received bytes and new
+  // steps wake the worker at once, so this costs no writing time.
+  constexpr std::uint32_t PollMs() const {
+    std::uint32_t shortest = LimitMs;
+    if (ResendMs != 0 && (shortest == 0 || ResendMs < shortest)) shortest = ResendMs;
+    if (shortest == 0) return kLongestPollMs;
+    const std::uint32_t poll = shortest / 20;
+    return poll < kShortestPollMs ? kShortestPollMs : poll > kLongestPollMs ? kLongestPollMs : poll;
+  }
+  static constexpr std::uint32_t kShortestPollMs = 20;
+  static constexpr std::uint32_t kLongestPollMs = 100;
 };
 
 struct TStepInfo {

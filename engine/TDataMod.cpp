@@ -9,6 +9,10 @@
 TDataMod::TDataMod(TWizardView* view) : FView(view) {
   DataModuleCreate();
   Comm.OnRxCharSignal = [this](TComm64* sender, std::int32_t count) { CommRxCharSignal(sender, count); };
+  // The handler touches only the receive buffer, under its lock, so it runs
+  // where the bytes are announced: the main thread (busy drawing, or in a
+  // question) is not woken for every answer.
+  Comm.setEventDispatch(TComm64::TEventDispatch::EventThread);
 }
 
 TDataMod::~TDataMod() {

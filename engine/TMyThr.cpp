@@ -5,11 +5,10 @@
 #include "UTrans.h"
 
 void TMyThr::Execute() {
-  // The longest a pass sleeps. Received bytes and stop requests wake the
-  // worker at once and a new step's first slice runs without sleeping, so
-  // the poll only bounds how late a resend or a limit is seen; writing does
-  // not wait for it and needs no faster poll.
-  constexpr auto pollInterval = std::chrono::milliseconds(20);
+  // Received bytes and stop requests wake the worker at once and a new
+  // step's first slice runs without sleeping, so the poll (the step's own,
+  // see TStepTiming::PollMs) only bounds how late a resend or a limit is
+  // seen; writing does not wait for it.
   TStepCode remembered = TStepCode::None;
   std::int32_t shownShare = 0;
   bool writingShown = false;
@@ -18,7 +17,7 @@ void TMyThr::Execute() {
     // A step just entered acts at its first slice (it sends, or passes on):
     // that slice runs at once. Otherwise the pass waits for the poll
     // interval or for received bytes, whichever comes first.
-    if (!stepChanged) FMod->waitForWork(pollInterval);
+    if (!stepChanged) FMod->waitForWork(std::chrono::milliseconds(StepInfo(FMod->getStep()).Timing.PollMs()));
     const TStepCode s = FMod->doStep();
     stepChanged = s != remembered;
     if (!stepChanged) {

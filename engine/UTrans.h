@@ -32,8 +32,8 @@ class TMyThr;
 // - atomic: the step code, the run flags, the written share and the erase
 //   time, which the worker and the main thread read at any time.
 // - under FRxLock: the receive buffer and its count, appended to by the
-//   main thread (CommRxCharSignal) and judged and emptied by the worker. The
-//   lock is never held across a call into Comm.
+//   port's event thread (CommRxCharSignal) and judged and emptied by the
+//   worker. The worker never holds the lock across a call into Comm.
 class TDataMod {
  public:
   static constexpr int kRxBufSize = 1024;

@@ -43,7 +43,8 @@ class TScriptedDevice final : public TSerialDevice {
   void Cancel() override {}
   void Purge() override { ScriptedLine().incoming.clear(); }
 
-  TWait WaitEvent(std::uint32_t, std::uint32_t, std::uint32_t&) override {
+  void SetEventMask(std::uint32_t) override {}
+  TWait WaitEvent(std::uint32_t, std::uint32_t&) override {
     std::unique_lock<std::mutex> lock(FLock);
     FStopped.wait(lock, [this] { return FStop; });
     return TWait::Stopped;

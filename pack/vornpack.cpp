@@ -2,13 +2,15 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
+#include <chrono>
 #include <fstream>
 #include <iostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "Console.h"
+#include "FileSystem.h"
 #include "MessageHook.h"
 #include "PackageBuilder.h"
 #include "RcDane.h"
@@ -32,7 +34,7 @@ int Usage(std::ostream& out = std::cerr, int code = kUsage) {
 // Reads an image file; no image larger than the module's 24-bit address
 // space can be written, so a bigger file is refused before it is read.
 bool ReadImage(const std::string& path, TBytes& bytes) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  std::ifstream in(PathFromUtf8(path), std::ios::binary | std::ios::ate);
   if (!in) {
     std::cerr << "vornpack: cannot open " << path << ": " << std::strerror(errno) << "\n";
     return false;
@@ -54,7 +56,7 @@ bool ReadImage(const std::string& path, TBytes& bytes) {
 }
 
 bool WriteFile(const std::string& path, const TBytes& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  std::ofstream out(PathFromUtf8(path), std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   out.close();
   if (!out) {
@@ -67,11 +69,17 @@ bool WriteFile(const std::string& path, const TBytes& bytes) {
 std::string StampDate(const std::string& stamp) {
   const long long seconds = TextToInt(stamp, -1);
   if (seconds < 0) return "not a number of seconds";
-  const auto t = static_cast<std::time_t>(seconds);
-  std::tm tm{};
-  gmtime_r(&t, &tm);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S UTC", &tm);
+  if (seconds > 253402300799) return "after the year 9999";
+  using namespace std::chrono;
+  const sys_seconds t{std::chrono::seconds{seconds}};
+  const auto day = floor<days>(t);
+  const year_month_day date{day};
+  const hh_mm_ss time{t - day};
+  char text[48];
+  std::snprintf(text, sizeof text, "%04d-%02u-%02u %02ld:%02ld:%02ld UTC", static_cast<int>(date.year()),
+                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                static_cast<long>(time.hours().count()), static_cast<long>(time.minutes().count()),
+                static_cast<long>(time.seconds().count()));
   return text;
 }
 
@@ -187,7 +195,8 @@ int Build(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
+  std::vector<std::string> args = ProgramArguments(argc, argv);
+  args.erase(args.begin());
   if (args.empty()) return Usage();
   const std::string command = args[0];
   args.erase(args.begin());

@@ -15,7 +15,7 @@ namespace {
 
 // Reads the whole file, refusing by its size one that no package can be.
 bool ReadWholeFile(const std::string& path, TBytes& bytes, TPackageScan& sizeCheck, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(PathFromUtf8(path), std::ios::binary);
   if (!in) {
     error = "Nie można otworzyć pliku \"" + path + "\": " + std::strerror(errno);
     return false;

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "FileSystem.h"
+
 void TLogStore::Append(std::string line) {
   std::lock_guard<std::mutex> guard(FLock);
   FLines.push_back(std::move(line));
@@ -37,7 +39,7 @@ TLogStore::TDelta TLogStore::Since(std::uint64_t generation, std::size_t seen) c
 
 bool TLogStore::SaveAndClear(const std::string& path, std::string& error) {
   std::lock_guard<std::mutex> guard(FLock);
-  std::FILE* file = std::fopen(path.c_str(), "wb");
+  std::FILE* file = OpenFile(path, "wb");
   if (file == nullptr) {
     error = "Cannot create file \"" + path + "\". " + std::strerror(errno);
     return false;

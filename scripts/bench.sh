@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
-# bench.sh [quick|full]: builds in Release (build/release) and writes a
-# package into a simulated module whose line takes the time a real 57600-baud
-# 8N2 line does. Prints the records, the time from the first record to the
-# last answer, the line's own time for the bytes exchanged in it, their
-# ratio, and the processor share of vornflash-cli over the whole run.
-# quick: 120 KB in 477 records; full: the built-in package (default both).
+# bench.sh [quick|full|window]...: builds in Release (build/release) and
+# writes a package into a simulated module whose line takes the time a real
+# 57600-baud 8N2 line does. For each run it prints the records, the time from
+# the first record to the last answer, the line's own time for the bytes
+# exchanged in it, their ratio, the processor share of the program over the
+# whole run, and where the time between frames goes: the program's mean time
+# from an answer to its next frame, and how late the simulator itself put
+# answers on the line.
+# quick: vornflash-cli, 120 KB in 477 records; full: vornflash-cli, the
+# built-in package; window: the window with the quick package, its log
+# window closed and open (offscreen). Default: quick full window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh bench
@@ -12,35 +17,52 @@ cmake --preset release >/dev/null
 cmake --build --preset release >/dev/null
 bin=build/release/bin
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+sim=
+trap '[ -n "$sim" ] && kill "$sim" 2>/dev/null; rm -rf "$work"' EXIT
 runs=("$@")
-[ ${#runs[@]} -eq 0 ] && runs=(quick full)
+[ ${#runs[@]} -eq 0 ] && runs=(quick full window)
 
-printf '%-6s %8s %9s %9s %7s %6s\n' run records seconds wire ratio cpu%
-for run in "${runs[@]}"; do
-  case "$run" in
-    quick)
-      head -c 120204 /dev/urandom >"$work/image.bin"
-      "$bin/vornpack" build --version 9.99 --stamp 1767225600 --devtype 4 --image "$work/image.bin" \
-        --record-data 252 -o "$work/pkg.bin" ;;
-    full) "$bin/vornpack" export-builtin "$work/pkg.bin" ;;
-    *) echo "bench.sh: quick or full" >&2; exit 64 ;;
-  esac
+quickPackage() {
+  head -c 120204 /dev/urandom >"$work/image.bin"
+  "$bin/vornpack" build --version 9.99 --stamp 1767225600 --devtype 4 --image "$work/image.bin" \
+    --record-data 252 -o "$work/pkg.bin" >/dev/null
+}
+
+# report LABEL WALL CPU: one row from the simulator's summary.
+report() {
+  records=$("$bin/vornpack" info "$work/pkg.bin" | sed -n 's/^records: *//p')
+  python3 - "$work/sim.json" "$records" "$2" "$3" "$1" <<'PY'
+import json, sys
+w = json.load(open(sys.argv[1]))["writing"]
+wall, cpu = float(sys.argv[3]), float(sys.argv[4])
+print(f'{sys.argv[5]:<10} {sys.argv[2]:>8} {w["seconds"]:9.2f} {w["wire_seconds"]:9.2f} {w["ratio"]:7.3f} '
+      f'{100 * cpu / wall:6.2f} {w["program_reply_us"]:9.0f} {w["simulator_late_us"]:9.0f}')
+PY
+}
+
+cli() {
   "$bin/vornsim" --line-rate --erase-ms 200 --json "$work/sim.json" >"$work/sim.out" &
   sim=$!
   for _ in $(seq 50); do [ -s "$work/sim.out" ] && break; sleep 0.1; done
-  port=$(head -n 1 "$work/sim.out")
-  /usr/bin/time -f '%e %U %S' -o "$work/time" "$bin/vornflash-cli" --port "$port" --package "$work/pkg.bin" \
-    --yes --quiet
-  kill "$sim"; wait "$sim" || true
-  read -r wall user sys <"$work/time"
-  records=$("$bin/vornpack" info "$work/pkg.bin" | sed -n 's/^records: *//p')
-  python3 - "$work/sim.json" "$records" "$wall" "$user" "$sys" "$run" <<'PY'
-import json, sys
-summary = json.load(open(sys.argv[1]))
-w = summary["writing"]
-wall, user, system = (float(x) for x in sys.argv[3:6])
-print(f'{sys.argv[6]:<6} {sys.argv[2]:>8} {w["seconds"]:9.2f} {w["wire_seconds"]:9.2f} {w["ratio"]:7.3f} '
-      f'{100 * (user + system) / wall:6.2f}')
-PY
+  /usr/bin/time -f '%e %U %S' -o "$work/time" "$bin/vornflash-cli" --port "$(head -n 1 "$work/sim.out")" \
+    --package "$work/pkg.bin" --yes --quiet
+  kill "$sim"; wait "$sim" || true; sim=
+  read -r wall user system <"$work/time"
+  report "$1" "$wall" "$(python3 -c "print($user + $system)")"
+}
+
+window() {
+  read -r wall cpu _ < <(QT_QPA_PLATFORM=offscreen "$bin/vornflash-window-bench" --package "$work/pkg.bin" \
+    --json "$work/sim.json" "${@:2}")
+  report "$1" "$wall" "$cpu"
+}
+
+printf '%-10s %8s %9s %9s %7s %6s %9s %9s\n' run records seconds wire ratio cpu% reply-us sim-late
+for run in "${runs[@]}"; do
+  case "$run" in
+    quick) quickPackage; cli quick ;;
+    full) "$bin/vornpack" export-builtin "$work/pkg.bin" >/dev/null; cli full ;;
+    window) quickPackage; window window; window window+log --log ;;
+    *) echo "bench.sh: quick, full or window" >&2; exit 64 ;;
+  esac
 done

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# deps.sh [fuzz]: installs what the build and the tests need (and, with
-# fuzz, the clang and libFuzzer the fuzz targets need), skipping what is
-# present.
+# deps.sh [GROUP]...: installs what the build and the tests need, skipping
+# what is present, and what a group adds: fuzz (clang and libFuzzer), bench,
+# package (the Debian package's tools), windows (mingw-w64, GoogleTest's
+# sources, wine, zip).
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev
           qt6-base-dev qt6-serialport-dev fonts-dejavu-core clang-format git)
@@ -10,6 +11,7 @@ for group in "$@"; do
     fuzz) packages+=(clang libclang-rt-dev) ;;
     bench) packages+=(time python3) ;;
     package) packages+=(dpkg-dev lintian) ;;
+    windows) packages+=(g++-mingw-w64-x86-64-posix googletest wine wine64 zip) ;;
     *) echo "deps.sh: unknown group $group" >&2; exit 64 ;;
   esac
 done

@@ -44,9 +44,12 @@ class TSerialDevice {
   // Discards received bytes not yet read.
   virtual void Purge() = 0;
 
-  // Waits up to timeoutMs for one of the EV_ events in `eventMask`; ends
-  // early with Stopped when StopEvents() is called.
-  virtual TWait WaitEvent(std::uint32_t eventMask, std::uint32_t timeoutMs, std::uint32_t& occurred) = 0;
+  // The EV_ events to watch, set once when the event thread is created, so
+  // that an event between opening and the first wait is not lost.
+  virtual void SetEventMask(std::uint32_t eventMask) = 0;
+  // Waits up to timeoutMs for one of the watched events; ends early with
+  // Stopped when StopEvents() is called.
+  virtual TWait WaitEvent(std::uint32_t timeoutMs, std::uint32_t& occurred) = 0;
   virtual void StopEvents() = 0;
 
   virtual bool ClearError(TStatus& status) = 0;

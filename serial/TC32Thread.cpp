@@ -2,8 +2,10 @@
 
 #include "LogStore.h"
 
-TC32Thread::TC32Thread(std::shared_ptr<TSerialDevice> handle, TC32EventType events)
-    : FCommHandle(std::move(handle)), FPortMask(EventMaskOf(events)) {}
+TC32Thread::TC32Thread(std::shared_ptr<TSerialDevice> handle, TC32EventType events, bool onMainThread)
+    : FCommHandle(std::move(handle)), FOnMainThread(onMainThread) {
+  FCommHandle->SetEventMask(EventMaskOf(events));
+}
 
 TC32Thread::~TC32Thread() {
   Terminate();
@@ -21,11 +23,14 @@ void TC32Thread::Execute() {
   try {
     while (!Terminated()) {
       std::uint32_t occurred = 0;
-      const auto result = FCommHandle->WaitEvent(FPortMask, TComm64::kTransferTimeoutMs, occurred);
+      const auto result = FCommHandle->WaitEvent(TComm64::kTransferTimeoutMs, occurred);
       if (result == TSerialDevice::TWait::Stopped) break;
       if (result == TSerialDevice::TWait::Events) {
         FEventMask = occurred;
-        Synchronize([this] { DoEvent(); });
+        if (FOnMainThread)
+          Synchronize([this] { DoEvent(); });
+        else
+          DoEvent();
       }
     }
   } catch (...) {

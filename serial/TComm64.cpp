@@ -32,7 +32,7 @@ bool TComm64::Open() {
     device->SetStopBits(StopBitsValue(FStopbits));
     device->SetByteSize(ByteSizeValue(FDatabits));
     FHandle = device;
-    FThread = std::make_unique<TC32Thread>(device, FMonitorEvents);
+    FThread = std::make_unique<TC32Thread>(device, FMonitorEvents, FEventDispatch.load() == TEventDispatch::MainThread);
     FThread->SetOnEvent([this](TC32Thread* sender, std::uint32_t mask) { HandleEvents(sender, mask); });
     FThread->SetOnFailure([this](TC32Thread*, const std::string&) { FEventsFailed.store(true); });
     FEventsFailed.store(false);

@@ -22,14 +22,15 @@ using TC32StateEvent = std::function<void(TComm64* Sender, bool State)>;
 using TC32ErrorEvent = std::function<void(TComm64* Sender, std::int32_t Errors)>;
 
 // Waits for the events of one open port and hands each batch to the main
-// thread, where the port component raises its events.
+// thread, where the port component raises its events, or raises them on
+// this thread when the handlers are made for it.
 class TC32Thread final : public TThread {
  public:
   using TEventHandler = std::function<void(TC32Thread* Sender, std::uint32_t EventMask)>;
   // Called on the event thread when it ends on an error, with the reason.
   using TFailureHandler = std::function<void(TC32Thread* Sender, const std::string& Reason)>;
 
-  TC32Thread(std::shared_ptr<TSerialDevice> handle, TC32EventType events);
+  TC32Thread(std::shared_ptr<TSerialDevice> handle, TC32EventType events, bool onMainThread = true);
   ~TC32Thread() override;
 
   void SetOnEvent(TEventHandler handler) { FOnEvent = std::move(handler); }
@@ -44,7 +45,7 @@ class TC32Thread final : public TThread {
   void DoEvent();
 
   const std::shared_ptr<TSerialDevice> FCommHandle;
-  const std::uint32_t FPortMask;
+  const bool FOnMainThread;
   std::uint32_t FEventMask = 0;
   TEventHandler FOnEvent;
   TFailureHandler FOnFailure;
@@ -97,6 +98,12 @@ class TComm64 {
   // True when the event thread of the open port ended on an error: no byte
   // will be announced until the port is opened again.
   bool EventsFailed() const { return FEventsFailed.load(); }
+  // Where the events are raised: on the main thread (the default, for
+  // handlers that touch what the main thread owns) or on the port's own
+  // event thread, for handlers that lock what they touch. The second saves
+  // three thread switches per event. Takes effect at the next Open.
+  enum class TEventDispatch { MainThread, EventThread };
+  void setEventDispatch(TEventDispatch where) { FEventDispatch.store(where); }
   // The bound of one read or write; tests shorten it instead of waiting.
   void setTransferTimeoutMs(std::uint32_t ms) { FTransferTimeoutMs.store(ms); }
 
@@ -125,6 +132,7 @@ class TComm64 {
   std::atomic<bool> FEventsFailed{false};
   std::atomic<std::thread::id> FDispatching{};
   std::atomic<std::uint32_t> FTransferTimeoutMs{kTransferTimeoutMs};
+  std::atomic<TEventDispatch> FEventDispatch{TEventDispatch::MainThread};
   friend class TComm64TestAccess;
 
   std::string FDeviceName = "COM2";

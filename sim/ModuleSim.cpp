@@ -223,7 +223,7 @@ void TModuleSim::answerRecord(const TBytes& plain, std::uint8_t address, std::ui
     return;
   }
   if (FOptions.DropReplyEvery > 0 && FRecordFrames % FOptions.DropReplyEvery == 0) return;
-  reply(right, at, true);
+  countWriting(right.size(), reply(right, at, true));
   if (FOptions.DoubleAckMs > 0) {
     // A second copy 1 to N ms after the first, varying from record to record.
     reply(right, at + 1000ull * (1 + static_cast<std::uint64_t>(FRecordFrames % FOptions.DoubleAckMs)), false);

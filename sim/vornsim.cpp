@@ -1,5 +1,6 @@
 // vornsim: a VORN module (application and boot loader) on a pseudo-terminal.
 // The first line of standard output is the device the program should open.
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -74,7 +75,32 @@ bool WriteAll(int fd, const TBytes& bytes) {
   return true;
 }
 
-void WriteJson(const std::string& path, const TModuleSim& sim, const std::string& imageVerdict, bool lineRate) {
+// Where the time between frames goes, seen from the module's side: how late
+// this simulator put an answer on the line (its own share), and how long the
+// program took from an answer to the first byte of its next frame.
+struct TTurnaround {
+  std::uint64_t lateUs = 0, answers = 0;
+  std::uint64_t replyUs = 0, replies = 0;
+  std::uint64_t lastAnswerAt = 0;
+
+  void answered(std::uint64_t dueUs, std::uint64_t nowUs) {
+    lateUs += nowUs - std::min(dueUs, nowUs);
+    ++answers;
+    lastAnswerAt = nowUs;
+  }
+  void heard(std::uint64_t nowUs) {
+    if (lastAnswerAt == 0) return;
+    replyUs += nowUs - lastAnswerAt;
+    ++replies;
+    lastAnswerAt = 0;
+  }
+  static double mean(std::uint64_t sum, std::uint64_t n) {
+    return n ? static_cast<double>(sum) / static_cast<double>(n) : 0.0;
+  }
+};
+
+void WriteJson(const std::string& path, const TModuleSim& sim, const std::string& imageVerdict, bool lineRate,
+               const TTurnaround& turnaround) {
   std::ofstream out(path, std::ios::trunc);
   const TModuleSimStats& s = sim.Stats();
   out << "{\n  \"frames\": {";
@@ -96,7 +122,9 @@ void WriteJson(const std::string& path, const TModuleSim& sim, const std::string
     const double wire = static_cast<double>(s.WritingBytes) * 11.0 / 57600.0;
     const double measured = static_cast<double>(s.WritingEndUs - s.WritingStartUs) / 1e6;
     out << "  \"writing\": {\"bytes\": " << s.WritingBytes << ", \"seconds\": " << measured
-        << ", \"wire_seconds\": " << wire << ", \"ratio\": " << measured / wire << "},\n";
+        << ", \"wire_seconds\": " << wire << ", \"ratio\": " << measured / wire
+        << ", \"program_reply_us\": " << TTurnaround::mean(turnaround.replyUs, turnaround.replies)
+        << ", \"simulator_late_us\": " << TTurnaround::mean(turnaround.lateUs, turnaround.answers) << "},\n";
   }
   out << "  \"image_equals_package\": " << imageVerdict << "\n}\n";
 }
@@ -200,6 +228,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::string slavePath = ::ptsname(master);
+  // A paced line answers on the microsecond; the kernel's default 50 us
+  // rounding of timed waits would be charged to the program being measured.
+  if (options.LineRate) ::prctl(PR_SET_TIMERSLACK, 1UL);
   // Holding the line's own end open keeps the master from seeing a hang-up
   // each time the program closes the port to switch its settings.
   const int keeper = ::open(slavePath.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
@@ -214,6 +245,7 @@ int main(int argc, char** argv) {
   std::cout << slavePath << std::endl;
 
   TModuleSim sim(options);
+  TTurnaround turnaround;
   while (!gStop && !sim.Dead()) {
     // Microsecond waits: a reply is due when the line would have carried it.
     std::uint64_t waitUs = 200000;
@@ -227,18 +259,24 @@ int main(int argc, char** argv) {
     if (ready > 0 && (p.revents & POLLIN)) {
       std::uint8_t buf[4096];
       const ssize_t n = ::read(master, buf, sizeof buf);
-      if (n > 0) sim.Feed(buf, static_cast<std::size_t>(n), LineOf(master), NowUs());
+      if (n > 0) {
+        turnaround.heard(NowUs());
+        sim.Feed(buf, static_cast<std::size_t>(n), LineOf(master), NowUs());
+      }
     } else if (ready > 0) {
       std::this_thread::sleep_for(std::chrono::milliseconds(20));  // no reader: do not spin
     } else {
       sim.Feed(nullptr, 0, LineOf(master), NowUs());  // a frozen module wakes up
     }
+    const auto dueUs = sim.NextDue();
     const TBytes out = sim.Due(NowUs());
-    if (!out.empty() && !WriteAll(master, out)) break;
+    if (out.empty()) continue;
+    if (!WriteAll(master, out)) break;
+    turnaround.answered(dueUs.value_or(0), NowUs());
   }
   std::string verdict = "null";
   if (!expectPackage.empty()) verdict = sim.Memory() == expectedImage ? "true" : "false";
-  if (!jsonPath.empty()) WriteJson(jsonPath, sim, verdict, options.LineRate);
+  if (!jsonPath.empty()) WriteJson(jsonPath, sim, verdict, options.LineRate, turnaround);
   ::close(keeper);
   ::close(master);  // like a pulled adapter when the module died
   return 0;

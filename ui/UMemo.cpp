@@ -16,7 +16,7 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window) {
   Button1->raise();
   connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
   FSync = new QTimer(this);
-  FSync->setInterval(100);
+  FSync->setInterval(250);
   connect(FSync, &QTimer::timeout, this, &TForm2::syncLog);
   FSync->start();
 }

@@ -207,7 +207,10 @@ class TPosixDevice final : public TSerialDevice {
 
   void Purge() override { ::tcflush(FFd, TCIFLUSH); }
 
-  TWait WaitEvent(std::uint32_t eventMask, std::uint32_t timeoutMs, std::uint32_t& occurred) override {
+  void SetEventMask(std::uint32_t eventMask) override { FEventMask.store(eventMask); }
+
+  TWait WaitEvent(std::uint32_t timeoutMs, std::uint32_t& occurred) override {
+    const std::uint32_t eventMask = FEventMask.load();
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     occurred = 0;
     for (;;) {
@@ -348,6 +351,7 @@ class TPosixDevice final : public TSerialDevice {
   const int FFd;
   std::mutex FSettingsLock;
   std::atomic<std::uint32_t> FIntervalMs{0};
+  std::atomic<std::uint32_t> FEventMask{0};
   TPipe FCancel, FStop, FWake;
   std::atomic<bool> FCancelled{false}, FStopped{false}, FTxPending{false};
   std::atomic<std::int32_t> FPendingErrors{0};

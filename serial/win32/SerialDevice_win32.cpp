@@ -92,12 +92,10 @@ class TWin32Device final : public TSerialDevice {
 
   void Purge() override { ::PurgeComm(FHandle, PURGE_RXABORT | PURGE_RXCLEAR); }
 
-  TWait WaitEvent(std::uint32_t eventMask, std::uint32_t timeoutMs, std::uint32_t& occurred) override {
+  void SetEventMask(std::uint32_t eventMask) override { ::SetCommMask(FHandle, eventMask); }
+
+  TWait WaitEvent(std::uint32_t timeoutMs, std::uint32_t& occurred) override {
     occurred = 0;
-    if (eventMask != FMask) {
-      ::SetCommMask(FHandle, eventMask);
-      FMask = eventMask;
-    }
     if (!FOutstanding) {
       FEventMask = 0;
       ::ResetEvent(FEventRequest.hEvent);
@@ -177,6 +175,9 @@ class TWin32Device final : public TSerialDevice {
 
   void endEventRequest() {
     if (!FOutstanding) return;
+    // A new event mask ends a pending WaitCommEvent at once (the documented
+    // way; wine honours it where it does not honour CancelIoEx on it).
+    ::SetCommMask(FHandle, 0);
     ::CancelIoEx(FHandle, &FEventRequest);
     DWORD ignored = 0;
     ::GetOverlappedResult(FHandle, &FEventRequest, &ignored, TRUE);
@@ -190,7 +191,6 @@ class TWin32Device final : public TSerialDevice {
   // Used by the event thread alone.
   OVERLAPPED FEventRequest{};
   DWORD FEventMask = 0;
-  std::uint32_t FMask = 0;
   bool FOutstanding = false;
 };
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <fstream>
 
+#include "FileSystem.h"
 #include "MessageHook.h"
 #include "RcDane.h"
 #include "TestPackages.h"
@@ -141,12 +142,12 @@ TEST_F(LoadFirmWare, IncompletePackagesAreRefusedWithTheReason) {
 // sparse file of 64 GiB costs neither the memory nor the time to read it.
 TEST_F(LoadFirmWare, AFileLargerThanAnyPackageIsRefusedUnread) {
   const std::string path = WriteTemp(TwoRecordPackage());
-  ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(64) << 30), 0);
+  std::filesystem::resize_file(path, std::uintmax_t{64} << 30);
   TFirmWare fw;
   EXPECT_FALSE(fw.loadFirmWare(path));
   EXPECT_EQ(messages, std::vector<std::string>{kBadPackageMessage});
   EXPECT_NE(fw.refusal().find("68719476736 bytes, larger than any package can be"), std::string::npos) << fw.refusal();
-  ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(kMaxPackageBytes) + 1), 0);
+  std::filesystem::resize_file(path, kMaxPackageBytes + 1);
   EXPECT_FALSE(fw.loadFirmWare(path));
 }
 
@@ -203,19 +204,44 @@ TEST_F(LoadFirmWare, FileAndBuiltinSources) {
   EXPECT_TRUE(messages.empty());
 }
 
+// File names are UTF-8 throughout: one with Polish letters opens (on
+// Windows it must be widened, not taken in the local code page).
+TEST_F(LoadFirmWare, FileNameWithPolishLetters) {
+  const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                     PathFromUtf8("pakiet_źdźbło_żółć_" + std::to_string(::getpid()) + ".bin");
+  const std::u8string u8 = file.u8string();
+  const std::string path(u8.begin(), u8.end());
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(TwoRecordPackage().data()),
+             static_cast<std::streamsize>(TwoRecordPackage().size()));
+  files.push_back(file);
+  ASSERT_TRUE(IsRegularFile(path));
+  TFirmWare fw;
+  ASSERT_TRUE(fw.loadFirmWare(path)) << fw.refusal();
+  EXPECT_EQ(fw.getInfo().FileName.view(), path);
+  EXPECT_EQ(fw.getInfo().Version, "1.23");
+}
+
 // The loader keeps the first 255 characters of a longer file name.
 TEST_F(LoadFirmWare, LongFileNameIsCut) {
-  auto dir = std::filesystem::temp_directory_path() / ("vorn_long_" + std::to_string(::getpid()));
-  for (int i = 0; i < 3; ++i) dir /= std::string(100, static_cast<char>('a' + i));
+  // 258 characters: past the cut, and still within the 260 that Windows
+  // programs may use for a path.
+  const auto base = std::filesystem::temp_directory_path() / ("vorn_long_" + std::to_string(::getpid()));
+  auto dir = base;
+  for (char letter = 'a'; dir.string().size() + std::string("/package.bin").size() < 258; ++letter) {
+    const std::size_t room = 258 - dir.string().size() - std::string("/package.bin").size() - 1;
+    dir /= std::string(std::min<std::size_t>(room, 100), letter);
+  }
   std::filesystem::create_directories(dir);
   const std::string path = (dir / "package.bin").string();
-  ASSERT_GT(path.size(), 255u);
+  ASSERT_EQ(path.size(), 258u);
   std::ofstream(path, std::ios::binary)
       .write(reinterpret_cast<const char*>(TwoRecordPackage().data()),
              static_cast<std::streamsize>(TwoRecordPackage().size()));
   TFirmWare fw;
   const bool loaded = fw.loadFirmWare(path);
-  std::filesystem::remove_all(std::filesystem::temp_directory_path() / ("vorn_long_" + std::to_string(::getpid())));
+  std::error_code ignored;  // clean-up only: mingw's remove_all stumbles on nested folders under wine
+  std::filesystem::remove_all(base, ignored);
   ASSERT_TRUE(loaded);
   EXPECT_EQ(fw.getInfo().FileName.view(), path.substr(0, 255));
   TFirmInfo copy = fw.getInfo();

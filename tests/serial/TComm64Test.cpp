@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <future>
 #include <sys/resource.h>
 #include <thread>
@@ -185,6 +187,44 @@ TEST_F(Comm, EventsArriveOnTheMainThreadWithTheCount) {
   EXPECT_FALSE(offMain);
 }
 
+// Handlers that lock what they touch run on the event thread: bytes are
+// announced while the main thread serves nothing, in arrival order, and such
+// a handler may still close the port.
+TEST_F(Comm, EventThreadDispatchNeedsNoMainThread) {
+  std::mutex lock;
+  std::condition_variable arrived;
+  std::vector<std::uint8_t> got;
+  bool onMain = false;
+  bool closeNow = false;
+  comm.setEventDispatch(TComm64::TEventDispatch::EventThread);
+  comm.OnRxCharSignal = [&](TComm64* sender, std::int32_t count) {
+    std::vector<std::uint8_t> buf(static_cast<std::size_t>(std::max(count, 1)));
+    const std::int32_t n = count > 0 ? sender->Read(buf.data(), count) : 0;
+    std::lock_guard<std::mutex> guard(lock);
+    onMain |= MainThread().IsMainThread();
+    if (n > 0) got.insert(got.end(), buf.begin(), buf.begin() + n);
+    if (closeNow) sender->Close();
+    arrived.notify_all();
+  };
+  ASSERT_TRUE(comm.Open());
+  const auto waitFor = [&](std::size_t size) {
+    std::unique_lock<std::mutex> guard(lock);
+    return arrived.wait_for(guard, std::chrono::seconds(5), [&] { return got.size() >= size; });
+  };
+  pty.send({0x01, 0x02, 0x03});
+  ASSERT_TRUE(waitFor(3));  // no ServeUntil: the main thread only waits here
+  {
+    std::lock_guard<std::mutex> guard(lock);
+    closeNow = true;
+  }
+  pty.send({0x04});
+  ASSERT_TRUE(waitFor(4));
+  EXPECT_EQ(got, (std::vector<std::uint8_t>{0x01, 0x02, 0x03, 0x04}));
+  EXPECT_FALSE(onMain);
+  EXPECT_FALSE(comm.IsOpen());
+  ASSERT_TRUE(comm.Open());  // the thread that closed its own port is reaped
+}
+
 TEST_F(Comm, UnreadBytesAreAnnouncedAgainWhenMoreArrive) {
   std::vector<std::int32_t> counts;
   comm.OnRxCharSignal = [&](TComm64*, std::int32_t count) { counts.push_back(count); };
@@ -335,9 +375,8 @@ class TFailingDevice final : public TSerialDevice {
   std::int32_t Read(std::uint8_t*, std::int32_t, std::uint32_t) override { return -1; }
   void Cancel() override {}
   void Purge() override {}
-  TWait WaitEvent(std::uint32_t, std::uint32_t, std::uint32_t&) override {
-    throw std::runtime_error("the device is gone");
-  }
+  void SetEventMask(std::uint32_t) override {}
+  TWait WaitEvent(std::uint32_t, std::uint32_t&) override { throw std::runtime_error("the device is gone"); }
   void StopEvents() override {}
   bool ClearError(TStatus&) override { return false; }
   bool ModemStatus(std::uint32_t&) override { return false; }
