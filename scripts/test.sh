@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the plain build, the whole suite again under
 # AddressSanitizer + UndefinedBehaviorSanitizer, the threaded tests under
-# ThreadSanitizer, and a short run of every fuzz target. `test.sh plain` (or
-# asan, tsan, fuzz) runs one of them.
+# ThreadSanitizer, a short run of every fuzz target, and the Windows build's
+# suites and whole runs under wine. `test.sh plain` (or asan, tsan, fuzz,
+# windows) runs one of them; windows needs the plain build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 modes=("$@")
-[ ${#modes[@]} -eq 0 ] && modes=(plain asan tsan fuzz)
+[ ${#modes[@]} -eq 0 ] && modes=(plain asan tsan fuzz windows)
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -16,6 +17,16 @@ for mode in "${modes[@]}"; do
   if [ "$mode" = fuzz ]; then
     echo "=== fuzz targets (a short run: a broken target shows; scripts/fuzz.sh runs them long)"
     scripts/fuzz.sh 5000
+    continue
+  fi
+  if [ "$mode" = windows ]; then
+    echo "=== windows build (mingw-w64)"
+    scripts/build.sh windows
+    echo "=== windows suites (under wine)"
+    ctest --test-dir build/windows --output-on-failure -j2
+    echo "=== windows programs against the simulator (under wine)"
+    [ -x build/plain/bin/vornsim ] || scripts/build.sh plain
+    tests/wine/e2e.sh
     continue
   fi
   if [ "$mode" = plain ]; then

@@ -2,6 +2,10 @@
 
 #include <cstdint>
 
+// EV_ event mask bits, CE_ line error flags and MS_ modem status bits, as
+// the system defines them (or as Windows does, where it does not).
+#include "SystemComm.h"
+
 enum TBaudRate : std::uint8_t {
   cbr110,
   cbr300,
@@ -27,33 +31,6 @@ enum TC32EventState : std::uint8_t { evBreak, evCTS, evDSR, evError, evRing, evR
 using TC32EventType = std::uint32_t;
 constexpr TC32EventType EventSet(TC32EventState e) { return 1u << e; }
 inline constexpr TC32EventType kAllEvents = 0x1FF;
-
-#ifdef _WIN32
-// The system defines the event mask bits and line error flags under these
-// names and with these values.
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
-#else
-// The port's event mask bits.
-inline constexpr std::uint32_t EV_RXCHAR = 0x0001;
-inline constexpr std::uint32_t EV_RXFLAG = 0x0002;
-inline constexpr std::uint32_t EV_TXEMPTY = 0x0004;
-inline constexpr std::uint32_t EV_CTS = 0x0008;
-inline constexpr std::uint32_t EV_DSR = 0x0010;
-inline constexpr std::uint32_t EV_RLSD = 0x0020;
-inline constexpr std::uint32_t EV_BREAK = 0x0040;
-inline constexpr std::uint32_t EV_ERR = 0x0080;
-inline constexpr std::uint32_t EV_RING = 0x0100;
-
-// Line error flags passed to OnErrorSignal.
-inline constexpr std::int32_t CE_RXOVER = 0x0001;
-inline constexpr std::int32_t CE_OVERRUN = 0x0002;
-inline constexpr std::int32_t CE_RXPARITY = 0x0004;
-inline constexpr std::int32_t CE_FRAME = 0x0008;
-inline constexpr std::int32_t CE_BREAK = 0x0010;
-#endif
 
 // Control-block values of the settings.
 std::uint32_t BaudRateValue(TBaudRate rate);

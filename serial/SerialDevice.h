@@ -55,10 +55,3 @@ class TSerialDevice {
   virtual bool ClearError(TStatus& status) = 0;
   virtual bool ModemStatus(std::uint32_t& lines) = 0;  // MS_CTS_ON 0x10 ...
 };
-
-#ifndef _WIN32  // the system defines the modem status bits there
-inline constexpr std::uint32_t MS_CTS_ON = 0x0010;
-inline constexpr std::uint32_t MS_DSR_ON = 0x0020;
-inline constexpr std::uint32_t MS_RING_ON = 0x0040;
-inline constexpr std::uint32_t MS_RLSD_ON = 0x0080;
-#endif

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# The Windows programs under wine against this machine's simulator and
+# package tool: vornpack.exe judges packages exactly as the Linux build
+# does, vornflash-cli.exe programs a simulated module through COM5 (the
+# image equal, every frame at its line setting, exit 0) from a package whose
+# name has Polish letters, and a port that does not exist gives exit 4 with
+# the system's reason. Needs build/plain and build/windows.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+linux=$root/build/plain/bin
+windows=$root/build/windows/bin
+wine=$root/scripts/wine.sh
+work=$(mktemp -d)
+sim=
+trap '[ -n "$sim" ] && kill "$sim" 2>/dev/null; rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+pass() { echo "ok: $*"; }
+dosPath() { local p=${1//\//\\}; echo "Z:$p"; }
+
+# Packages: the built-in one, a small one under a Polish name, and that one
+# with one byte of a record changed.
+"$linux/vornpack" export-builtin "$work/builtin.bin" >/dev/null
+head -c 6000 /dev/urandom >"$work/image.bin"
+polish="$work/pakiet_źdźbło_żółć.bin"
+"$linux/vornpack" build --version 1.07 --stamp 1767225600 --devtype 4 --image "$work/image.bin" -o "$polish" >/dev/null
+cp "$polish" "$work/damaged.bin"
+printf '\x5a' | dd of="$work/damaged.bin" bs=1 seek=200 conv=notrunc status=none
+
+for package in "$work/builtin.bin" "$polish" "$work/damaged.bin"; do
+  set +e
+  expected=$("$linux/vornpack" info "$package" 2>&1)
+  expectedCode=$?
+  got=$("$wine" "$windows/vornpack.exe" info "$(dosPath "$package")" 2>&1 | tr -d '\r')
+  gotCode=${PIPESTATUS[0]}
+  set -e
+  # The same report but for the file's name, which Windows writes its own way.
+  expected=${expected//"$package"/FILE}
+  got=${got//"$(dosPath "$package")"/FILE}
+  name=$(basename "$package")
+  if [ "$expectedCode" = "$gotCode" ] && [ "$expected" = "$got" ]; then
+    pass "vornpack.exe info $name: exit $gotCode, the same report as on Linux"
+  else
+    fail "vornpack.exe info $name: exit $gotCode (Linux $expectedCode)"
+    diff <(echo "$expected") <(echo "$got") >&2 || true
+  fi
+done
+
+# A whole run through COM5 against the simulator on a pseudo-terminal.
+"$linux/vornsim" --expect-package "$polish" --json "$work/sim.json" >"$work/sim.out" &
+sim=$!
+for _ in $(seq 50); do [ -s "$work/sim.out" ] && break; sleep 0.1; done
+port=$(head -n 1 "$work/sim.out")
+set +e
+"$wine" --com "5=$port" "$windows/vornflash-cli.exe" --port COM5 --package "$(dosPath "$polish")" --yes --quiet \
+  --log "$(dosPath "$work/run.log")" >"$work/cli.out" 2>&1
+code=$?
+set -e
+kill "$sim"
+wait "$sim" || true
+sim=
+if [ "$code" = 0 ] && grep -q '"image_equals_package": true' "$work/sim.json" &&
+   grep -q '"wrong_line_setting": 0' "$work/sim.json" && grep -q '"restarts": 1' "$work/sim.json" &&
+   [ -s "$work/run.log" ]; then
+  pass "vornflash-cli.exe through COM5: exit 0, the image equal, every frame at its line setting, the log saved"
+else
+  fail "vornflash-cli.exe through COM5: exit $code"
+  cat "$work/cli.out" "$work/sim.json" >&2 || true
+fi
+
+# A port with nothing behind it.
+set +e
+out=$("$wine" "$windows/vornflash-cli.exe" --port COM9 --yes 2>&1 | tr -d '\r')
+code=${PIPESTATUS[0]}
+set -e
+if [ "$code" = 4 ] && grep -q "cannot open COM9: ." <<<"$out"; then
+  pass "vornflash-cli.exe --port COM9: exit 4, $(grep 'cannot open' <<<"$out")"
+else
+  fail "vornflash-cli.exe --port COM9: exit $code: $out"
+fi
+
+[ "$failures" -eq 0 ] || { echo "$failures Windows end-to-end check(s) failed" >&2; exit 1; }
