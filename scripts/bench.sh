@@ -52,7 +52,7 @@ cli() {
 }
 
 window() {
-  read -r wall cpu _ < <(QT_QPA_PLATFORM=offscreen "$bin/vornflash-window-bench" --package "$work/pkg.bin" \
+  read -r wall cpu _ < <(QT_QPA_PLATFORM=offscreen "$bin/vornflash-walk" --package "$work/pkg.bin" \
     --json "$work/sim.json" "${@:2}")
   report "$1" "$wall" "$cpu"
 }

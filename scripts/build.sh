@@ -15,5 +15,17 @@ case "$mode" in
     ;;
   *) echo "unknown build mode: $mode" >&2; exit 64 ;;
 esac
-cmake --preset "$mode" ${VORN_PACKAGE:+-DVORN_PACKAGE="$VORN_PACKAGE"} >/dev/null
+extra=()
+if [ "$mode" = windows ]; then
+  # The window too when there is Qt for Windows (scripts/qt-windows.sh).
+  qt=$(scripts/qt-windows.sh --if-present)
+  if [ -n "$qt" ]; then
+    extra=(-DVORN_BUILD_UI=ON -DCMAKE_PREFIX_PATH="$qt" -DCMAKE_FIND_ROOT_PATH="$qt" -DQT_HOST_PATH=/usr
+           -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake)
+  else
+    echo "build.sh: no Qt for Windows (scripts/qt-windows.sh makes it): the window is not built" >&2
+    extra=(-DVORN_BUILD_UI=OFF)
+  fi
+fi
+cmake --preset "$mode" ${VORN_PACKAGE:+-DVORN_PACKAGE="$VORN_PACKAGE"} "${extra[@]}" >/dev/null
 cmake --build --preset "$mode"

@@ -2,7 +2,7 @@
 # deps.sh [GROUP]...: installs what the build and the tests need, skipping
 # what is present, and what a group adds: fuzz (clang and libFuzzer), bench,
 # package (the Debian package's tools), windows (mingw-w64, GoogleTest's
-# sources, wine, zip).
+# sources, wine, zip, and a virtual display for the window).
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev
           qt6-base-dev qt6-serialport-dev fonts-dejavu-core clang-format git)
@@ -11,7 +11,7 @@ for group in "$@"; do
     fuzz) packages+=(clang libclang-rt-dev) ;;
     bench) packages+=(time python3) ;;
     package) packages+=(dpkg-dev lintian) ;;
-    windows) packages+=(g++-mingw-w64-x86-64-posix googletest wine wine64 zip) ;;
+    windows) packages+=(g++-mingw-w64-x86-64-posix googletest wine wine64 zip unzip xvfb xauth) ;;
     *) echo "deps.sh: unknown group $group" >&2; exit 64 ;;
   esac
 done

@@ -2,8 +2,11 @@
 # package.sh: builds the Debian package build/package/vornflash_<version>_amd64.deb
 # (Release, without the tests) and checks it with lintian.
 # package.sh windows: the zip for technicians on Windows,
-# build/package/vornflash-<version>-windows-x64.zip: the programs (the
-# runtime linked in), and a short text in Polish and English.
+# build/package/vornflash-<version>-windows-x64.zip: the window
+# (vornflash.exe, when Qt for Windows is there: scripts/qt-windows.sh) with
+# the Qt and runtime DLLs and plugins beside it as windeployqt lays them
+# out, vornflash-cli.exe and vornpack.exe (their runtime linked in), and a
+# short text in Polish and English.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ "${1:-}" = windows ]; then
@@ -13,9 +16,20 @@ if [ "${1:-}" = windows ]; then
   stage=build/package/windows/$name
   rm -rf "$stage" "build/package/$name.zip"
   mkdir -p "$stage"
-  for program in vornflash-cli vornpack; do
-    x86_64-w64-mingw32-strip -o "$stage/$program.exe" "build/windows/bin/$program.exe"
+  bin=build/windows/bin
+  for program in vornflash vornflash-cli vornpack; do
+    [ -f "$bin/$program.exe" ] && x86_64-w64-mingw32-strip -o "$stage/$program.exe" "$bin/$program.exe"
   done
+  if [ -f "$stage/vornflash.exe" ]; then
+    mkdir -p "$stage/platforms" "$stage/styles"
+    cp "$bin"/Qt6Core.dll "$bin"/Qt6Gui.dll "$bin"/Qt6Widgets.dll "$bin"/libstdc++-6.dll "$bin"/libgcc_s_seh-1.dll \
+      "$bin"/libwinpthread-1.dll "$stage/"
+    cp "$bin/platforms/qwindows.dll" "$stage/platforms/"
+    cp "$bin/styles/qwindowsvistastyle.dll" "$stage/styles/"
+    find "$stage" -name '*.dll' -exec x86_64-w64-mingw32-strip --strip-unneeded {} +
+  else
+    echo "package.sh: no Qt for Windows (scripts/qt-windows.sh makes it): the zip has no window" >&2
+  fi
   sed 's/$/\r/' packaging/windows/README.txt >"$stage/README.txt"  # Notepad's line ends
   (cd build/package/windows && zip -qr "../$name.zip" "$name")
   echo "build/package/$name.zip"

@@ -14,6 +14,11 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 export WINEPREFIX=${VORN_WINEPREFIX:-$root/build/wine}
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}  # no Mono or Gecko prompts
+# Qt's offscreen platform (window tests) finds no Windows fonts in a fresh
+# prefix; wine hands WINEQT_* to the program as QT_*.
+if [ -d /usr/share/fonts/truetype/dejavu ]; then
+  export WINEQT_QPA_FONTDIR=${WINEQT_QPA_FONTDIR:-'Z:\usr\share\fonts\truetype\dejavu'}
+fi
 
 links=()
 while [ $# -gt 0 ]; do
@@ -34,6 +39,11 @@ mkdir -p "$(dirname "$WINEPREFIX")"
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     echo "wine.sh: making the wine prefix $WINEPREFIX" >&2
     wineboot -i >/dev/null 2>&1
+    # Windows' dialog fonts are not there; without a stand-in wine draws
+    # windows in a serif face that no Windows shows.
+    for font in "MS Sans Serif" "MS Shell Dlg" "MS Shell Dlg 2" "Tahoma" "Segoe UI"; do
+      wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$font" /d "DejaVu Sans" /f >/dev/null 2>&1
+    done
     wineserver -w
   fi
 ) 9>"$WINEPREFIX.lock"

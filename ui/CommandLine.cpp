@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 
 #include "FileSystem.h"
+#include "PortList.h"
 
 namespace {
 
@@ -22,11 +23,7 @@ std::string UpperPrefix(const std::string& arg) {
 std::string PortForNumber(const std::string& value) {
   unsigned long number = 0;
   if (!IsWholeNumberAboveZero(value, number)) return {};
-#ifdef _WIN32
-  return "COM" + value;
-#else
-  return "ttyS" + std::to_string(number - 1);
-#endif
+  return PortNameForNumber(value, number);
 }
 
 TCommandLine ParseCommandLine(const std::vector<std::string>& args) {

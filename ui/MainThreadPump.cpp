@@ -1,38 +1,39 @@
 #include "MainThreadPump.h"
 
-#include <QSocketNotifier>
-#include <fcntl.h>
-#include <unistd.h>
+#include <atomic>
+#include <mutex>
 
 #include "MainThread.h"
 
 namespace {
 
-// One wake-up pipe for the life of the process, so that a thread that has
-// just taken the notifier never writes to a closed descriptor.
-const int* WakePipe() {
-  static int fds[2] = {-1, -1};
-  static const bool made = ::pipe2(fds, O_NONBLOCK | O_CLOEXEC) == 0;
-  return made ? fds : nullptr;
-}
+std::mutex gPumpLock;
+TMainThreadPump* gPump = nullptr;  // under gPumpLock
+// One queued call at a time is enough: it runs every call pending by then.
+std::atomic<bool> gPosted{false};
 
 }  // namespace
 
 TMainThreadPump::TMainThreadPump(QObject* parent) : QObject(parent) {
-  const int* fds = WakePipe();
-  if (!fds) return;
-  const int readEnd = fds[0], writeEnd = fds[1];
-  FNotifier = new QSocketNotifier(readEnd, QSocketNotifier::Read, this);
-  connect(FNotifier, &QSocketNotifier::activated, this, [readEnd] {
-    char buf[64];
-    while (::read(readEnd, buf, sizeof buf) > 0) {
-    }
-    MainThread().RunPending();
-  });
-  MainThread().SetPostNotifier([writeEnd] {
-    const char one = 1;
-    [[maybe_unused]] const auto n = ::write(writeEnd, &one, 1);  // a full pipe already wakes us
+  {
+    std::lock_guard<std::mutex> guard(gPumpLock);
+    gPump = this;
+  }
+  gPosted = false;
+  MainThread().SetPostNotifier([] {
+    if (gPosted.exchange(true)) return;
+    std::lock_guard<std::mutex> guard(gPumpLock);
+    if (gPump) QMetaObject::invokeMethod(gPump, &TMainThreadPump::runPending, Qt::QueuedConnection);
   });
 }
 
-TMainThreadPump::~TMainThreadPump() { MainThread().SetPostNotifier(nullptr); }
+TMainThreadPump::~TMainThreadPump() {
+  MainThread().SetPostNotifier(nullptr);
+  std::lock_guard<std::mutex> guard(gPumpLock);
+  gPump = nullptr;
+}
+
+void TMainThreadPump::runPending() {
+  gPosted = false;  // a call posted from now on queues another run
+  MainThread().RunPending();
+}

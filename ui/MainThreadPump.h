@@ -2,11 +2,10 @@
 
 #include <QObject>
 
-class QSocketNotifier;
-
 // Runs the calls that other threads hand to the main thread from the Qt
-// event loop. Other threads only write a byte to a pipe: no Qt object is
-// made on one thread and used on another.
+// event loop. Another thread only posts a queued call to the pump, under a
+// lock that the pump's destructor also takes, so a call is never posted to
+// a pump that is gone.
 class TMainThreadPump : public QObject {
   Q_OBJECT
  public:
@@ -14,5 +13,5 @@ class TMainThreadPump : public QObject {
   ~TMainThreadPump() override;
 
  private:
-  QSocketNotifier* FNotifier = nullptr;
+  void runPending();
 };

@@ -14,6 +14,7 @@
 #include "UAbout.h"
 #include "UMemo.h"
 #include "StepTable.h"
+#include "TaskbarProgress.h"
 #include "TFlashRun.h"
 
 TForm1* Form1 = nullptr;
@@ -300,6 +301,10 @@ void TForm1::showStep(TStepCode code) {
     code = std::clamp(code, C::WizardReset, C::PageLeaveService);
   }
   FStep = code;
+  if (code == C::Error)
+    TaskbarProgress::ShowError(this);
+  else if (code == C::Broken || code <= C::PageServiceMode || code >= C::Finished)
+    TaskbarProgress::Clear(this);
   for (TStepPanel* panel : {Pcmd1, Pcmd2, PcmdCom, Pcmd7, Pcmd8, Pcmd5_Ident, Pcmd5_MemCLR, Pcmd5_ProgLn})
     panel->setColor(kGrey);
   const TStepInfo& info = StepInfo(code);
@@ -451,6 +456,7 @@ void TForm1::showProgress(int percent) {
   Pcmd5_ProgLn->setCaption(QString::fromUtf8("Zapis programu ") + QString("wykonano %1%2").arg(percent).arg("%"));
   Progres->setValue(percent);
   setWindowIconText("VornFlash " + QString::number(percent) + "%");
+  TaskbarProgress::Show(this, percent);
 }
 
 void TForm1::setEraseGauge(std::uint32_t elapsedMs) {

@@ -1,85 +1,6 @@
-#include <gtest/gtest.h>
+#include "WindowFixture.h"
 
-#include "StepCodes.h"
-
-#include "Files.h"
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QTest>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
-#include "CommandLine.h"
-#include "LogStore.h"
-#include "PackageBuilder.h"
-#include "ProgramDir.h"
-#include "Pty.h"
-#include "SimProcess.h"
-#include "UAbout.h"
-#include "UMemo.h"
-#include "URoot.h"
-#include "TFlashRun.h"
-
-namespace fs = std::filesystem;
-
-namespace {
-
-bool WaitFor(const std::function<bool()>& done, int limitMs = 20000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done()) {
-    if (t.elapsed() > limitMs) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  }
-  return true;
-}
-
-using testsupport::ReadFile;
-
-class Window : public ::testing::Test {
- protected:
-  void SetUp() override {
-    LogStore().Clear();
-    form = std::make_unique<TForm1>(args());
-    form->showMessage = [this](const QString& text) { messages << text; };
-    form->askYesNo = [this](const QString& text, bool defaultYes) {
-      questions << text;
-      defaults.push_back(defaultYes);
-      return answer;
-    };
-    run = std::make_unique<TFlashRun>(form.get());
-    form->setRun(run.get());
-    form->setLogWindow(&log);
-    form->show();
-  }
-  void TearDown() override {
-    run->dataMod().waitForWorker();
-    run.reset();
-    form.reset();
-  }
-  virtual std::vector<std::string> args() { return {}; }
-
-  std::vector<TStepPanel*> panels() const {
-    return {form->Pcmd1,        form->Pcmd2,        form->PcmdCom, form->Pcmd5_Ident,
-            form->Pcmd5_MemCLR, form->Pcmd5_ProgLn, form->Pcmd7,   form->Pcmd8};
-  }
-  int litPanels() const {
-    int n = 0;
-    for (auto* p : panels()) n += p->color() != kGrey;
-    return n;
-  }
-
-  TForm2 log;
-  std::unique_ptr<TForm1> form;
-  std::unique_ptr<TFlashRun> run;
-  QStringList messages, questions;
-  std::vector<bool> defaults;
-  bool answer = true;
-};
-
-}  // namespace
+#include <unistd.h>
 
 TEST_F(Window, FirstShowing) {
   EXPECT_EQ(form->currentStep(), 4_step);
@@ -209,21 +130,6 @@ TEST_F(Window, NavigationAndPortMessages) {
   form->BitDalejClick();
   EXPECT_EQ(form->currentStep(), 31_step);
   EXPECT_FALSE(form->BitDalej->isEnabled());
-}
-
-TEST_F(Window, APortThatOpensGivesTwoLogLinesAndIsKeptOverAReset) {
-  testsupport::PtyPair pty;
-  form->addExtraPort(pty.slavePath());
-  form->showStep(5_step);
-  form->showStep(8_step);
-  form->ComboBox1Change(form->ComboBox1->findText(QString::fromStdString(pty.slavePath())));
-  EXPECT_EQ(LogStore().Lines(),
-            (std::vector<std::string>{"Selected COM " + pty.slavePath(), "Opened COM " + pty.slavePath()}));
-  EXPECT_EQ(form->FPortOk, 1);
-  EXPECT_FALSE(run->dataMod().Comm.IsOpen());
-  form->BitBreakClick();  // reset: the choice stays and is selected again
-  EXPECT_EQ(form->ComboBox1->currentText(), QString::fromStdString(pty.slavePath()));
-  EXPECT_EQ(form->FPort, pty.slavePath());
 }
 
 TEST_F(Window, PortListIsSortedAsTextAndPreselectsIgnoringCase) {
@@ -384,13 +290,13 @@ TEST(CommandLine, Options) {
       {{"P="}, "", ""},
       {{"P=" + f, "P=/nonexistent/x"}, f, ""},
       {{"P=" + fs::temp_directory_path().string()}, "", ""},
-      {{"C=3"}, "", "ttyS2"},
-      {{"c=05"}, "", "ttyS4"},
+      {{"C=3"}, "", PortForNumber("3")},
+      {{"c=05"}, "", PortForNumber("05")},
       {{"C=0"}, "", ""},
       {{"C=-1"}, "", ""},
       {{"C=ab"}, "", ""},
       {{"C="}, "", ""},
-      {{"C=2", "C=x"}, "", "ttyS1"},
+      {{"C=2", "C=x"}, "", PortForNumber("2")},
       {{"X", "P", "--add-port", "/dev/pts/7"}, "", "/dev/pts/7"},
   };
   for (const Case& c : cases) {
@@ -409,82 +315,4 @@ TEST(StartUp, RefusedPackageEndsTheProgram) {
   TForm1 good({});
   EXPECT_TRUE(good.started());
   fs::remove(file);
-}
-
-class WindowRun : public Window {
- protected:
-  std::vector<std::string> args() override {
-    dir = fs::temp_directory_path() / ("vorn_ui_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    TBytes image(6000);
-    for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<std::uint8_t>(i * 13);
-    const TBytes pkg = BuildPackage({"1.09", "1767225600", "4", 0x100, 40, 9}, image);
-    package = (dir / "pkg.bin").string();
-    std::ofstream(package, std::ios::binary)
-        .write(reinterpret_cast<const char*>(pkg.data()), static_cast<std::streamsize>(pkg.size()));
-    return {"P=" + package};
-  }
-  void TearDown() override {
-    Window::TearDown();
-    sim.Stop();
-    fs::remove_all(dir);
-  }
-  void walkToPort(const std::vector<std::string>& simArgs) {
-    std::vector<std::string> a = simArgs;
-    a.insert(a.end(), {"--expect-package", package, "--json", (dir / "sim.json").string()});
-    std::string error;
-    port = sim.Start(a, error, VORNSIM_PATH);
-    ASSERT_FALSE(port.empty()) << error;
-    form->addExtraPort(port);
-    form->BitDalejClick();
-    form->BitDalejClick();
-    form->BitDalejClick();
-    ASSERT_EQ(form->currentStep(), 8_step);
-    form->ComboBox1Change(form->ComboBox1->findText(QString::fromStdString(port)));
-    ASSERT_EQ(form->FPortOk, 1);
-  }
-  fs::path dir;
-  std::string package, port;
-  TSimProcess sim;
-};
-
-TEST_F(WindowRun, WalksFromTheFirstPageToTheLast) {
-  walkToPort({});
-  std::vector<int> shown;
-  form->BitDalejClick();
-  ASSERT_TRUE(WaitFor([&] { return form->currentStep() == 30_step; })) << int(Value(form->currentStep()));
-  ASSERT_EQ(questions.size(), 1);
-  EXPECT_TRUE(questions[0].startsWith("Aktualna wersja programu 1.04 17.05.2024.\n"));
-  EXPECT_EQ(form->Pcmd5_Ident->caption(), QString::fromUtf8("Identyfikacja urządzenia 1.04 17.05.2024"));
-  EXPECT_EQ(form->Pcmd5_ProgLn->caption(), "Zapis programu wykonano 100%");
-  EXPECT_EQ(form->windowIconText(), "VornFlash 100%");
-  EXPECT_EQ(form->Pcmd5_MemCLR->caption(), QString::fromUtf8("Czyszczenie pamięci wykonano"));
-  EXPECT_EQ(form->Pcmd7->color(), kLime);
-  form->BitDalejClick();
-  EXPECT_EQ(form->currentStep(), 31_step);
-  run->dataMod().waitForWorker();
-  sim.Stop();
-  const std::string summary = ReadFile(dir / "sim.json");
-  EXPECT_NE(summary.find("\"image_equals_package\": true"), std::string::npos) << summary;
-  EXPECT_NE(summary.find("\"wrong_line_setting\": 0"), std::string::npos) << summary;
-}
-
-TEST_F(WindowRun, BreakWhileWriting) {
-  walkToPort({"--line-rate"});
-  form->BitDalejClick();
-  ASSERT_TRUE(WaitFor([&] { return form->currentStep() == 24_step; }));
-  form->BitBreakClick();
-  EXPECT_EQ(form->currentStep(), 1_step);
-  EXPECT_EQ(form->Pcmd5_ProgLn->color(), kYellow);
-  EXPECT_TRUE(form->Pcmd5_ProgLn->caption().startsWith("Przerwano ! Zapis programu"));
-  run->dataMod().waitForWorker();
-  // A pass that had begun finishes, displays included: it may have shown the
-  // end of writing (27) or an error (2); after that the run shows nothing.
-  const TStepCode shown = form->currentStep();
-  EXPECT_TRUE(shown == 1_step || shown == 2_step || shown == 27_step) << int(Value(shown));
-  QTest::qWait(0);
-  EXPECT_EQ(form->currentStep(), shown);
-  if (shown == 27_step) form->BitBreakClick();  // 27 still counts as programming: Break asks again
-  form->BitBreakClick();
-  EXPECT_EQ(form->currentStep(), 5_step);
 }

@@ -68,6 +68,47 @@ else
   cat "$work/cli.out" "$work/sim.json" >&2 || true
 fi
 
+# The window, clicked through as an operator would, through COM5.
+if [ -x "$windows/vornflash.exe" ]; then
+  "$linux/vornsim" --expect-package "$polish" --json "$work/window.json" >"$work/sim.out" &
+  sim=$!
+  for _ in $(seq 50); do [ -s "$work/sim.out" ] && break; sleep 0.1; done
+  port=$(head -n 1 "$work/sim.out")
+  set +e
+  WINEQT_QPA_PLATFORM=offscreen "$wine" --com "5=$port" "$windows/vornflash-walk.exe" --package "$(dosPath "$polish")" \
+    --port COM5 >"$work/walk.out" 2>&1
+  code=$?
+  set -e
+  kill "$sim"
+  wait "$sim" || true
+  sim=
+  if [ "$code" = 0 ] && grep -q "Podłącz przewód KRT do modułu" "$work/walk.out" &&
+     grep -q '"image_equals_package": true' "$work/window.json" && grep -q '"wrong_line_setting": 0' "$work/window.json"; then
+    pass "vornflash.exe's window through COM5: the image equal, ended at \"Podłącz przewód KRT do modułu\" lit"
+  else
+    fail "vornflash.exe's window through COM5: exit $code"
+    cat "$work/walk.out" "$work/window.json" >&2 || true
+  fi
+  # The technicians' zip, unpacked into an empty folder: the window starts
+  # on a (virtual) display with the windows platform plugin, no DLL missing.
+  "$root/scripts/package.sh" windows >/dev/null
+  mkdir "$work/unzipped"
+  (cd "$work/unzipped" && unzip -q "$root"/build/package/vornflash-*-windows-x64.zip)
+  exe=$(ls "$work"/unzipped/*/vornflash.exe)
+  set +e
+  xvfb-run -a -s "-screen 0 1280x1024x24" "$wine" "$exe" --screenshot "$(dosPath "$work/zip.png")" >"$work/zip.out" 2>&1
+  code=$?
+  set -e
+  if [ "$code" = 0 ] && [ -s "$work/zip.png" ]; then
+    pass "the zip's vornflash.exe starts from an empty folder and draws its window"
+  else
+    fail "the zip's vornflash.exe: exit $code"
+    cat "$work/zip.out" >&2
+  fi
+else
+  echo "not tried: the window (no Qt for Windows; scripts/qt-windows.sh makes it)"
+fi
+
 # A port with nothing behind it.
 set +e
 out=$("$wine" "$windows/vornflash-cli.exe" --port COM9 --yes 2>&1 | tr -d '\r')

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "StepCodes.h"
+
+#include "Files.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "CommandLine.h"
+#include "LogStore.h"
+#include "PackageBuilder.h"
+#include "ProgramDir.h"
+#include "UAbout.h"
+#include "UMemo.h"
+#include "URoot.h"
+#include "TFlashRun.h"
+
+namespace fs = std::filesystem;
+
+inline bool WaitFor(const std::function<bool()>& done, int limitMs = 20000) {
+  QElapsedTimer t;
+  t.start();
+  while (!done()) {
+    if (t.elapsed() > limitMs) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  return true;
+}
+
+using testsupport::ReadFile;
+
+// The window, its run and log window, with questions and messages caught.
+
+class Window : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    LogStore().Clear();
+    form = std::make_unique<TForm1>(args());
+    form->showMessage = [this](const QString& text) { messages << text; };
+    form->askYesNo = [this](const QString& text, bool defaultYes) {
+      questions << text;
+      defaults.push_back(defaultYes);
+      return answer;
+    };
+    run = std::make_unique<TFlashRun>(form.get());
+    form->setRun(run.get());
+    form->setLogWindow(&log);
+    form->show();
+  }
+  void TearDown() override {
+    run->dataMod().waitForWorker();
+    run.reset();
+    form.reset();
+  }
+  virtual std::vector<std::string> args() { return {}; }
+
+  std::vector<TStepPanel*> panels() const {
+    return {form->Pcmd1,        form->Pcmd2,        form->PcmdCom, form->Pcmd5_Ident,
+            form->Pcmd5_MemCLR, form->Pcmd5_ProgLn, form->Pcmd7,   form->Pcmd8};
+  }
+  int litPanels() const {
+    int n = 0;
+    for (auto* p : panels()) n += p->color() != kGrey;
+    return n;
+  }
+
+  TForm2 log;
+  std::unique_ptr<TForm1> form;
+  std::unique_ptr<TFlashRun> run;
+  QStringList messages, questions;
+  std::vector<bool> defaults;
+  bool answer = true;
+};

@@ -1,0 +1,110 @@
+// vornflash-walk: the wizard window clicked through as an operator would,
+// writing a package into a module: one that this program starts (the
+// simulator, line-paced) or one already on --port. It answers Yes to the
+// question, waits for the end and exits 0 only when the run ended at
+// "Podłącz przewód KRT do modułu" lit. It prints the wall time and the
+// processor time of the run; scripts/bench.sh measures with it and the
+// Windows end-to-end check drives the Windows window with it.
+//
+//   vornflash-walk --package FILE (--json SUMMARY | --port PORT) [--log]
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <cstdio>
+#include <ctime>
+#include <iostream>
+#include <string>
+
+#include "Console.h"
+#include "MainThread.h"
+#include "MainThreadPump.h"
+#include "RcDane.h"
+#include "SimProcess.h"
+#include "StepTable.h"
+#include "TFlashRun.h"
+#include "UMemo.h"
+#include "URoot.h"
+
+namespace {
+
+// The process's processor time on Linux; Windows' clock() counts wall time,
+// so there the figure says nothing.
+double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string package, json, port;
+  bool withLog = false;
+  const std::vector<std::string> args = ProgramArguments(argc, argv);
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    const bool hasValue = i + 1 < args.size();
+    if (a == "--package" && hasValue)
+      package = args[++i];
+    else if (a == "--json" && hasValue)
+      json = args[++i];
+    else if (a == "--port" && hasValue)
+      port = args[++i];
+    else if (a == "--log")
+      withLog = true;
+  }
+  if (package.empty() || json.empty() == port.empty()) {
+    std::cerr << "usage: vornflash-walk --package FILE (--json SUMMARY | --port PORT) [--log]\n";
+    return 64;
+  }
+  QApplication app(argc, argv);
+  MainThread().Adopt();
+  TMainThreadPump pump;
+  RegisterBuiltinPackage();
+
+  TSimProcess sim;
+  if (port.empty()) {
+    std::string error;
+    port = sim.Start({"--line-rate", "--erase-ms", "200", "--json", json}, error);
+    if (port.empty()) {
+      std::cerr << "vornflash-walk: vornsim: " << error << "\n";
+      return 1;
+    }
+  }
+  TForm1 form({"P=" + package});
+  form.askYesNo = [](const QString&, bool) { return true; };
+  form.showMessage = [](const QString& text) { std::cerr << text.toStdString() << "\n"; };
+  form.addExtraPort(port);
+  TFlashRun run(&form);
+  form.setRun(&run);
+  TForm2 log;
+  form.setLogWindow(&log);
+  form.show();
+  if (withLog) log.show();
+  // The first paint loads fonts: a cost of starting, not of the run.
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+
+  const double cpuBefore = CpuSeconds();
+  QElapsedTimer wall;
+  wall.start();
+  for (int page = 0; page < 3; ++page) form.BitDalejClick();
+  const int index = form.ComboBox1->findText(QString::fromStdString(port), Qt::MatchFixedString);
+  if (index < 0) {
+    std::cerr << "vornflash-walk: " << port << " is not in the port list\n";
+    return 1;
+  }
+  form.ComboBox1Change(index);
+  form.BitDalejClick();
+  // The window's own event loop, as in the program; a light check ends it.
+  QTimer check;
+  QObject::connect(&check, &QTimer::timeout, [&] {
+    const TStepCode s = form.currentStep();
+    if (s == TStepCode::PagePlugKrt || s == TStepCode::Error || s == TStepCode::Broken) app.quit();
+  });
+  check.start(250);
+  QApplication::exec();
+  run.dataMod().waitForWorker();
+  const double seconds = static_cast<double>(wall.elapsed()) / 1000.0;
+  const double cpu = CpuSeconds() - cpuBefore;
+  sim.Stop();
+  const bool done = form.currentStep() == TStepCode::PagePlugKrt && form.Pcmd7->color() == kLime;
+  std::printf("%.3f %.3f %d\n", seconds, cpu, static_cast<int>(Value(form.currentStep())));
+  if (done) std::printf("%s\n", form.Pcmd7->caption().toUtf8().toStdString().c_str());
+  return done ? 0 : 1;
+}
