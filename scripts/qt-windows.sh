@@ -49,10 +49,17 @@ sudo=""
 "$root/scripts/deps.sh" windows
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get install -y -qq dpkg-dev qt6-base-dev qt6-base-dev-tools >/dev/null
-if ! grep -Rqs '^deb-src .* bookworm ' /etc/apt/sources.list /etc/apt/sources.list.d/ &&
-   ! grep -Rqs '^Types:.*deb-src' /etc/apt/sources.list.d/; then
-  say "adding a deb-src entry for bookworm"
-  echo "deb-src http://deb.debian.org/debian bookworm main" | $sudo tee /etc/apt/sources.list.d/vornflash-deb-src.list >/dev/null
+# A deb-src twin of the entries for bookworm, with the same keyring: apt
+# refuses two entries for one archive that trust different keys.
+if ! grep -Rqs -e '^deb-src .* bookworm' -e '^Types:.*deb-src' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+  say "adding deb-src entries for bookworm"
+  deb822=$(grep -ls '^Suites:.*bookworm' /etc/apt/sources.list.d/*.sources 2>/dev/null | head -n 1 || true)
+  if [ -n "$deb822" ]; then
+    sed 's/^Types:.*/Types: deb-src/' "$deb822" | $sudo tee /etc/apt/sources.list.d/vornflash-deb-src.sources >/dev/null
+  else
+    grep -hs '^deb .* bookworm' /etc/apt/sources.list /etc/apt/sources.list.d/*.list | sed 's/^deb /deb-src /' |
+      $sudo tee /etc/apt/sources.list.d/vornflash-deb-src.list >/dev/null
+  fi
 fi
 $sudo apt-get update -qq
 work=$root/build/qt-windows-source

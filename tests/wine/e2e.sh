@@ -18,6 +18,25 @@ fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
 dosPath() { local p=${1//\//\\}; echo "Z:$p"; }
 
+# onCom5 SUMMARY OUTPUT COMMAND...: runs a Windows program under wine with
+# COM5 linked to a simulated module that expects the Polish-named package;
+# the simulator's summary goes to SUMMARY, the program's output to OUTPUT.
+# Sets `code` to the program's exit code.
+onCom5() {
+  local summary=$1 output=$2
+  shift 2
+  "$linux/vornsim" --expect-package "$polish" --json "$summary" >"$work/sim.out" &
+  sim=$!
+  for _ in $(seq 50); do [ -s "$work/sim.out" ] && break; sleep 0.1; done
+  set +e
+  "$wine" --com "5=$(head -n 1 "$work/sim.out")" "$@" >"$output" 2>&1
+  code=$?
+  set -e
+  kill "$sim"
+  wait "$sim" || true
+  sim=
+}
+
 # Packages: the built-in one, a small one under a Polish name, and that one
 # with one byte of a record changed.
 "$linux/vornpack" export-builtin "$work/builtin.bin" >/dev/null
@@ -47,18 +66,8 @@ for package in "$work/builtin.bin" "$polish" "$work/damaged.bin"; do
 done
 
 # A whole run through COM5 against the simulator on a pseudo-terminal.
-"$linux/vornsim" --expect-package "$polish" --json "$work/sim.json" >"$work/sim.out" &
-sim=$!
-for _ in $(seq 50); do [ -s "$work/sim.out" ] && break; sleep 0.1; done
-port=$(head -n 1 "$work/sim.out")
-set +e
-"$wine" --com "5=$port" "$windows/vornflash-cli.exe" --port COM5 --package "$(dosPath "$polish")" --yes --quiet \
-  --log "$(dosPath "$work/run.log")" >"$work/cli.out" 2>&1
-code=$?
-set -e
-kill "$sim"
-wait "$sim" || true
-sim=
+onCom5 "$work/sim.json" "$work/cli.out" "$windows/vornflash-cli.exe" --port COM5 --package "$(dosPath "$polish")" \
+  --yes --quiet --log "$(dosPath "$work/run.log")"
 if [ "$code" = 0 ] && grep -q '"image_equals_package": true' "$work/sim.json" &&
    grep -q '"wrong_line_setting": 0' "$work/sim.json" && grep -q '"restarts": 1' "$work/sim.json" &&
    [ -s "$work/run.log" ]; then
@@ -70,18 +79,8 @@ fi
 
 # The window, clicked through as an operator would, through COM5.
 if [ -x "$windows/vornflash.exe" ]; then
-  "$linux/vornsim" --expect-package "$polish" --json "$work/window.json" >"$work/sim.out" &
-  sim=$!
-  for _ in $(seq 50); do [ -s "$work/sim.out" ] && break; sleep 0.1; done
-  port=$(head -n 1 "$work/sim.out")
-  set +e
-  WINEQT_QPA_PLATFORM=offscreen "$wine" --com "5=$port" "$windows/vornflash-walk.exe" --package "$(dosPath "$polish")" \
-    --port COM5 >"$work/walk.out" 2>&1
-  code=$?
-  set -e
-  kill "$sim"
-  wait "$sim" || true
-  sim=
+  WINEQT_QPA_PLATFORM=offscreen onCom5 "$work/window.json" "$work/walk.out" "$windows/vornflash-walk.exe" \
+    --package "$(dosPath "$polish")" --port COM5
   if [ "$code" = 0 ] && grep -q "Podłącz przewód KRT do modułu" "$work/walk.out" &&
      grep -q '"image_equals_package": true' "$work/window.json" && grep -q '"wrong_line_setting": 0' "$work/window.json"; then
     pass "vornflash.exe's window through COM5: the image equal, ended at \"Podłącz przewód KRT do modułu\" lit"
