@@ -108,6 +108,29 @@ else
   echo "not tried: the window (no Qt for Windows; scripts/qt-windows.sh makes it)"
 fi
 
+# Ctrl-C (wine turns SIGINT into the console's Ctrl+C) while a silent module
+# is being looked for: broken off before the erase, exit 3.
+python3 -c 'import os, pty, time; m, s = pty.openpty(); print(os.ttyname(s), flush=True); time.sleep(60)' \
+  >"$work/silent.out" &
+silent=$!
+for _ in $(seq 50); do [ -s "$work/silent.out" ] && break; sleep 0.1; done
+"$wine" --com "6=$(head -n 1 "$work/silent.out")" "$windows/vornflash-cli.exe" --port COM6 --yes >"$work/ctrlc.out" 2>&1 &
+cli=$!
+for _ in $(seq 100); do grep -q "Identyfikacja" "$work/ctrlc.out" && break; sleep 0.1; done
+sleep 1
+pkill -INT -f "vornflash-cli.exe --port COM6" || true
+set +e
+wait "$cli"
+code=$?
+set -e
+kill "$silent" 2>/dev/null || true
+if [ "$code" = 3 ] && grep -q "Przerwano" "$work/ctrlc.out"; then
+  pass "vornflash-cli.exe and Ctrl+C before the erase: exit 3, broken off"
+else
+  fail "vornflash-cli.exe and Ctrl+C: exit $code"
+  cat "$work/ctrlc.out" >&2
+fi
+
 # A port with nothing behind it.
 set +e
 out=$("$wine" "$windows/vornflash-cli.exe" --port COM9 --yes 2>&1 | tr -d '\r')
