@@ -3,9 +3,8 @@
 #include <QObject>
 
 // Runs the calls that other threads hand to the main thread from the Qt
-// event loop. Another thread only posts a queued call to the pump, under a
-// lock that the pump's destructor also takes, so a call is never posted to
-// a pump that is gone.
+// event loop; how another thread wakes the loop is the system's own
+// (posix/, win32/).
 class TMainThreadPump : public QObject {
   Q_OBJECT
  public:

@@ -5,6 +5,9 @@
 
 #include "MainThread.h"
 
+// Another thread posts a queued call to the pump, under a lock that the
+// pump's destructor also takes, so a call is never posted to a pump that is
+// gone.
 namespace {
 
 std::mutex gPumpLock;
