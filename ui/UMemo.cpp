@@ -7,6 +7,9 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window) {
   setGeometry(kOuterLeft, kOuterTop, kOuterWidth, kOuterHeight);
   Memo1 = new QPlainTextEdit(this);
   Memo1->setObjectName("Memo1");
+  // A log is only appended to: an undo history of every line would grow with
+  // the log and cost time at each append.
+  Memo1->setUndoRedoEnabled(false);
   Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
