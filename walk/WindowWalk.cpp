@@ -20,7 +20,6 @@
 #include "MainThreadPump.h"
 #include "RcDane.h"
 #include "SimProcess.h"
-#include "StepTable.h"
 #include "TFlashRun.h"
 #include "UMemo.h"
 #include "URoot.h"

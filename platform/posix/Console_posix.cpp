@@ -1,6 +1,5 @@
 #include "Console.h"
 
-#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <unistd.h>
