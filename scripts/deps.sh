@@ -11,7 +11,7 @@ for group in "$@"; do
     fuzz) packages+=(clang libclang-rt-dev) ;;
     bench) packages+=(time python3) ;;
     package) packages+=(dpkg-dev lintian) ;;
-    windows) packages+=(g++-mingw-w64-x86-64-posix googletest wine wine64 zip unzip xvfb xauth) ;;
+    windows) packages+=(g++-mingw-w64-x86-64-posix googletest wine wine64 zip unzip xvfb xauth python3) ;;
     *) echo "deps.sh: unknown group $group" >&2; exit 64 ;;
   esac
 done

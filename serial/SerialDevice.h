@@ -54,4 +54,13 @@ class TSerialDevice {
 
   virtual bool ClearError(TStatus& status) = 0;
   virtual bool ModemStatus(std::uint32_t& lines) = 0;  // MS_CTS_ON 0x10 ...
+
+  // What tells this device apart from another one that later takes its
+  // name (an adapter pulled and another plugged in, a link reused); empty
+  // when the system tells nothing. Fixed when the device is opened.
+  virtual std::string Identity() const { return {}; }
+  // True once the device has reported that it is gone: a hang-up, the
+  // device removed, a transfer failing because it is no longer there.
+  // Nothing will ever arrive from it again.
+  virtual bool Gone() const { return false; }
 };

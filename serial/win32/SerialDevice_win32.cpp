@@ -1,52 +1,82 @@
 // Serial devices on Windows: overlapped file I/O on COM devices, each read
 // and write with a request of its own, and an event thread that waits on
-// WaitCommEvent.
+// WaitCommEvent. No wait is unbounded: an adapter pulled out in the middle
+// of a transfer must not hold a thread, and with it the program, for ever.
 #include "SerialDevice.h"
 
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
+#include <memory>
 #include <mutex>
+#include <vector>
 
+#include "CommRequest.h"
 #include "CommTypes.h"
+#include "LogStore.h"
+#include "Win32Device.h"
+#include "async64.h"
 
 namespace {
 
-// One read or write in flight: an overlapped record whose manual-reset
-// event starts signalled, as a request that never started counts as done.
-class TCommRequest {
- public:
-  TCommRequest() { FOverlapped.hEvent = ::CreateEventA(nullptr, TRUE, TRUE, nullptr); }
-  ~TCommRequest() {
-    if (FOverlapped.hEvent) ::CloseHandle(FOverlapped.hEvent);
-  }
-  TCommRequest(const TCommRequest&) = delete;
-  TCommRequest& operator=(const TCommRequest&) = delete;
-  OVERLAPPED* overlapped() { return &FOverlapped; }
-  HANDLE event() const { return FOverlapped.hEvent; }
+constexpr DWORD kLongestWaitMs = TComm64::kTransferTimeoutMs;
+// How long a cancelled request may take to end before it is given up.
+constexpr DWORD kCancelWaitMs = 1000;
+// How often a waiting event thread asks whether the device is still there:
+// a pending event wait is not always ended when the device goes.
+constexpr DWORD kHealthCheckMs = 500;
 
- private:
-  OVERLAPPED FOverlapped{};
-};
+// The line the protocol needs whatever the port was left with: every byte
+// value passes as it is (0x11 and 0x13 are data, not XON and XOFF; no byte
+// is dropped or replaced), nothing holds the output back (the module's cable
+// has no handshake lines), a line error does not stop the transfers, and
+// DTR and RTS stay on for cables whose level converters draw on them.
+void MakeRaw(DCB& dcb) {
+  dcb.fBinary = TRUE;
+  dcb.fOutX = FALSE;
+  dcb.fInX = FALSE;
+  dcb.fTXContinueOnXoff = TRUE;
+  dcb.fOutxCtsFlow = FALSE;
+  dcb.fOutxDsrFlow = FALSE;
+  dcb.fDsrSensitivity = FALSE;
+  dcb.fDtrControl = DTR_CONTROL_ENABLE;
+  dcb.fRtsControl = RTS_CONTROL_ENABLE;
+  dcb.fErrorChar = FALSE;
+  dcb.fNull = FALSE;
+  dcb.fAbortOnError = FALSE;
+}
 
 class TWin32Device final : public TSerialDevice {
  public:
-  explicit TWin32Device(HANDLE handle)
+  TWin32Device(HANDLE handle, std::string name, std::string identity)
       : FHandle(handle),
+        FName(std::move(name)),
+        FIdentity(std::move(identity)),
         FCancel(::CreateEventA(nullptr, TRUE, FALSE, nullptr)),
-        FStop(::CreateEventA(nullptr, TRUE, FALSE, nullptr)) {
-    FEventRequest.hEvent = ::CreateEventA(nullptr, TRUE, TRUE, nullptr);
-  }
+        FStop(::CreateEventA(nullptr, TRUE, FALSE, nullptr)),
+        FEventRequest(std::make_unique<TCommRequest>()) {}
 
   ~TWin32Device() override {
     endEventRequest();
-    if (FEventRequest.hEvent) ::CloseHandle(FEventRequest.hEvent);
+    ::CloseHandle(FHandle);
+    for (auto& request : FAbandoned) {
+      // Leaked on purpose: the system may still complete a request that
+      // ignored its cancellation, and it would write into freed memory.
+      if (!request->ended()) static_cast<void>(request.release());
+    }
     if (FCancel) ::CloseHandle(FCancel);
     if (FStop) ::CloseHandle(FStop);
-    ::CloseHandle(FHandle);
   }
 
-  bool eventsOk() const { return FCancel && FStop && FEventRequest.hEvent; }
+  bool eventsOk() const { return FCancel && FStop && FEventRequest->ok(); }
+  HANDLE handle() const { return FHandle; }
+
+  // The whole line discipline, with the four settings as they are.
+  void SetLine() {
+    change([](DCB&) {});
+  }
 
   void SetQueueSizes(std::int32_t readSize, std::int32_t writeSize) override {
     ::SetupComm(FHandle, static_cast<DWORD>(readSize), static_cast<DWORD>(writeSize));
@@ -77,15 +107,22 @@ class TWin32Device final : public TSerialDevice {
   }
 
   std::int32_t Write(const std::uint8_t* buffer, std::int32_t count, std::uint32_t timeoutMs) override {
-    TCommRequest request;
-    ::WriteFile(FHandle, buffer, static_cast<DWORD>(count), nullptr, request.overlapped());
-    return finish(request, timeoutMs);
+    if (count < 1 || ended()) return -1;
+    auto request = std::make_unique<TCommRequest>(static_cast<std::size_t>(count));
+    if (!request->ok()) return -1;
+    std::memcpy(request->data(), buffer, static_cast<std::size_t>(count));
+    const BOOL done = ::WriteFile(FHandle, request->data(), static_cast<DWORD>(count), nullptr, request->overlapped());
+    return finish(request, done, timeoutMs);
   }
 
   std::int32_t Read(std::uint8_t* buffer, std::int32_t count, std::uint32_t timeoutMs) override {
-    TCommRequest request;
-    ::ReadFile(FHandle, buffer, static_cast<DWORD>(count), nullptr, request.overlapped());
-    return finish(request, timeoutMs);
+    if (count < 1 || ended()) return -1;
+    auto request = std::make_unique<TCommRequest>(static_cast<std::size_t>(count));
+    if (!request->ok()) return -1;
+    const BOOL done = ::ReadFile(FHandle, request->data(), static_cast<DWORD>(count), nullptr, request->overlapped());
+    const std::int32_t got = finish(request, done, timeoutMs);
+    if (got > 0) std::memcpy(buffer, request->data(), static_cast<std::size_t>(got));
+    return got;
   }
 
   void Cancel() override { ::SetEvent(FCancel); }
@@ -96,35 +133,39 @@ class TWin32Device final : public TSerialDevice {
 
   TWait WaitEvent(std::uint32_t timeoutMs, std::uint32_t& occurred) override {
     occurred = 0;
+    const DWORD bound = std::min<DWORD>(timeoutMs, kLongestWaitMs);
+    if (FGone.load()) return waitForStop(bound);
     if (!FOutstanding) {
-      FEventMask = 0;
-      ::ResetEvent(FEventRequest.hEvent);
-      if (!::WaitCommEvent(FHandle, &FEventMask, &FEventRequest)) {
-        if (::GetLastError() != ERROR_IO_PENDING) {
-          // The request failed outright (a vanished port): wait for the stop
-          // instead of asking again at once.
-          return ::WaitForSingleObject(FStop, timeoutMs) == WAIT_OBJECT_0 ? TWait::Stopped : TWait::Timeout;
-        }
-        FOutstanding = true;
-      } else {
-        occurred = FEventMask;
-        return TWait::Events;
-      }
-    }
-    const HANDLE waits[2] = {FStop, FEventRequest.hEvent};
-    switch (::WaitForMultipleObjects(2, waits, FALSE, timeoutMs)) {
-      case WAIT_OBJECT_0: return TWait::Stopped;
-      case WAIT_OBJECT_0 + 1: {
-        FOutstanding = false;
-        DWORD ignored = 0;
-        if (!::GetOverlappedResult(FHandle, &FEventRequest, &ignored, FALSE)) return TWait::Timeout;
-        occurred = FEventMask;
+      *FEventRequest->mask() = 0;
+      ::ResetEvent(FEventRequest->event());
+      if (::WaitCommEvent(FHandle, FEventRequest->mask(), FEventRequest->overlapped())) {
+        occurred = *FEventRequest->mask();
         return occurred != 0 ? TWait::Events : TWait::Timeout;
       }
-      case WAIT_TIMEOUT: return TWait::Timeout;  // the request stays outstanding
-      default:
-        ::WaitForSingleObject(FStop, timeoutMs);  // a failing wait must not spin
-        return TWait::Timeout;
+      const DWORD code = ::GetLastError();
+      if (code != ERROR_IO_PENDING) return afterFailedWait(code, bound);
+      FOutstanding = true;
+    }
+    const ULONGLONG start = ::GetTickCount64();
+    for (;;) {
+      const auto elapsed = static_cast<DWORD>(std::min<ULONGLONG>(::GetTickCount64() - start, bound));
+      if (elapsed >= bound) return TWait::Timeout;  // the request stays outstanding
+      const HANDLE waits[2] = {FStop, FEventRequest->event()};
+      switch (::WaitForMultipleObjects(2, waits, FALSE, std::min(bound - elapsed, kHealthCheckMs))) {
+        case WAIT_OBJECT_0: return TWait::Stopped;
+        case WAIT_OBJECT_0 + 1: {
+          FOutstanding = false;
+          DWORD ignored = 0;
+          if (!::GetOverlappedResult(FHandle, FEventRequest->overlapped(), &ignored, FALSE))
+            return afterFailedWait(::GetLastError(), bound);
+          occurred = *FEventRequest->mask();
+          return occurred != 0 ? TWait::Events : TWait::Timeout;
+        }
+        case WAIT_TIMEOUT:
+          if (!stillThere()) return waitForStop(bound - elapsed);
+          break;
+        default: return waitForStop(bound);  // a failing wait must not spin
+      }
     }
   }
 
@@ -134,19 +175,28 @@ class TWin32Device final : public TSerialDevice {
     DWORD errors = 0;
     COMSTAT stat{};
     status = TStatus{};
-    if (!::ClearCommError(FHandle, &errors, &stat)) return false;
+    if (!::ClearCommError(FHandle, &errors, &stat)) {
+      noteGone(::GetLastError());
+      return false;
+    }
     status.inQueue = stat.cbInQue;
-    status.errors = static_cast<std::int32_t>(errors);
+    status.errors = static_cast<std::int32_t>(errors | FUnreportedErrors.exchange(0));
     status.dsrHold = stat.fDsrHold != 0;
     return true;
   }
 
   bool ModemStatus(std::uint32_t& lines) override {
     DWORD status = 0;
-    if (!::GetCommModemStatus(FHandle, &status)) return false;
+    if (!::GetCommModemStatus(FHandle, &status)) {
+      noteGone(::GetLastError());
+      return false;
+    }
     lines = status;
     return true;
   }
+
+  std::string Identity() const override { return FIdentity; }
+  bool Gone() const override { return FGone.load(); }
 
  private:
   template <typename F>
@@ -156,21 +206,89 @@ class TWin32Device final : public TSerialDevice {
     dcb.DCBlength = sizeof dcb;
     if (!::GetCommState(FHandle, &dcb)) return;
     edit(dcb);
+    MakeRaw(dcb);
     ::SetCommState(FHandle, &dcb);
   }
 
-  // Waits for a transfer; one that failed or ran out of time is cancelled
-  // and waited for, so that its request is never released while it can
-  // still complete into it.
-  std::int32_t finish(TCommRequest& request, std::uint32_t timeoutMs) {
-    const HANDLE waits[2] = {request.event(), FCancel};
-    const DWORD waited = ::WaitForMultipleObjects(2, waits, FALSE, timeoutMs);
-    DWORD transferred = 0;
-    if (waited == WAIT_OBJECT_0 && ::GetOverlappedResult(FHandle, request.overlapped(), &transferred, FALSE))
-      return static_cast<std::int32_t>(transferred);
-    ::CancelIoEx(FHandle, request.overlapped());
-    ::GetOverlappedResult(FHandle, request.overlapped(), &transferred, TRUE);
+  // Transfers end for good after Cancel() and once the device is gone.
+  bool ended() const { return FGone.load() || ::WaitForSingleObject(FCancel, 0) == WAIT_OBJECT_0; }
+
+  // Waits for a transfer that `started` began. One that ran out of time or
+  // was cancelled is cancelled in the system and waited for briefly; one
+  // that does not end even then is given up (abandon()).
+  std::int32_t finish(std::unique_ptr<TCommRequest>& request, BOOL started, std::uint32_t timeoutMs) {
+    if (!started) {
+      const DWORD code = ::GetLastError();
+      if (code != ERROR_IO_PENDING) {
+        noteFailure(code);
+        return -1;
+      }
+    }
+    const HANDLE waits[2] = {request->event(), FCancel};
+    if (::WaitForMultipleObjects(2, waits, FALSE, std::min<DWORD>(timeoutMs, kLongestWaitMs)) == WAIT_OBJECT_0) {
+      DWORD transferred = 0;
+      if (::GetOverlappedResult(FHandle, request->overlapped(), &transferred, FALSE))
+        return static_cast<std::int32_t>(transferred);
+      noteFailure(::GetLastError());
+      return -1;
+    }
+    ::CancelIoEx(FHandle, request->overlapped());
+    if (::WaitForSingleObject(request->event(), kCancelWaitMs) == WAIT_OBJECT_0) {
+      DWORD transferred = 0;
+      if (!::GetOverlappedResult(FHandle, request->overlapped(), &transferred, FALSE)) {
+        const DWORD code = ::GetLastError();
+        if (code != ERROR_OPERATION_ABORTED) noteFailure(code);
+      }
+      return -1;
+    }
+    abandon(std::move(request));
+    stillThere();
     return -1;
+  }
+
+  // A request that ignored its cancellation stays alive, and so does the
+  // buffer it transfers, until the device is closed (see the destructor).
+  void abandon(std::unique_ptr<TCommRequest> request) {
+    AddLog(FName + ": a request did not end when cancelled; it is left to the system");
+    std::lock_guard<std::mutex> guard(FAbandonLock);
+    FAbandoned.push_back(std::move(request));
+  }
+
+  // After a failed event wait: the device may be gone; a port that fails
+  // every wait at once is asked again only after a pause.
+  TWait afterFailedWait(DWORD code, DWORD bound) {
+    noteFailure(code);
+    return waitForStop(FGone.load() ? bound : std::min(bound, kHealthCheckMs));
+  }
+
+  TWait waitForStop(DWORD timeoutMs) {
+    return ::WaitForSingleObject(FStop, timeoutMs) == WAIT_OBJECT_0 ? TWait::Stopped : TWait::Timeout;
+  }
+
+  // A failure that does not itself say the device is gone (an aborted
+  // request: Windows aborts the pending requests of a removed adapter, and
+  // so does a purge) is judged by asking the port for its status.
+  void noteFailure(DWORD code) {
+    if (MeansDeviceGone(code))
+      noteGone(code);
+    else
+      stillThere();
+  }
+
+  bool stillThere() {
+    DWORD errors = 0;
+    COMSTAT stat{};
+    if (::ClearCommError(FHandle, &errors, &stat)) {
+      FUnreportedErrors.fetch_or(errors);  // the next ClearError reports them
+      return true;
+    }
+    noteGone(::GetLastError());
+    return !FGone.load();
+  }
+
+  void noteGone(DWORD code) {
+    if (!MeansDeviceGone(code) || FGone.exchange(true)) return;
+    AddLog(FName + ": the device is gone (" + SystemMessage(code) + ", error " + std::to_string(code) + ")");
   }
 
   void endEventRequest() {
@@ -178,19 +296,24 @@ class TWin32Device final : public TSerialDevice {
     // A new event mask ends a pending WaitCommEvent at once (the documented
     // way; wine honours it where it does not honour CancelIoEx on it).
     ::SetCommMask(FHandle, 0);
-    ::CancelIoEx(FHandle, &FEventRequest);
-    DWORD ignored = 0;
-    ::GetOverlappedResult(FHandle, &FEventRequest, &ignored, TRUE);
+    ::CancelIoEx(FHandle, FEventRequest->overlapped());
+    if (::WaitForSingleObject(FEventRequest->event(), kCancelWaitMs) != WAIT_OBJECT_0)
+      abandon(std::move(FEventRequest));
     FOutstanding = false;
   }
 
   const HANDLE FHandle;
+  const std::string FName;
+  const std::string FIdentity;
   const HANDLE FCancel;
   const HANDLE FStop;
   std::mutex FSettingsLock;
+  std::atomic<bool> FGone{false};
+  std::atomic<DWORD> FUnreportedErrors{0};  // CE_ flags that a health check cleared
+  std::mutex FAbandonLock;
+  std::vector<std::unique_ptr<TCommRequest>> FAbandoned;
   // Used by the event thread alone.
-  OVERLAPPED FEventRequest{};
-  DWORD FEventMask = 0;
+  std::unique_ptr<TCommRequest> FEventRequest;
   bool FOutstanding = false;
 };
 
@@ -199,19 +322,12 @@ HANDLE OpenHandle(const std::string& name) {
                        FILE_FLAG_OVERLAPPED | FILE_FLAG_WRITE_THROUGH, nullptr);
 }
 
-std::string SystemMessage(DWORD code) {
-  char* text = nullptr;
-  const DWORD n =
-      ::FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                       nullptr, code, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-  std::string message = n ? std::string(text, n) : "error " + std::to_string(code);
-  if (text) ::LocalFree(text);
-  while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == '.'))
-    message.pop_back();
-  return message;
-}
-
 }  // namespace
+
+HANDLE NativeHandleOf(const TSerialDevice& device) {
+  const auto* win32 = dynamic_cast<const TWin32Device*>(&device);
+  return win32 ? win32->handle() : INVALID_HANDLE_VALUE;
+}
 
 std::string TSerialDevice::PathOf(const std::string& deviceName) { return deviceName; }
 
@@ -225,12 +341,13 @@ std::shared_ptr<TSerialDevice> TSerialDevice::Open(const std::string& deviceName
     error = {static_cast<int>(code), SystemMessage(code)};
     return nullptr;
   }
-  auto device = std::make_shared<TWin32Device>(handle);
+  auto device = std::make_shared<TWin32Device>(handle, deviceName, DeviceIdentity(handle, deviceName));
   if (!device->eventsOk()) {
     const DWORD code = ::GetLastError();
     error = {static_cast<int>(code), SystemMessage(code)};
     return nullptr;
   }
+  device->SetLine();
   error = {};
   return device;
 }

@@ -19,20 +19,28 @@ pass() { echo "ok: $*"; }
 dosPath() { local p=${1//\//\\}; echo "Z:$p"; }
 
 # onCom5 SUMMARY OUTPUT COMMAND...: runs a Windows program under wine with
-# COM5 linked to a simulated module that expects the Polish-named package;
-# the simulator's summary goes to SUMMARY, the program's output to OUTPUT.
-# Sets `code` to the program's exit code.
+# COM5 linked to a simulated module that expects the Polish-named package
+# (and takes the options in simOptions); the simulator's summary goes to
+# SUMMARY, the program's output to OUTPUT. The port is left as a terminal
+# program may leave one, XON/XOFF both ways and hardware flow on: the
+# program must make the line it needs. Sets `code` to the program's exit
+# code and `seconds` to how long it ran.
+simOptions=()
 onCom5() {
-  local summary=$1 output=$2
+  local summary=$1 output=$2 pts started
   shift 2
-  "$linux/vornsim" --expect-package "$polish" --json "$summary" >"$work/sim.out" &
+  "$linux/vornsim" --expect-package "$polish" --json "$summary" "${simOptions[@]}" >"$work/sim.out" &
   sim=$!
   for _ in $(seq 50); do [ -s "$work/sim.out" ] && break; sleep 0.1; done
+  pts=$(head -n 1 "$work/sim.out")
+  stty -F "$pts" ixon ixoff crtscts
+  started=$(date +%s%N)
   set +e
-  "$wine" --com "5=$(head -n 1 "$work/sim.out")" "$@" >"$output" 2>&1
+  "$wine" --com "5=$pts" "$@" >"$output" 2>&1
   code=$?
   set -e
-  kill "$sim"
+  seconds=$(( ($(date +%s%N) - started) / 1000000000 ))
+  kill "$sim" 2>/dev/null || true
   wait "$sim" || true
   sim=
 }
@@ -77,6 +85,21 @@ else
   cat "$work/cli.out" "$work/sim.json" >&2 || true
 fi
 
+# The module's end of the line closed in the middle of writing, as when the
+# adapter is pulled: the run ends with exit 1 within 15 s (wine's start
+# included), the log saying the device has gone.
+simOptions=(--die-after-records 20)
+onCom5 "$work/die.json" "$work/die.out" "$windows/vornflash-cli.exe" --port COM5 --package "$(dosPath "$polish")" \
+  --yes --quiet --log "$(dosPath "$work/die.log")"
+simOptions=()
+if [ "$code" = 1 ] && [ "$seconds" -lt 15 ] && grep -q "COM5: the device is gone" "$work/die.log"; then
+  pass "vornflash-cli.exe with the line gone while writing: exit 1 after ${seconds} s, the device gone"
+else
+  fail "vornflash-cli.exe with the line gone while writing: exit $code after ${seconds} s"
+  cat "$work/die.out" >&2
+  tail -n 20 "$work/die.log" >&2 || true
+fi
+
 # The window, clicked through as an operator would, through COM5.
 if [ -x "$windows/vornflash.exe" ]; then
   WINEQT_QPA_PLATFORM=offscreen onCom5 "$work/window.json" "$work/walk.out" "$windows/vornflash-walk.exe" \
@@ -109,7 +132,7 @@ else
 fi
 
 # Ctrl-C (wine turns SIGINT into the console's Ctrl+C) while a silent module
-# is being looked for: broken off before the erase, exit 3.
+# is being looked for: broken off before the erase within a second, exit 3.
 python3 -c 'import os, pty, time; m, s = pty.openpty(); print(os.ttyname(s), flush=True); time.sleep(60)' \
   >"$work/silent.out" &
 silent=$!
@@ -118,16 +141,18 @@ for _ in $(seq 50); do [ -s "$work/silent.out" ] && break; sleep 0.1; done
 cli=$!
 for _ in $(seq 100); do grep -q "Identyfikacja" "$work/ctrlc.out" && break; sleep 0.1; done
 sleep 1
+interrupted=$(date +%s%N)
 pkill -INT -f "vornflash-cli.exe --port COM6" || true
 set +e
 wait "$cli"
 code=$?
 set -e
+ms=$(( ($(date +%s%N) - interrupted) / 1000000 ))
 kill "$silent" 2>/dev/null || true
-if [ "$code" = 3 ] && grep -q "Przerwano" "$work/ctrlc.out"; then
-  pass "vornflash-cli.exe and Ctrl+C before the erase: exit 3, broken off"
+if [ "$code" = 3 ] && grep -q "Przerwano" "$work/ctrlc.out" && [ "$ms" -le 1000 ]; then
+  pass "vornflash-cli.exe and Ctrl+C before the erase: exit 3 after ${ms} ms, broken off"
 else
-  fail "vornflash-cli.exe and Ctrl+C: exit $code"
+  fail "vornflash-cli.exe and Ctrl+C: exit $code after ${ms} ms"
   cat "$work/ctrlc.out" >&2
 fi
 

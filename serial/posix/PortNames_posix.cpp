@@ -1,0 +1,16 @@
+#include "PortNames.h"
+
+#include <filesystem>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+#include "SerialDevice.h"
+
+bool IsPseudoTerminal(const std::string& deviceName) {
+  // Judged by the device itself, not by how it is named: "/dev/pts/../ttyS0"
+  // is a real port.
+  struct stat st {};
+  if (::stat(TSerialDevice::PathOf(deviceName).c_str(), &st) != 0 || !S_ISCHR(st.st_mode)) return false;
+  const unsigned maj = major(st.st_rdev);
+  return maj >= 136 && maj <= 143;  // Unix 98 pseudo-terminal slaves
+}
