@@ -1,14 +1,20 @@
 // vornflash-cli: the headless twin of the wizard, on the same engine.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "StandardStreams.h"
 #include "Console.h"
 #include "ConsoleView.h"
 #include "FileSystem.h"
 #include "LogStore.h"
 #include "MainThread.h"
 #include "MessageHook.h"
+#include "PortNames.h"
 #include "RcDane.h"
 #include "SimProcess.h"
 #include "UFlasher.h"
@@ -45,51 +51,89 @@ struct TOptions {
   unsigned timeScale = 1;
 };
 
-bool Parse(const std::vector<std::string>& args, TOptions& o) {
+// Reads the arguments; answers what is wrong with them, or nothing.
+std::string Parse(const std::vector<std::string>& args, TOptions& o) {
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string& a = args[i];
+    std::string problem;
     auto value = [&](std::string& into) {
-      if (i + 1 >= args.size()) return false;
+      if (i + 1 >= args.size()) {
+        problem = a + " needs a value";
+        return;
+      }
       into = args[++i];
-      return true;
     };
     if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--version") {
       o.version = true;
     } else if (a == "--port") {
-      if (!value(o.port)) return false;
+      // TODO(bench): several ports at once.
+      if (!o.port.empty()) return "--port given more than once";
+      value(o.port);
+      if (problem.empty() && o.port.empty()) problem = "--port needs a device";
     } else if (a == "--package") {
-      if (!value(o.package)) return false;
+      value(o.package);
     } else if (a == "--log") {
-      if (!value(o.log)) return false;
-    } else if (a == "--yes") {
-      if (o.answer == TAnswer::No) return false;
-      o.answer = TAnswer::Yes;
-    } else if (a == "--no") {
-      if (o.answer == TAnswer::Yes) return false;
-      o.answer = TAnswer::No;
-    } else if (a == "--quiet")
+      value(o.log);
+      if (problem.empty() && o.log.empty()) problem = "--log needs a file name";
+    } else if (a == "--yes" || a == "--no") {
+      const TAnswer answer = a == "--yes" ? TAnswer::Yes : TAnswer::No;
+      if (o.answer != TAnswer::Ask && o.answer != answer) return "--yes and --no cannot be given together";
+      o.answer = answer;
+    } else if (a == "--quiet") {
       o.quiet = true;
-    else if (a == "--time-scale") {
+    } else if (a == "--time-scale") {
       std::string v;
-      if (!value(v) || v.empty() || v.find_first_not_of("0123456789") != std::string::npos || v.size() > 3)
-        return false;
-      o.timeScale = static_cast<unsigned>(std::stoul(v));
-      if (o.timeScale == 0) return false;
-    } else if (a == "--demo")
+      value(v);
+      if (problem.empty() &&
+          (v.empty() || v.find_first_not_of("0123456789") != std::string::npos || v.size() > 3 || std::stoul(v) == 0))
+        problem = "--time-scale takes a whole number from 1 to 999, not \"" + v + "\"";
+      if (problem.empty()) o.timeScale = static_cast<unsigned>(std::stoul(v));
+    } else if (a == "--demo") {
       o.demo = true;
-    else if (a == "--list-ports")
+    } else if (a == "--list-ports") {
       o.listPorts = true;
-    else
-      return false;
+    } else {
+      problem = "unknown option " + a;
+    }
+    if (!problem.empty()) return problem;
   }
-  if (o.help || o.version) return true;
-  if (o.listPorts) return o.port.empty() && !o.demo;
+  if (o.help || o.version) return {};
+  if (o.listPorts) return o.port.empty() && !o.demo ? std::string() : "--list-ports takes no port and no --demo";
+  if (o.demo && !o.port.empty()) return "--demo and --port cannot be given together";
+  if (!o.demo && o.port.empty()) return "no port: give --port DEVICE (or --demo)";
   // A faster clock would cut a real module's erase short: only a simulated
   // module, which lives on a pseudo-terminal, may be run faster.
-  if (o.timeScale > 1 && !o.demo && o.port.rfind("/dev/pts/", 0) != 0) return false;
-  return o.demo != !o.port.empty();
+  if (o.timeScale > 1 && !o.demo && !IsPseudoTerminal(o.port))
+    return "--time-scale is for a simulated module only, and " + o.port + " is no pseudo-terminal";
+  return {};
+}
+
+int UsageError(const std::string& problem) {
+  std::cerr << "vornflash-cli: " << problem << "\nTry 'vornflash-cli --help' for more.\n";
+  return kExitUsage;
+}
+
+// Where the log is to go must take it before anything is sent: a run that
+// programs the module and then loses its log (or writes it over the package
+// it just wrote) helps nobody. Answers what is wrong, or nothing; the file
+// exists (empty if new) afterwards.
+std::string LogTargetProblem(const std::string& log, const std::string& package) {
+  namespace fs = std::filesystem;
+  const fs::path path = PathFromUtf8(log);
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (fs::exists(status)) {
+    if (!fs::is_regular_file(status))
+      return "the log " + log + " names " + (fs::is_directory(status) ? "a folder" : "something") + ", not a file";
+    if (!package.empty() && fs::equivalent(path, PathFromUtf8(package), ec))
+      return "the log " + log + " is the package file " + package;
+  }
+  std::FILE* file = OpenFile(log, "ab");
+  if (file == nullptr) return "the log " + log + " cannot be written: " + std::strerror(errno);
+  std::fclose(file);
+  return {};
 }
 
 int ListPorts() {
@@ -102,12 +146,12 @@ int ListPorts() {
 #endif
 }
 
-bool SaveLog(const std::string& path) {
-  if (path.empty()) return true;
+// A log that cannot be written at the end does not change how the run
+// ended; the operator learns where it could not go.
+void SaveLog(const std::string& path) {
+  if (path.empty()) return;
   std::string error;
-  if (LogStore().SaveAndClear(path, error)) return true;
-  std::cerr << "vornflash-cli: " << error << "\n";
-  return false;
+  if (!LogStore().SaveAndClear(path, error)) std::cerr << "vornflash-cli: the log is lost: " << error << "\n";
 }
 
 std::size_t PackageDataBytes() {
@@ -119,9 +163,11 @@ std::size_t PackageDataBytes() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  EnsureStandardStreams();
   PrepareConsole();
   TOptions options;
-  if (!Parse(ProgramArguments(argc, argv), options)) return Usage();
+  if (const std::string problem = Parse(ProgramArguments(argc, argv), options); !problem.empty())
+    return UsageError(problem);
   if (options.help) return Usage(std::cout, 0);
   if (options.version) {
     std::cout << "vornflash-cli " << VORN_VERSION << " (built-in package " << BuiltinPackageVersion() << ")\n";
@@ -136,6 +182,10 @@ int main(int argc, char** argv) {
   if (!options.package.empty() && !IsRegularFile(options.package)) {
     std::cerr << "vornflash-cli: no package file " << options.package << "\n";
     return kExitBadPackage;
+  }
+  if (!options.log.empty()) {
+    if (const std::string problem = LogTargetProblem(options.log, options.package); !problem.empty())
+      return UsageError(problem);
   }
   std::string refusal;
   if (!LoadPackage(options.package, refusal)) {
@@ -191,14 +241,27 @@ int main(int argc, char** argv) {
     // A signal while the question was open reads as its No.
     const bool declined = view.declined() && !(InterruptRequested() || HangUpRequested());
     const TRunEnd end = run.end(declined);
+    const TDataMod& mod = run.dataMod();
     if (end == TRunEnd::Broken || (view.declined() && !declined)) {
-      view.showStep(TStepCode::Broken);
       code = kExitBroken;
+      if (mod.getStep() == TStepCode::Restart) {
+        // Every record was acknowledged: only the restart's answer was missing.
+        std::cout << "Broken off after the whole program was written: the module's restart was not confirmed.\n";
+      } else {
+        view.showStep(TStepCode::Broken);
+      }
     } else {
       code = ExitCodeOf(end);
       if (end == TRunEnd::Programmed && !options.quiet) std::cout << PanelCaption(TPanel::LeaveService) << "\n";
     }
+    if (!mod.failureReason().empty()) {
+      if (end == TRunEnd::Error)
+        std::cerr << "vornflash-cli: " << mod.failureReason() << "\n";
+      else if (end == TRunEnd::Programmed)
+        std::cerr << "vornflash-cli: every record was written, but the module's restart was not confirmed: "
+                  << mod.failureReason() << "\n";
+    }
   }
-  if (!SaveLog(options.log) && code == kExitProgrammed) code = kExitError;
+  SaveLog(options.log);
   return code;
 }

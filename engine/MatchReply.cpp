@@ -14,15 +14,17 @@ bool Agrees(std::uint8_t expected, std::uint8_t received) {
 
 }  // namespace
 
-bool MatchReply(const TBytes& expected, const std::uint8_t* received, int count) {
+bool MatchReply(const TBytes& expected, const std::uint8_t* received, int count, std::size_t exactTail) {
   const auto len = static_cast<int>(expected.size());
+  const int firstExact = len - static_cast<int>(std::min(exactTail, expected.size()));
   if (len == 0 || count < len) return false;
   if (std::search(received, received + count, expected.begin(), expected.end()) != received + count) return true;
   int matched = 0;
   for (int q = 1; q <= count; ++q) {
     // Past the expected reply every position is compared with 0.
     const std::uint8_t e = q <= len ? expected[q - 1] : 0;
-    if (Agrees(e, received[q - 1])) {
+    const bool agrees = q > firstExact && q <= len ? received[q - 1] == e : Agrees(e, received[q - 1]);
+    if (agrees) {
       ++matched;
     } else if (matched > 0) {
       return false;

@@ -22,14 +22,33 @@ const TStepTiming& TimingOf(TStepCode code) { return StepInfo(code).Timing; }
 
 }  // namespace
 
+bool TDataMod::portLost(TStepCode step) {
+  const TStepTiming& timing = StepInfo(step).Timing;
+  if (timing.OnTimeout == C::None) return false;  // not a step that waits for the module
+  std::string reason;
+  switch (Comm.DeviceLoss()) {
+    case TComm64::TDeviceLoss::Gone: reason = "the adapter was pulled or the port vanished"; break;
+    case TComm64::TDeviceLoss::Replaced:
+      reason = "the port's name now reaches another device than the one the run started on";
+      break;
+    case TComm64::TDeviceLoss::None:
+      // A step that falls to another at its limit (the address scan) reopens
+      // the port there, which starts a new event thread.
+      if (Comm.EventsFailed() && timing.OnTimeout == C::Error)
+        reason = "the serial port stopped reporting received bytes";
+      break;
+  }
+  if (reason.empty()) return false;
+  // No answer can arrive any more: waiting for the limit would only hide
+  // why. The restart's limit ends the run as finished (every record was
+  // acknowledged), and so does this.
+  fail(reason, timing.OnTimeout == C::Finished ? C::Finished : C::Error);
+  return true;
+}
+
 TStepCode TDataMod::doStep() {
   const TStepCode step = FStepCode.load();
-  if (Comm.EventsFailed() && StepInfo(step).Timing.OnTimeout == C::Error) {
-    // No answer can arrive any more: waiting for the limit would only hide why.
-    AddLog("doStep(): the serial port stopped reporting received bytes");
-    setStep(C::Error);
-    return FStepCode.load();
-  }
+  if (portLost(step)) return FStepCode.load();
   switch (step) {
     case C::AskIdentification: getVersionAppli(); break;
     case C::ResetIntoLoader: resetIWejscieWBoot(); break;
@@ -245,7 +264,7 @@ void TDataMod::progLn() {
     return;
   }
   FPercent = static_cast<std::int32_t>(std::nearbyint(static_cast<double>(FRecordIndex) / n * 100.0));
-  if (matchExpected()) {
+  if (matchExpected(kAckKeyBytes)) {
     if (FLastRecord) {
       setStep(C::Restart);
       return;
@@ -270,8 +289,12 @@ void TDataMod::progLn() {
     const TLDane& record = LDaneList[static_cast<std::size_t>(FRecordIndex)];
     const bool last = FRecordIndex >= n - 1;
     TBytes expected = recordReply(record, last);
-    // wOczek still holds the reply just taken for the step before.
-    if (expected == wOczek && !lineQuiet()) return;
+    // wOczek still holds the reply just taken for the step before. Where a
+    // late or doubled copy of it would pass for this record's answer, the
+    // frame waits until the line has been quiet.
+    if (!wOczek.empty() && MatchReply(expected, wOczek.data(), static_cast<int>(wOczek.size()), kAckKeyBytes) &&
+        !lineQuiet())
+      return;
     FLastRecord = last;
     FFrameKey = record.Key;
     frame = recordFrame(record);

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 
 #include "LogStore.h"
 #include "MainThread.h"
@@ -48,7 +49,9 @@ bool TDataMod::startProc() {
   FRunning = true;
   FStopRequested = false;
   emptyReceived();
+  FFailure.clear();
   Comm.setBaudRate(cbr19200);
+  Comm.unpinDevice();
   if (!Comm.Open()) {
     AddLog("startProc()->not Comm.Open(): Start process");
     setStep(TStepCode::Error);
@@ -57,6 +60,7 @@ bool TDataMod::startProc() {
     return false;
   }
   AddLog("startProc(): Start process");
+  Comm.pinDevice();
   FAddress = 0;
   setStep(TStepCode::AskIdentification);
   {
@@ -106,6 +110,12 @@ void TDataMod::setStep(TStepCode code) {
   emptyReceived();
 }
 
+void TDataMod::fail(const std::string& reason, TStepCode next) {
+  FFailure = reason;
+  AddLog("doStep(): " + reason);
+  setStep(next);
+}
+
 void TDataMod::emptyReceived() {
   std::lock_guard<std::mutex> guard(FRxLock);
   FRxCount = 0;
@@ -121,10 +131,10 @@ int TDataMod::receivedCount() const {
   return FRxCount;
 }
 
-bool TDataMod::matchExpected() {
+bool TDataMod::matchExpected(std::size_t exactTail) {
   if (!FReplyAwaited) return false;
   std::lock_guard<std::mutex> guard(FRxLock);
-  return MatchReply(wOczek, FRxBuf, FRxCount);
+  return MatchReply(wOczek, FRxBuf, FRxCount, exactTail);
 }
 
 void TDataMod::sendAwaitingReply(const TBytes& frame) {
@@ -226,26 +236,30 @@ void TDataMod::SendFrame(const TBytes& frame) {
 void TDataMod::CommRxCharSignal(TComm64*, std::int32_t Count) {
   if (Count <= 0) return;
   std::lock_guard<std::mutex> guard(FRxLock);
-  const std::int32_t n = std::min(Count, kRxBufSize - FRxCount);
-  if (n > 0) {
+  bool appended = false;
+  // Everything announced is read now: bytes left waiting in the driver would
+  // be read after the next frame went out and taken for its answer.
+  for (std::int32_t rest = Count; rest > 0;) {
+    std::uint8_t incoming[kRxBufSize];
     // Count only what the read delivered: a short or failed read adds
     // nothing that never arrived.
-    const std::int32_t got = Comm.Read(FRxBuf + FRxCount, n);
-    if (got <= 0) return;
-    AddLog("RX:" + HexDump(FRxBuf + FRxCount, static_cast<std::size_t>(got)));
-    FRxCount += got;
-    wakeWorker();
-    if (got < n) return;
-  }
-  // Bytes that find no room never enter the buffer. Left waiting in the
-  // driver they would be read after the next frame went out and taken for
-  // its answer, so they are read now and dropped (and logged, like all).
-  for (std::int32_t rest = Count - n; rest > 0;) {
-    std::uint8_t scratch[kRxBufSize];
-    const std::int32_t got = Comm.Read(scratch, std::min(rest, kRxBufSize));
-    if (got <= 0) return;
-    AddLog("RX:" + HexDump(scratch, static_cast<std::size_t>(got)));
-    AddLog("CommRxCharSignal(): the receive buffer is full, the bytes above are dropped");
+    const std::int32_t got = Comm.Read(incoming, std::min(rest, kRxBufSize));
+    if (got <= 0) break;
     rest -= got;
+    AddLog("RX:" + HexDump(incoming, static_cast<std::size_t>(got)));
+    // An answer is the last thing to arrive, so when the buffer is full the
+    // oldest bytes (noise on a poor line, while an erase takes its time)
+    // make room for the newest.
+    const std::int32_t dropped = std::max(0, FRxCount + got - kRxBufSize);
+    if (dropped > 0) {
+      std::memmove(FRxBuf, FRxBuf + dropped, static_cast<std::size_t>(FRxCount - dropped));
+      FRxCount -= dropped;
+      AddLog("CommRxCharSignal(): the receive buffer is full, the oldest " + std::to_string(dropped) +
+             " bytes are dropped");
+    }
+    std::memcpy(FRxBuf + FRxCount, incoming, static_cast<std::size_t>(got));
+    FRxCount += got;
+    appended = true;
   }
+  if (appended) wakeWorker();
 }

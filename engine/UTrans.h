@@ -41,6 +41,9 @@ class TDataMod {
   // acknowledgement would read exactly like the one just taken: a late or
   // doubled copy of that one must not pass for the new record's.
   static constexpr std::uint32_t kQuietMs = 50;
+  // The bytes at the end of a record's acknowledgement that depend on the
+  // record's key: they are what tells it from the previous record's answer.
+  static constexpr std::size_t kAckKeyBytes = 1;
 
   explicit TDataMod(TWizardView* view = nullptr);
   ~TDataMod();
@@ -85,6 +88,9 @@ class TDataMod {
   std::uint32_t stepStart() const { return FStepStart; }
   std::uint32_t lastSend() const { return FLastSend; }
   const std::string& identText() const { return FIdentText; }
+  // Why the last run ended in an error where the step alone does not say
+  // it (empty otherwise); read once the worker has ended.
+  const std::string& failureReason() const { return FFailure; }
   const std::string& question() const { return FQuestion; }
   void clearQuestion() { FQuestion.clear(); }
   // The cycle of step 15 goes on where the last run left it.
@@ -133,7 +139,8 @@ class TDataMod {
 
   std::uint32_t now() const { return FTicks(); }
   std::uint16_t drawKey();
-  bool matchExpected();
+  // `exactTail`: see MatchReply; a record's acknowledgement passes kAckKeyBytes.
+  bool matchExpected(std::size_t exactTail = 0);
   // Empties the received bytes, sends a frame whose reply is wOczek and
   // from then on takes that reply as the answer to it.
   void sendAwaitingReply(const TBytes& frame);
@@ -141,6 +148,10 @@ class TDataMod {
   // meanwhile are dropped and restart the wait.
   bool lineQuiet();
   void emptyReceived();
+  // Logs the reason, keeps it for the front ends and enters `next`.
+  void fail(const std::string& reason, TStepCode next = TStepCode::Error);
+  // Ends the run at once when the port can bring no answer any more.
+  bool portLost(TStepCode step);
   void wakeWorker();
   TBytes appFrame(std::uint8_t command) const;
   TBytes recordFrame(const TLDane& record) const;
@@ -193,6 +204,7 @@ class TDataMod {
   TModuleIdent FIdent;
   std::string FIdentText;
   std::string FQuestion;
+  std::string FFailure;
 };
 
 // The worker thread of one run: calls doStep when bytes arrive, when a step

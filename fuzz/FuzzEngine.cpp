@@ -3,7 +3,9 @@
 // right one, one with a lost high bit, stale ones, another record's, noise.
 // The invariant: a record counts as acknowledged only after its own frame
 // went out, and only for bytes that arrived after that and agree with its
-// expected reply.
+// expected reply, the byte that carries its key exactly. Where the previous
+// record's answer reads like its own, its frame went out only after a quiet
+// line, so that no late copy of that answer can pass for its own.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -25,6 +27,13 @@ namespace {
 
 bool Agrees(unsigned e, unsigned r) { return r == e || (r | 0x80u) == e || (r | 0x40u) == e; }
 
+// A record's acknowledgement: marker and address may have lost a high bit,
+// its last byte (which the record's key decides) may not.
+bool AgreesAt(const TBytes& expected, std::size_t q, unsigned r) {
+  if (q + 1 == expected.size()) return r == expected[q];
+  return Agrees(q < expected.size() ? expected[q] : 0, r);
+}
+
 // True when some tail of `bytes` holds `expected` as the engine may judge it.
 bool SomeTailAgrees(const TBytes& expected, const TBytes& bytes) {
   for (std::size_t from = 0; from < bytes.size(); ++from) {
@@ -34,7 +43,7 @@ bool SomeTailAgrees(const TBytes& expected, const TBytes& bytes) {
     std::size_t matched = 0;
     bool broken = false;
     for (std::size_t q = 0; q < tail.size() && !broken; ++q) {
-      if (Agrees(q < expected.size() ? expected[q] : 0, tail[q]))
+      if (AgreesAt(expected, q, tail[q]))
         ++matched;
       else if (matched > 0)
         broken = true;
@@ -124,10 +133,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     mod.setStep(start);
 
     std::vector<bool> sent(n, false);
+    // How long the line had been quiet when each record's frame first went out.
+    std::vector<std::uint32_t> quietBeforeFirstSend(n, 0);
+    std::uint32_t lastDeliveryAt = ticks - 1'000'000;
     TBytes sinceSend, lastDelivery;
     auto deliver = [&](TBytes bytes) {
       if (bytes.empty()) return;
       lastDelivery = bytes;
+      lastDeliveryAt = ticks;
       sinceSend.insert(sinceSend.end(), bytes.begin(), bytes.end());
       auto& incoming = ScriptedLine().incoming;
       incoming.insert(incoming.end(), bytes.begin(), bytes.end());
@@ -185,6 +198,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           for (const auto& line : LogStore().Lines()) std::fprintf(stderr, "  %s\n", line.c_str());
           Fail("a record taken as written without its acknowledgement after its frame");
         }
+        if (i > 0) {
+          const TBytes own = Acknowledgement(LDaneList[i], i + 1 == n, mod.address());
+          if (SomeTailAgrees(own, Acknowledgement(LDaneList[i - 1], false, mod.address())) &&
+              quietBeforeFirstSend[i] < TDataMod::kQuietMs)
+            Fail("a record whose answer reads like the previous one's went out on a line that was not quiet");
+        }
       }
       for (const TBytes& frame : ScriptedLine().written) {
         sinceSend.clear();
@@ -194,6 +213,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (frame[2] != mod.address()) Fail("a record frame for another address");
         if (after != C::WriteRecord || it->second != static_cast<std::size_t>(index))
           Fail("a record frame out of turn");
+        if (!sent[it->second]) quietBeforeFirstSend[it->second] = ticks - lastDeliveryAt;
         sent[it->second] = true;
       }
       if (after == C::Error || after == C::Finished || after == C::AwaitAnswer) break;

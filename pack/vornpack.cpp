@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "StandardStreams.h"
 #include "Console.h"
 #include "FileSystem.h"
 #include "MessageHook.h"
@@ -195,6 +196,7 @@ int Build(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  EnsureStandardStreams();
   std::vector<std::string> args = ProgramArguments(argc, argv);
   args.erase(args.begin());
   if (args.empty()) return Usage();

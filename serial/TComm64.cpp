@@ -1,5 +1,7 @@
 #include "async64.h"
 
+#include <cerrno>
+
 #include "LogStore.h"
 #include "MainThread.h"
 
@@ -23,8 +25,23 @@ bool TComm64::Open() {
   reapStoppedThreads();
   try {
     std::lock_guard<std::mutex> guard(FLock);
+    if (FPinned && FLoss.load() != TDeviceLoss::None) {
+      FLastOpenError = {ENODEV, "the device the port was opened on is gone"};
+      return false;
+    }
     auto device = TSerialDevice::Open(FDeviceName, FLastOpenError);
-    if (!device) return false;
+    if (!device) {
+      // The device a run started on cannot be reached again.
+      if (FPinned) FLoss.store(TDeviceLoss::Gone);
+      return false;
+    }
+    if (FPinned && device->Identity() != FPinnedIdentity) {
+      // The name now leads elsewhere (another adapter, a reused link or
+      // pseudo-terminal): not a byte goes to it.
+      FLoss.store(TDeviceLoss::Replaced);
+      FLastOpenError = {ENODEV, "the port's name now reaches another device"};
+      return false;
+    }
     device->SetQueueSizes(FReadBufferSize, FWriteBufferSize);
     device->SetTimeouts(kReadIntervalMs);
     device->SetBaudRate(BaudRateValue(FBaudRate));
@@ -71,6 +88,10 @@ void TComm64::Close() {
     {
       std::lock_guard<std::mutex> guard(FLock);
       if (FHandle == device) FHandle.reset();
+      if (FPinned && device->Gone()) {
+        TDeviceLoss none = TDeviceLoss::None;
+        FLoss.compare_exchange_strong(none, TDeviceLoss::Gone);
+      }
     }
     device->Cancel();
     device->Purge();
@@ -161,6 +182,32 @@ VORN_PROPERTY(TC32EventType, MonitorEvents, FMonitorEvents)
 VORN_PROPERTY(std::int32_t, ReadBufferSize, FReadBufferSize)
 VORN_PROPERTY(std::int32_t, WriteBufferSize, FWriteBufferSize)
 #undef VORN_PROPERTY
+
+TComm64::TDeviceLoss TComm64::DeviceLoss() const {
+  const TDeviceLoss loss = FLoss.load();
+  if (loss != TDeviceLoss::None) return loss;
+  std::lock_guard<std::mutex> guard(FLock);
+  return FPinned && FHandle && FHandle->Gone() ? TDeviceLoss::Gone : TDeviceLoss::None;
+}
+
+std::string TComm64::DeviceIdentity() const {
+  std::lock_guard<std::mutex> guard(FLock);
+  return FHandle ? FHandle->Identity() : std::string();
+}
+
+void TComm64::pinDevice() {
+  std::lock_guard<std::mutex> guard(FLock);
+  FPinned = true;
+  FPinnedIdentity = FHandle ? FHandle->Identity() : std::string();
+  FLoss.store(TDeviceLoss::None);
+}
+
+void TComm64::unpinDevice() {
+  std::lock_guard<std::mutex> guard(FLock);
+  FPinned = false;
+  FPinnedIdentity.clear();
+  FLoss.store(TDeviceLoss::None);
+}
 
 std::string TComm64::LastOpenError() const {
   std::lock_guard<std::mutex> guard(FLock);

@@ -98,6 +98,18 @@ class TComm64 {
   // True when the event thread of the open port ended on an error: no byte
   // will be announced until the port is opened again.
   bool EventsFailed() const { return FEventsFailed.load(); }
+  // What became of the device the port was pinned to (pinDevice): still
+  // there, gone (an adapter pulled, the line's other end closed), or its
+  // name now reaching another device. Stays until unpinDevice.
+  enum class TDeviceLoss { None, Gone, Replaced };
+  TDeviceLoss DeviceLoss() const;
+  // What tells the open device from another that takes its name later.
+  std::string DeviceIdentity() const;
+  // From here on every Open must reach the device open now, and a device
+  // that went away is not opened again: a run never writes to a device it
+  // did not start on. Needs an open port.
+  void pinDevice();
+  void unpinDevice();
   // Where the events are raised: on the main thread (the default, for
   // handlers that touch what the main thread owns) or on the port's own
   // event thread, for handlers that lock what they touch. The second saves
@@ -129,6 +141,9 @@ class TComm64 {
   // Threads told to stop from inside their own dispatch; joined later.
   std::vector<std::unique_ptr<TC32Thread>> FStopped;
   std::atomic<std::int32_t> FFailCount{0};
+  std::atomic<TDeviceLoss> FLoss{TDeviceLoss::None};
+  bool FPinned = false;  // under FLock, like the identity
+  std::string FPinnedIdentity;
   std::atomic<bool> FEventsFailed{false};
   std::atomic<std::thread::id> FDispatching{};
   std::atomic<std::uint32_t> FTransferTimeoutMs{kTransferTimeoutMs};

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "ModuleProtocol.h"
-#include "PackageBuilder.h"
 #include "UFlasher.h"
 
 namespace {
@@ -69,6 +68,7 @@ bool TModuleSim::parseApplicationFrame(const TLineSettings& line, std::uint64_t 
   while (!FInput.empty() && !(FInput.size() >= 2 && FInput[0] == 0xFF && FInput[1] == 0xFF)) {
     if (FInput.size() == 1 && FInput[0] == 0xFF) return false;
     FInput.erase(FInput.begin());
+    ++FStats.SkippedBytes;
   }
   if (FInput.size() < 6) return false;
   const TBytes frame(FInput.begin(), FInput.begin() + 6);
@@ -115,6 +115,7 @@ bool TModuleSim::parseLoaderFrame(const TLineSettings& line, std::uint64_t nowUs
   while (!FInput.empty() && !(FInput.size() >= 2 && FInput[0] == 0xEE && FInput[1] == 0xEE)) {
     if (FInput.size() == 1 && FInput[0] == 0xEE) return false;
     FInput.erase(FInput.begin());
+    ++FStats.SkippedBytes;
   }
   if (FInput.size() < 6) return false;
   const auto key = static_cast<std::uint16_t>((FInput[3] << 8) | FInput[4]);
@@ -179,7 +180,9 @@ bool TModuleSim::parseLoaderFrame(const TLineSettings& line, std::uint64_t nowUs
       countFrame("erase", rightLine);
       if (address != FOptions.Address) break;
       FMemory.clear();
-      reply(LoaderReply(address, {module::kReplyErased}, running), at + FOptions.EraseMs * 1000ull, true);
+      FEraseEndsAt = at + FOptions.EraseMs * 1000ull;
+      FNextNoiseAt = at;
+      reply(LoaderReply(address, {module::kReplyErased}, running), FEraseEndsAt, true);
       break;
     case module::kOpInvite:
       countFrame("invite", rightLine);
@@ -188,7 +191,7 @@ bool TModuleSim::parseLoaderFrame(const TLineSettings& line, std::uint64_t nowUs
     case module::kOpRestart:
       countFrame("restart", rightLine);
       if (address != FOptions.Address) break;
-      reply(LoaderReply(address, {module::kOpRestart}, running), at, true);
+      if (!FOptions.SilentRestart) reply(LoaderReply(address, {module::kOpRestart}, running), at, true);
       ++FStats.Restarts;
       FInLoader = false;
       break;
@@ -250,20 +253,42 @@ TBytes TModuleSim::wrongAnswer(const TBytes& right, std::uint8_t address, std::u
     case W::Previous: return FLastAck.empty() ? right : FLastAck;
     case W::Random: {
       TBytes noise(6);
-      for (auto& byte : noise) {
-        FRandom ^= FRandom << 13;
-        FRandom ^= FRandom >> 17;
-        FRandom ^= FRandom << 5;
-        byte = static_cast<std::uint8_t>(FRandom >> 24);
-      }
+      for (auto& byte : noise) byte = randomByte();
       return noise;
+    }
+    case W::Near: {
+      TBytes near = right;
+      std::uint8_t& keyByte = near.back();
+      keyByte = (keyByte & 0x80) ? keyByte & 0x7F : (keyByte & 0x40) ? keyByte & 0xBF : keyByte | 0x80;
+      return near;
     }
   }
   return right;
 }
 
-TBytes TModuleSim::Due(std::uint64_t nowUs) {
+std::uint8_t TModuleSim::randomByte() {
+  FRandom ^= FRandom << 13;
+  FRandom ^= FRandom >> 17;
+  FRandom ^= FRandom << 5;
+  return static_cast<std::uint8_t>(FRandom >> 24);
+}
+
+TBytes TModuleSim::noise(std::uint64_t nowUs) {
   TBytes out;
+  if (FOptions.EraseNoisePerSecond <= 0 || FEraseEndsAt == 0) return out;
+  const std::uint64_t gapUs = 1000000ull / static_cast<std::uint64_t>(FOptions.EraseNoisePerSecond);
+  // Noise stops before the answer: it never lands inside it.
+  const std::uint64_t until = std::min(nowUs, FEraseEndsAt - std::min(FEraseEndsAt, gapUs));
+  while (FNextNoiseAt <= until) {
+    out.push_back(randomByte());
+    FNextNoiseAt += gapUs;
+  }
+  if (nowUs >= FEraseEndsAt) FEraseEndsAt = 0;
+  return out;
+}
+
+TBytes TModuleSim::Due(std::uint64_t nowUs) {
+  TBytes out = noise(nowUs);
   while (!FOutput.empty() && FOutput.front().first <= nowUs) {
     out.insert(out.end(), FOutput.front().second.begin(), FOutput.front().second.end());
     FOutput.pop_front();
@@ -275,6 +300,7 @@ std::optional<std::uint64_t> TModuleSim::NextDue() const {
   std::optional<std::uint64_t> next;
   if (!FOutput.empty()) next = FOutput.front().first;
   if (!FInput.empty() && FFrozenUntil > 0 && (!next || FFrozenUntil < *next)) next = FFrozenUntil;
+  if (FOptions.EraseNoisePerSecond > 0 && FEraseEndsAt > 0 && (!next || FNextNoiseAt < *next)) next = FNextNoiseAt;
   return next;
 }
 

@@ -23,11 +23,15 @@ struct TModuleSimOptions {
   bool LineRate = false;           // take the time the real line would
   int DoubleAckMs = 0;             // send every record acknowledgement again, 1 to N ms later
   // Every N-th record frame is not taken and answered wrongly, as kind says.
-  enum class TWrongAnswer { None, AllOnes, OtherAddress, OtherKey, Previous, Random };
+  // Near: the right answer with a high bit of its key byte lost, as another
+  // record's answer may read.
+  enum class TWrongAnswer { None, AllOnes, OtherAddress, OtherKey, Previous, Random, Near };
   TWrongAnswer WrongAnswer = TWrongAnswer::None;
   int WrongAnswerEvery = 0;
-  int FreezeEvery = 0;         // after every N-th record frame the module stops reading ...
-  std::uint32_t FreezeMs = 0;  // ... for this long; what arrives meanwhile waits for it
+  int FreezeEvery = 0;          // after every N-th record frame the module stops reading ...
+  std::uint32_t FreezeMs = 0;   // ... for this long; what arrives meanwhile waits for it
+  int EraseNoisePerSecond = 0;  // line noise (random bytes) while the erase runs
+  bool SilentRestart = false;   // restarts without answering the restart frame
 };
 
 // The line settings under which a frame arrived.
@@ -45,6 +49,7 @@ struct TModuleSimStats {
   int Restarts = 0;
   int WrongAnswers = 0;
   int DoubledAnswers = 0;
+  int SkippedBytes = 0;  // bytes that were no part of a frame
   // The writing phase: from the start of the first record frame to the end
   // of the last answer to a record, and the bytes both ways in between.
   std::uint64_t WritingStartUs = 0, WritingEndUs = 0;
@@ -79,6 +84,9 @@ class TModuleSim {
   bool parseLoaderFrame(const TLineSettings& line, std::uint64_t nowUs);
   void answerRecord(const TBytes& plain, std::uint8_t address, std::uint16_t key, std::uint64_t at);
   TBytes wrongAnswer(const TBytes& right, std::uint8_t address, std::uint16_t key);
+  std::uint8_t randomByte();
+  // Noise bytes due by `nowUs` while an erase runs.
+  TBytes noise(std::uint64_t nowUs);
   // Sends `bytes` once the module has them ready at `atUs` and the line out
   // is free.
   std::uint64_t reply(TBytes bytes, std::uint64_t atUs, bool judged);
@@ -103,6 +111,8 @@ class TModuleSim {
   std::uint64_t FInputFreeAt = 0;   // the line into the module is busy until then
   std::uint64_t FOutputFreeAt = 0;  // the line out of the module is busy until then
   TBytes FLastAck;
+  std::uint64_t FEraseEndsAt = 0;  // while erasing: when the erase is done
+  std::uint64_t FNextNoiseAt = 0;
   std::uint32_t FRandom = 0x9E3779B9u;
   TModuleSimStats FStats;
 };

@@ -18,6 +18,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "StandardStreams.h"
 #include "ModuleSim.h"
 
 namespace {
@@ -29,8 +30,9 @@ int Usage(std::ostream& out = std::cerr, int code = 64) {
   out << "usage: vornsim [--address N] [--no-app] [--version A.B.C] [--date YYYY-MM-DD]\n"
          "               [--devtype N] [--loader-byte HEX] [--erase-ms N] [--drop-reply-every N]\n"
          "               [--clear-bit7] [--die-after-records N] [--line-rate]\n"
-         "               [--double-ack-ms MAX] [--wrong-answer ones|other-address|other-key|previous|random]\n"
-         "               [--wrong-answer-every N] [--freeze-every N --freeze-ms N]\n"
+         "               [--double-ack-ms MAX] [--wrong-answer ones|other-address|other-key|previous|random|near]\n"
+         "               [--wrong-answer-every N] [--freeze-every N --freeze-ms N] [--erase-noise BYTES_PER_S]\n"
+         "               [--silent-restart]\n"
          "               [--expect-package FILE] [--json FILE] [--exit-with-parent]\n"
          "       vornsim --help | --version\n"
          "Plays a VORN module on a new pseudo-terminal, whose device it prints first.\n";
@@ -116,7 +118,8 @@ void WriteJson(const std::string& path, const TModuleSim& sim, const std::string
       << "  \"wrong_line_setting\": " << s.WrongLineSetting << ",\n"
       << "  \"restarts\": " << s.Restarts << ",\n"
       << "  \"wrong_answers\": " << s.WrongAnswers << ",\n"
-      << "  \"doubled_answers\": " << s.DoubledAnswers << ",\n";
+      << "  \"doubled_answers\": " << s.DoubledAnswers << ",\n"
+      << "  \"skipped_bytes\": " << s.SkippedBytes << ",\n";
   if (lineRate && s.WritingEndUs > s.WritingStartUs) {
     // 57600 baud, 11 bits a byte (start, 8 data, 2 stop): the line's own time.
     const double wire = static_cast<double>(s.WritingBytes) * 11.0 / 57600.0;
@@ -132,6 +135,7 @@ void WriteJson(const std::string& path, const TModuleSim& sim, const std::string
 }  // namespace
 
 int main(int argc, char** argv) {
+  EnsureStandardStreams();
   TModuleSimOptions options;
   std::string expectPackage, jsonPath;
   try {
@@ -187,6 +191,8 @@ int main(int argc, char** argv) {
           options.WrongAnswer = W::Previous;
         else if (kind == "random")
           options.WrongAnswer = W::Random;
+        else if (kind == "near")
+          options.WrongAnswer = W::Near;
         else
           return Usage();
         if (options.WrongAnswerEvery == 0) options.WrongAnswerEvery = 5;
@@ -194,6 +200,10 @@ int main(int argc, char** argv) {
         options.WrongAnswerEvery = std::stoi(value());
       else if (a == "--freeze-every")
         options.FreezeEvery = std::stoi(value());
+      else if (a == "--silent-restart")
+        options.SilentRestart = true;
+      else if (a == "--erase-noise")
+        options.EraseNoisePerSecond = std::stoi(value());
       else if (a == "--freeze-ms")
         options.FreezeMs = static_cast<std::uint32_t>(std::stoul(value()));
       else if (a == "--expect-package")

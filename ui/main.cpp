@@ -4,6 +4,7 @@
 #include <QTimer>
 #include <iostream>
 
+#include "StandardStreams.h"
 #include "MainThread.h"
 #include "MainThreadPump.h"
 #include "MessageHook.h"
@@ -39,6 +40,7 @@ bool AnswerHelpOrVersion(int argc, char** argv, int& code) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  EnsureStandardStreams();
   if (int code = 0; AnswerHelpOrVersion(argc, argv, code)) return code;
   FAbout = nullptr;
   QApplication app(argc, argv);

@@ -7,9 +7,13 @@
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 #if defined(__linux__)
@@ -21,6 +25,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
 
 int RemainingMs(Clock::time_point deadline) {
   const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
@@ -163,7 +168,10 @@ class TPosixDevice final : public TSerialDevice {
         continue;
       }
       if (n < 0 && errno == EINTR) continue;
-      if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return -1;
+      if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+        noteFailure(errno);
+        return -1;
+      }
       if (waitFor(POLLOUT, RemainingMs(deadline)) <= 0) return -1;
     }
     FTxPending.store(true);
@@ -192,8 +200,10 @@ class TPosixDevice final : public TSerialDevice {
         got += static_cast<std::int32_t>(n);
         FReadCount.fetch_add(static_cast<std::uint32_t>(n));
       } else if (n == 0) {
-        return got;  // readable yet empty: the other side is gone
+        FGone.store(true);  // readable yet empty: the other side is gone
+        return got;
       } else if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) {
+        noteFailure(errno);
         return got > 0 ? got : -1;
       }
     }
@@ -245,9 +255,21 @@ class TPosixDevice final : public TSerialDevice {
         // pseudo-terminal closed): nothing will arrive, so wait for the stop
         // only. Reads and writes fail on their own and close the port.
         FHungUp = true;
+        FGone.store(true);
       }
     }
   }
+
+  std::string Identity() const override { return FIdentity; }
+  bool Gone() const override {
+    if (FGone.load()) return true;
+    // Asked before the port is closed to switch its settings: a hang-up
+    // that the event thread has not looked at yet counts too.
+    pollfd p{FFd, 0, 0};
+    if (::poll(&p, 1, 0) == 1 && (p.revents & (POLLHUP | POLLERR | POLLNVAL))) FGone.store(true);
+    return FGone.load();
+  }
+  void setIdentity(std::string identity) { FIdentity = std::move(identity); }
 
   void StopEvents() override {
     FStopped.store(true);
@@ -283,6 +305,12 @@ class TPosixDevice final : public TSerialDevice {
     if (edit(t)) ::tcsetattr(FFd, TCSANOW, &t);
   }
 
+  // Errors that say the device itself is no longer there, as opposed to a
+  // transfer that merely failed.
+  void noteFailure(int error) {
+    if (error == EIO || error == ENXIO || error == ENODEV) FGone.store(true);
+  }
+
   // 1 ready, 0 timed out, -1 cancelled or failed.
   int waitFor(short events, int timeoutMs) {
     if (FCancelled.load()) return -1;
@@ -293,7 +321,10 @@ class TPosixDevice final : public TSerialDevice {
       if (ready < 0 || fds[1].revents) return -1;
       if (ready == 0) return 0;
       if (fds[0].revents & events) return 1;
-      if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) return -1;
+      if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+        FGone.store(true);
+        return -1;
+      }
       return 1;
     }
   }
@@ -354,6 +385,8 @@ class TPosixDevice final : public TSerialDevice {
   std::atomic<std::uint32_t> FEventMask{0};
   TPipe FCancel, FStop, FWake;
   std::atomic<bool> FCancelled{false}, FStopped{false}, FTxPending{false};
+  mutable std::atomic<bool> FGone{false};
+  std::string FIdentity;  // set before the device is shared
   std::atomic<std::int32_t> FPendingErrors{0};
   std::atomic<std::uint32_t> FReadCount{0};  // bytes read since the event thread last looked
   // Used by the event thread alone.
@@ -366,6 +399,32 @@ class TPosixDevice final : public TSerialDevice {
   serial_icounter_struct FLastCounts{};
 #endif
 };
+
+// A character device's number, and what the system knows of the hardware
+// behind it: for an adapter on a bus, where it sits and its serial number.
+// A pseudo-terminal has nothing more; its number is handed out again only
+// after its other end closed, which the device reports as its hang-up.
+std::string IdentityOf(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode)) return {};
+  const unsigned maj = major(st.st_rdev), min = minor(st.st_rdev);
+  std::string identity = "char " + std::to_string(maj) + ":" + std::to_string(min);
+  std::error_code ec;
+  const fs::path sysfs = fs::canonical("/sys/dev/char/" + std::to_string(maj) + ":" + std::to_string(min), ec);
+  if (ec) return identity;  // no hardware behind it, as for a pseudo-terminal
+  identity += " " + sysfs.string();
+  // The adapter's serial number sits on its bus device, a few levels up.
+  fs::path dir = sysfs;
+  for (int up = 0; up < 8 && dir.has_relative_path(); ++up, dir = dir.parent_path()) {
+    std::ifstream serial(dir / "serial");
+    std::string number;
+    if (serial && std::getline(serial, number) && !number.empty()) {
+      identity += " serial " + number;
+      break;
+    }
+  }
+  return identity;
+}
 
 }  // namespace
 
@@ -403,6 +462,7 @@ std::shared_ptr<TSerialDevice> TSerialDevice::Open(const std::string& deviceName
   t.c_cc[VTIME] = 0;
   ::tcsetattr(fd, TCSANOW, &t);
   auto device = std::make_shared<TPosixDevice>(fd);
+  device->setIdentity(IdentityOf(fd));
   if (!device->pipesOk()) {
     error = {EMFILE, std::strerror(EMFILE)};
     return nullptr;

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <spawn.h>
 #include <sstream>
 #include <sys/wait.h>
@@ -59,6 +60,12 @@ class CliRun : public ::testing::Test {
   // Runs the command line; with `interruptWhen`, `signal` (Ctrl-C unless
   // told) arrives as soon as its standard output contains that text.
   TRun cli(std::vector<std::string> args, const std::string& interruptWhen = {}, int signal = SIGINT) {
+    return cliActing(std::move(args), interruptWhen, [signal](pid_t pid) { ::kill(pid, signal); });
+  }
+
+  // Runs the command line and does `action` as soon as its standard output
+  // contains `when`.
+  TRun cliActing(std::vector<std::string> args, const std::string& when, const std::function<void(pid_t)>& action) {
     std::vector<std::string> argv{VORNFLASH_CLI_PATH};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargs;
@@ -74,11 +81,11 @@ class CliRun : public ::testing::Test {
     pid_t pid = -1;
     TRun run;
     if (posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, cargs.data(), environ) == 0) {
-      if (!interruptWhen.empty()) {
-        while (ReadFile(out).find(interruptWhen) == std::string::npos &&
+      if (!when.empty()) {
+        while (ReadFile(out).find(when) == std::string::npos &&
                std::chrono::steady_clock::now() - t0 < std::chrono::seconds(20))
           std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        ::kill(pid, signal);
+        action(pid);
       }
       int status = 0;
       ::waitpid(pid, &status, 0);
@@ -175,14 +182,67 @@ TEST_F(CliRun, OlderModuleIsOfferedANewerProgram) {
   EXPECT_TRUE(Has(run.out, "(1.05 12.12.2025) jest nowszą wersją")) << run.out;
 }
 
+// The module's end of the line closes (an adapter pulled): the run ends at
+// once, saying why, instead of at the record's limit.
 TEST_F(CliRun, ModuleThatDiesWhileWritingEndsInAnError) {
   const std::string pkg = smallPackage(5000, 50);
   const std::string port = startSim({"--die-after-records", "5"});
-  const TRun run = cli({"--port", port, "--package", pkg, "--yes", "--time-scale", "10"});
+  const TRun run = cli({"--port", port, "--package", pkg, "--yes"});
   EXPECT_EQ(run.exit, 1) << run.out << run.err;
   EXPECT_TRUE(Has(run.out, "Błąd !  Zapis programu")) << run.out;
-  EXPECT_LT(run.seconds, 15.0);
+  EXPECT_TRUE(Has(run.err, "the adapter was pulled or the port vanished")) << run.err;
+  EXPECT_LT(run.seconds, 8.0);  // the erase takes 1.5 s; a record's limit is 10 s
 }
+
+// Noise on the line while the module erases fills the receive buffer long
+// before the erase is answered; the answer still counts.
+TEST_F(CliRun, NoiseDuringTheEraseDoesNotHideItsAnswer) {
+  const std::string pkg = smallPackage(2000, 100);
+  const std::string port = startSim({"--erase-ms", "3000", "--erase-noise", "600", "--expect-package", pkg});
+  const std::string log = (dir / "log.txt").string();
+  const TRun run = cli({"--port", port, "--package", pkg, "--yes", "--time-scale", "10", "--log", log});
+  EXPECT_EQ(run.exit, 0) << run.out << run.err;
+  const std::string summary = simSummary();
+  EXPECT_TRUE(Has(summary, "\"image_equals_package\": true")) << summary;
+  EXPECT_TRUE(Has(summary, "\"erase\": 1")) << summary;  // answered the first time
+  EXPECT_TRUE(Has(ReadFile(log), "the receive buffer is full, the oldest")) << "the noise did not fill the buffer";
+}
+
+// The port is named by a link that another device takes over during the
+// run (an adapter pulled and another plugged in, a reused by-id link): the
+// run never writes to a device it did not start on.
+class CliRunRenamedPort : public CliRun, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CliRunRenamedPort, NeverWritesToTheDeviceThatTookTheName) {
+  const bool firstVanishes = GetParam();
+  const std::string first = startSim({"--no-app"});  // a long address scan: the change falls inside it
+  TSimProcess other;
+  std::string error;
+  const std::string second = other.Start({"--no-app", "--json", (dir / "other.json").string()}, error, VORNSIM_PATH);
+  ASSERT_FALSE(second.empty()) << error;
+  const fs::path link = dir / "ttyVORN";
+  fs::create_symlink(first, link);
+  const TRun run = cliActing({"--port", link.string(), "--package", smallPackage(), "--yes", "--time-scale", "10"},
+                             "Identyfikacja", [&](pid_t) {
+                               fs::remove(link);
+                               fs::create_symlink(second, link);
+                               if (firstVanishes) sim.Stop();
+                             });
+  other.Stop();
+  EXPECT_EQ(run.exit, 1) << run.out << run.err;
+  EXPECT_TRUE(Has(run.err, firstVanishes ? "the adapter was pulled or the port vanished"
+                                         : "the port's name now reaches another device"))
+      << run.err;
+  if (firstVanishes) {
+    EXPECT_LT(run.seconds, 3.0);  // not the scan's 7.5 s (75 s unscaled)
+  }
+  EXPECT_TRUE(Has(ReadFile(dir / "other.json"), "\"frames\": {\n  }")) << ReadFile(dir / "other.json");
+}
+
+INSTANTIATE_TEST_SUITE_P(Renamed, CliRunRenamedPort, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& p) {
+                           return std::string(p.param ? "FirstVanishes" : "FirstStays");
+                         });
 
 TEST_F(CliRun, WrongBootLoaderVersionEndsInAnError) {
   const std::string port = startSim({"--loader-byte", "85"});
@@ -213,16 +273,93 @@ TEST_F(CliRun, CtrlCBreaksOffTheRun) {
 }
 
 TEST_F(CliRun, UsageAndPortErrors) {
-  EXPECT_EQ(cli({}).exit, 64);
-  // A faster clock would cut a real module's erase short.
-  EXPECT_EQ(cli({"--port", "/dev/ttyS0", "--time-scale", "10"}).exit, 64);
-  EXPECT_EQ(cli({"--port", "COM1", "--time-scale", "2", "--yes"}).exit, 64);
-  EXPECT_EQ(cli({"--port", "x", "--yes", "--no"}).exit, 64);
-  EXPECT_EQ(cli({"--port", "x", "--demo"}).exit, 64);
+  const std::string port = startSim({});
+  // Each usage error names its problem on standard error, then the hint.
+  const struct {
+    std::vector<std::string> args;
+    const char* problem;
+  } usage[] = {
+      {{}, "no port: give --port DEVICE (or --demo)"},
+      {{"--porr", "x"}, "unknown option --porr"},
+      {{"--port"}, "--port needs a value"},
+      {{"--port", "x", "--yes", "--no"}, "--yes and --no cannot be given together"},
+      {{"--port", "x", "--demo"}, "--demo and --port cannot be given together"},
+      {{"--port", port, "--port", port, "--yes"}, "--port given more than once"},
+      {{"--port", port, "--time-scale", "0"}, "--time-scale takes a whole number from 1 to 999"},
+      // A faster clock would cut a real module's erase short, however the
+      // real port is named.
+      {{"--port", "/dev/ttyS0", "--time-scale", "10"}, "--time-scale is for a simulated module only"},
+      {{"--port", "/dev/pts/../ttyS0", "--time-scale", "10"}, "--time-scale is for a simulated module only"},
+      {{"--port", "COM1", "--time-scale", "2", "--yes"}, "--time-scale is for a simulated module only"},
+  };
+  for (const auto& c : usage) {
+    const TRun run = cli(c.args);
+    EXPECT_EQ(run.exit, 64) << c.problem;
+    EXPECT_TRUE(Has(run.err, c.problem)) << run.err;
+    EXPECT_TRUE(Has(run.err, "Try 'vornflash-cli --help'")) << run.err;
+  }
   const TRun missing = cli({"--port", "/dev/vorn-no-such-port", "--yes"});
   EXPECT_EQ(missing.exit, 4);
   EXPECT_TRUE(Has(missing.err, "No such file or directory")) << missing.err;
   EXPECT_EQ(cli({"--port", "x", "--package", (dir / "nothing.bin").string()}).exit, 5);
+  EXPECT_TRUE(Has(simSummary(), "\"frames\": {\n  }"));
+}
+
+// Where the log cannot go is known before anything is sent: not after the
+// module was programmed, and never over the package being written.
+TEST_F(CliRun, ALogThatCannotBeWrittenIsRefusedBeforeAnythingIsSent) {
+  const std::string pkg = smallPackage();
+  fs::create_hard_link(pkg, dir / "same-package.bin");
+  fs::create_directories(dir / "folder");
+  const std::string port = startSim({});
+  const std::string packageBefore = ReadFile(pkg);
+  const struct {
+    std::string log;
+    const char* problem;
+  } cases[] = {
+      {pkg, "is the package file"},
+      {(dir / "same-package.bin").string(), "is the package file"},  // the same file by another name
+      {(dir / "folder").string(), "names a folder, not a file"},
+      {port, "names something, not a file"},
+      {(dir / "no-such-folder" / "log.txt").string(), "cannot be written: No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    const TRun run = cli({"--port", port, "--package", pkg, "--yes", "--time-scale", "5", "--log", c.log});
+    EXPECT_EQ(run.exit, 64) << c.log;
+    EXPECT_TRUE(Has(run.err, c.log) && Has(run.err, c.problem)) << run.err;
+  }
+  EXPECT_EQ(ReadFile(pkg), packageBefore);
+  EXPECT_TRUE(Has(simSummary(), "\"frames\": {\n  }"));
+}
+
+// A program started with its standard streams closed must not hand their
+// numbers to the port: its progress lines would go down the line.
+TEST_F(CliRun, ClosedStandardStreamsSendNothingDownTheLine) {
+  const std::string pkg = smallPackage(2000, 100);
+  const std::string port = startSim({"--expect-package", pkg});
+  const std::string log = (dir / "log.txt").string();
+  const std::string script = (dir / "closed.sh").string();
+  std::ofstream(script) << "exec >&- 2>&- '" << VORNFLASH_CLI_PATH << "' --port " << port << " --package '" << pkg
+                        << "' --yes --time-scale 4 --log '" << log << "'\n";
+  const int status = std::system(("bash " + script).c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  const std::string summary = simSummary();
+  EXPECT_TRUE(Has(summary, "\"image_equals_package\": true")) << summary;
+  EXPECT_TRUE(Has(summary, "\"skipped_bytes\": 0,")) << summary;
+  EXPECT_TRUE(Has(ReadFile(log), "resetBootVornIWejscieWAppli()"));
+}
+
+// Ctrl-C while only the restart's answer is awaited: the module holds its
+// whole program, and the operator is told so.
+TEST_F(CliRun, ABreakWhileTheRestartIsAwaitedSaysTheProgramIsWritten) {
+  const std::string pkg = smallPackage(2000, 100);
+  const std::string port = startSim({"--silent-restart", "--expect-package", pkg});
+  const TRun run = cli({"--port", port, "--package", pkg, "--yes"}, "Zapis programu wykonano 100%");
+  EXPECT_EQ(run.exit, 3) << run.out << run.err;
+  EXPECT_TRUE(Has(run.out, "the whole program was written: the module's restart was not confirmed")) << run.out;
+  EXPECT_FALSE(Has(run.out, "Przerwano !")) << run.out;
+  EXPECT_TRUE(Has(simSummary(), "\"image_equals_package\": true"));
 }
 
 // A module that answers some records wrongly, or twice, or late: the
@@ -282,6 +419,14 @@ INSTANTIATE_TEST_SUITE_P(
                       "\"wrong_answers\": 0"},
         TFaultyModule{"PreviousAcknowledgement",
                       {"--wrong-answer", "previous"},
+                      {"--time-scale", "4"},
+                      50,
+                      1500,
+                      "\"wrong_answers\": 0"},
+        // Every other record answered with a near copy of its own answer:
+        // a high bit of the byte that carries its key lost.
+        TFaultyModule{"NearCopyOfTheAnswer",
+                      {"--wrong-answer", "near", "--wrong-answer-every", "2"},
                       {"--time-scale", "4"},
                       50,
                       1500,

@@ -126,16 +126,21 @@ TEST_F(DataMod, ReceivePathCountsOnlyWhatWasRead) {
   for (std::size_t i = 0; i < many.size(); ++i) many[i] = static_cast<std::uint8_t>(i);
   mod.setStep(11_step);
   pty.send(many);  // the read below waits for them
-  // 1024 bytes fill the buffer; the rest never enters it. It is read,
-  // logged and dropped, so that it cannot pass later for the answer to a
-  // new frame.
+  // The buffer holds the newest 1024 bytes: an answer comes last, so the
+  // oldest make room (noise on a line while the module takes its time).
   mod.CommRxCharSignal(&mod.Comm, 1500);
   EXPECT_EQ(mod.receivedCount(), 1024);
-  EXPECT_EQ(mod.receivedBytes(), TBytes(many.begin(), many.begin() + 1024));
+  EXPECT_EQ(mod.receivedBytes(), TBytes(many.end() - 1024, many.end()));
   const auto logged = LogStore().Lines();
   ASSERT_GE(logged.size(), 3u);
+  EXPECT_EQ(logged.back(), "CommRxCharSignal(): the receive buffer is full, the oldest 476 bytes are dropped");
   EXPECT_EQ(logged[logged.size() - 2], "RX:" + HexDump(TBytes(many.begin() + 1024, many.end())));
-  EXPECT_EQ(logged.back(), "CommRxCharSignal(): the receive buffer is full, the bytes above are dropped");
+  pty.send({0xAB, 0xCD});  // and so on while it stays full
+  mod.CommRxCharSignal(&mod.Comm, 2);
+  EXPECT_EQ(mod.receivedCount(), 1024);
+  EXPECT_EQ(mod.receivedBytes().back(), 0xCD);
+  EXPECT_EQ(LogStore().Lines().back(),
+            "CommRxCharSignal(): the receive buffer is full, the oldest 2 bytes are dropped");
   mod.setStep(11_step);
   pty.send({0x42});
   mod.CommRxCharSignal(&mod.Comm, 1);  // the read waits for the byte

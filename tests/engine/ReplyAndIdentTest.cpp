@@ -44,6 +44,24 @@ TEST(MatchReply, Table) {
   EXPECT_FALSE(Match({}, {0x01, 0x02}));
 }
 
+// A record's acknowledgement: the marker and address may have lost a high
+// bit, the byte that carries the record's key may not.
+TEST(MatchReply, ExactTailTakesNoDamagedCopy) {
+  const TBytes ack{0xEE, 0xEE, 0x00, 0xA3};
+  const std::pair<TBytes, bool> cases[] = {
+      {{0xEE, 0xEE, 0x00, 0xA3}, true},       {{0x6E, 0xAE, 0x00, 0xA3}, true},
+      {{0xEE, 0xEE, 0x00, 0x23}, false},      {{0xEE, 0xEE, 0x00, 0xE3}, false},
+      {{0x00, 0xEE, 0x00, 0xA3, 0x00}, true}, {{0x00, 0xEE, 0x00, 0x23, 0x00}, false},
+      {{0x55, 0xEE, 0xEE, 0x00, 0xA3}, true},  // an exact run anywhere
+  };
+  for (const auto& [received, result] : cases)
+    EXPECT_EQ(MatchReply(ack, received.data(), static_cast<int>(received.size()), 1), result) << HexDump(received);
+  // Without the exact tail the damaged key byte still passes elsewhere.
+  const TBytes damaged{0xEE, 0xEE, 0x00, 0x23};
+  EXPECT_TRUE(Match(ack, damaged));
+  EXPECT_FALSE(MatchReply(ack, damaged.data(), 4, 9));  // a tail longer than the reply: all of it exact
+}
+
 // Junk must not pass for an acknowledgement: all-ones, the right reply from
 // any other address, the reply under any other first scrambled byte.
 TEST(MatchReply, OnlyTheExpectedReplyOrOneWithALostHighBitAgrees) {

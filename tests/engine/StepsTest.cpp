@@ -368,6 +368,43 @@ TEST_F(Writing, ARecordWhoseAnswerLooksLikeTheLastWaitsForAQuietLine) {
   EXPECT_EQ(drain(), recordFrame(2));
 }
 
+// A module that did not store a record and answers with the last record's
+// acknowledgement, or with a near copy of the right one, is not believed
+// when the two differ in the byte that carries the key, however close.
+TEST_F(Writing, ANearCopyOfAnotherAnswerIsNotTheRecordsAcknowledgement) {
+  records({0x1100});
+  const std::uint8_t first = ack(0)[3];
+  // A second key whose acknowledgement differs from the first one's only by
+  // bit 7 or bit 6 that the first one lacks.
+  std::uint16_t near = 0;
+  for (std::uint32_t key = 0x0100; key < 0x10000 && near == 0; key += 0x100) {
+    const std::uint8_t other = loaderReply({0x12}, static_cast<std::uint16_t>(key))[3];
+    if (other != first && ((other & ~0x80) == first || (other & ~0x40) == first))
+      near = static_cast<std::uint16_t>(key);
+  }
+  ASSERT_NE(near, 0) << "no key gives a near copy";
+  records({near, 0x2222});
+  ASSERT_NE(ack(0), ack(1));
+  enter(24_step);
+  slice();
+  drain();
+  reply(ack(0));
+  EXPECT_EQ(slice(), 25_step);
+  EXPECT_EQ(slice(), 24_step);
+  EXPECT_EQ(slice(), 24_step);
+  EXPECT_EQ(drain(), recordFrame(1));  // no quiet line needed: the answers differ
+  reply(ack(0));                       // stale, and a lost high bit away from record 1's
+  EXPECT_EQ(slice(), 24_step);
+  EXPECT_EQ(mod.recordIndex(), 1);
+  EXPECT_EQ(slice(1000), 24_step);
+  EXPECT_EQ(drain(), recordFrame(1));  // sent again: the module did not take it
+  TBytes damagedMarker = ack(1);
+  damagedMarker[0] &= 0x7F;
+  reply(damagedMarker);  // the tolerance stays for the marker and the address
+  EXPECT_EQ(slice(), 25_step);
+  EXPECT_EQ(mod.recordIndex(), 2);
+}
+
 // An answer left over from the step before never answers the frame of the
 // step entered after it.
 TEST_F(Steps, AnEarlierStepsReplyDoesNotAnswerTheNextStep) {
@@ -418,6 +455,29 @@ TEST_F(Steps, APortThatStoppedReportingEndsTheRunInAnError) {
   EXPECT_EQ(slice(), 2_step);
   EXPECT_EQ(LogStore().Lines().back(), "doStep(): the serial port stopped reporting received bytes");
   EXPECT_TRUE(drain().empty());
+}
+
+// A port whose device went away (an adapter pulled) brings no answer again:
+// every step that waits for the module ends at once, saying why, instead of
+// at its limit, and the address scan does not go on to reopen the port by
+// name. Only the restart, whose limit ends the run as finished, ends so.
+TEST_F(Steps, AVanishedPortEndsEveryWaitingStepAtOnce) {
+  LDaneList.push_back({0x4242, TBytes(7, 0x55)});
+  for (TStepCode step : {11_step, 15_step, 16_step, 17_step, 18_step, 22_step, 24_step, 27_step}) {
+    testsupport::PtyPair adapter;
+    mod.Comm.setDeviceName(adapter.slavePath());
+    enter(step, step == 11_step ? cbr19200 : cbr57600);
+    mod.Comm.pinDevice();
+    slice();
+    adapter.closeMaster();
+    ASSERT_TRUE(testsupport::ServeUntil([&] { return mod.Comm.DeviceLoss() == TComm64::TDeviceLoss::Gone; }));
+    const TStepCode expected = step == 27_step ? 28_step : 2_step;
+    EXPECT_EQ(slice(), expected) << int(Value(step));
+    EXPECT_EQ(mod.failureReason(), "the adapter was pulled or the port vanished") << int(Value(step));
+    EXPECT_EQ(LogStore().Lines().back(), "doStep(): the adapter was pulled or the port vanished");
+    mod.Comm.Close();
+    mod.Comm.unpinDevice();
+  }
 }
 
 // Every step that sends and waits, against its row of the step table: the

@@ -401,3 +401,56 @@ TEST(EventThread, AFailureIsLoggedAndReported) {
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.back(), "TC32Thread: the event thread stopped: the device is gone");
 }
+
+// A run pins the device it started on. Reopening by name (the switch of
+// line settings) must never reach another device that took the name, and a
+// device that went away is not opened again.
+TEST(CommPinned, AVanishedDeviceIsGoneAndNeverReopened) {
+  MainThread().Adopt();
+  PtyPair pty;
+  TComm64 comm;
+  comm.setDeviceName(pty.slavePath());
+  ASSERT_TRUE(comm.Open());
+  comm.pinDevice();
+  EXPECT_EQ(comm.DeviceLoss(), TComm64::TDeviceLoss::None);
+  EXPECT_FALSE(comm.DeviceIdentity().empty());
+  pty.closeMaster();  // the adapter pulled
+  // The event thread sees the hang-up at once; the limit only keeps a
+  // broken test from hanging.
+  EXPECT_TRUE(ServeUntil([&] { return comm.DeviceLoss() == TComm64::TDeviceLoss::Gone; }, 5000));
+  comm.Close();
+  EXPECT_FALSE(comm.Open());
+  EXPECT_EQ(comm.DeviceLoss(), TComm64::TDeviceLoss::Gone);
+  comm.unpinDevice();
+  EXPECT_EQ(comm.DeviceLoss(), TComm64::TDeviceLoss::None);
+}
+
+TEST(CommPinned, ANameThatNowReachesAnotherDeviceIsNotOpened) {
+  MainThread().Adopt();
+  PtyPair first, second;
+  const std::string link = ::testing::TempDir() + "vorn_pinned_" + std::to_string(::getpid());
+  ::unlink(link.c_str());
+  ASSERT_EQ(::symlink(first.slavePath().c_str(), link.c_str()), 0);
+  TComm64 comm;
+  comm.setDeviceName(link);
+  ASSERT_TRUE(comm.Open());
+  comm.pinDevice();
+  comm.Close();
+  ASSERT_TRUE(comm.Open());  // the same device again: fine
+  EXPECT_EQ(comm.DeviceLoss(), TComm64::TDeviceLoss::None);
+  comm.Close();
+  // The link now leads to another device, as a reused adapter name would.
+  ASSERT_EQ(::unlink(link.c_str()), 0);
+  ASSERT_EQ(::symlink(second.slavePath().c_str(), link.c_str()), 0);
+  EXPECT_FALSE(comm.Open());
+  EXPECT_FALSE(comm.IsOpen());
+  EXPECT_EQ(comm.DeviceLoss(), TComm64::TDeviceLoss::Replaced);
+  const std::uint8_t byte = 0x55;
+  EXPECT_LT(comm.Write(&byte, 1), 1);
+  EXPECT_TRUE(second.receive(1, 100).empty());
+  // A new run (the pin let go) may open whatever the name reaches now.
+  comm.unpinDevice();
+  EXPECT_TRUE(comm.Open());
+  comm.Close();
+  ::unlink(link.c_str());
+}
