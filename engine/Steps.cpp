@@ -169,7 +169,9 @@ void TDataMod::wejscieWBootBezAplikacji() {
   }
   const TStepTiming& timing = TimingOf(C::EnterLoaderWithoutApp);
   if (!nextAddressWhenDue(timing.LimitMs)) {
-    setStep(timing.OnTimeout);
+    fail("no module answered at any address (0 to " + std::to_string(kModuleAddresses - 1) +
+             "), neither its program nor its boot loader",
+         timing.OnTimeout);
     return;
   }
   if (tooEarlyToResend(timing.ResendMs)) return;
@@ -201,7 +203,11 @@ void TDataMod::czytajWersjeBoota() {
   }
   if (answered) {
     LinkSwitch(cbr57600, true);
-    setStep((versionByte & 0x7F) == (module::kLoaderVersion[0] & 0x7F) ? C::EraseMemory : C::Error);
+    if ((versionByte & 0x7F) == (module::kLoaderVersion[0] & 0x7F))
+      setStep(C::EraseMemory);
+    else
+      fail("the boot loader's version byte is " + IntToHexEven(versionByte) + ", not " +
+           IntToHexEven(module::kLoaderVersion[0]) + ": this program does not write that boot loader");
     return;
   }
   const TStepTiming& timing = TimingOf(C::ReadLoaderVersion);

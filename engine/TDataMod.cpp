@@ -107,6 +107,7 @@ void TDataMod::setStep(TStepCode code) {
   FFrameKey = -1;
   FReplyAwaited = false;
   FQuietSince = FStepStart;
+  FSends = 0;
   emptyReceived();
 }
 
@@ -163,8 +164,34 @@ void TDataMod::LinkSwitch(TBaudRate rate, bool open) {
 
 bool TDataMod::stepTimedOut(std::uint32_t limitMs, TStepCode onTimeout) {
   if (limitMs == 0 || now() - FStepStart <= limitMs) return false;
-  if (onTimeout != TStepCode::None) setStep(onTimeout);
+  if (onTimeout == TStepCode::Error)
+    fail(unansweredReason(limitMs));
+  else if (onTimeout != TStepCode::None)
+    setStep(onTimeout);
   return true;
+}
+
+std::string TDataMod::unansweredReason(std::uint32_t limitMs) const {
+  std::string what;
+  switch (FStepCode.load()) {
+    case TStepCode::ResetIntoLoader: what = "the module did not enter its boot loader"; break;
+    case TStepCode::ReadLoaderVersion: what = "the boot loader did not tell its version"; break;
+    case TStepCode::EraseMemory: what = "the erase was not confirmed"; break;
+    case TStepCode::InviteProgramming: what = "the boot loader did not take the invitation to programming"; break;
+    case TStepCode::WriteRecord:
+      what = "record " + std::to_string(FRecordIndex + 1) + " of " + std::to_string(LDaneList.size()) +
+             " was not acknowledged";
+      break;
+    default: what = std::string(StepInfo(FStepCode.load()).Meaning) + ": no answer"; break;
+  }
+  std::string reason = what + " within " + std::to_string(limitMs / 1000) + " s, after " + std::to_string(FSends) +
+                       (FSends == 1 ? " send" : " sends");
+  const TBytes got = receivedBytes();
+  if (got.empty()) return reason + "; nothing came";
+  const std::size_t shown = std::min<std::size_t>(got.size(), 16);
+  std::string bytes = HexDump(got.data(), shown);
+  while (!bytes.empty() && bytes.back() == ' ') bytes.pop_back();
+  return reason + "; came instead: " + bytes + (shown < got.size() ? " ..." : "");
 }
 
 bool TDataMod::tooEarlyToResend(std::uint32_t resendMs) const { return resendMs != 0 && now() - FLastSend < resendMs; }
@@ -222,6 +249,7 @@ TBytes TDataMod::versionFrame() {
 
 void TDataMod::SendFrame(const TBytes& frame) {
   if (frame.empty()) return;
+  ++FSends;
   AddLog("TX:" + HexDump(frame));
   const auto size = static_cast<std::int32_t>(frame.size());
   const std::int32_t written = Comm.Write(frame.data(), size);

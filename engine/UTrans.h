@@ -150,6 +150,8 @@ class TDataMod {
   void emptyReceived();
   // Logs the reason, keeps it for the front ends and enters `next`.
   void fail(const std::string& reason, TStepCode next = TStepCode::Error);
+  // Why a step that waited for an answer up to its limit ends the run.
+  std::string unansweredReason(std::uint32_t limitMs) const;
   // Ends the run at once when the port can bring no answer any more.
   bool portLost(TStepCode step);
   void wakeWorker();
@@ -205,6 +207,7 @@ class TDataMod {
   std::string FIdentText;
   std::string FQuestion;
   std::string FFailure;
+  std::int32_t FSends = 0;  // frames sent since the step (for 24: the record) began
 };
 
 // The worker thread of one run: calls doStep when bytes arrive, when a step

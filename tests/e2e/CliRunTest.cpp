@@ -244,11 +244,42 @@ INSTANTIATE_TEST_SUITE_P(Renamed, CliRunRenamedPort, ::testing::Values(false, tr
                            return std::string(p.param ? "FirstVanishes" : "FirstStays");
                          });
 
-TEST_F(CliRun, WrongBootLoaderVersionEndsInAnError) {
-  const std::string port = startSim({"--loader-byte", "85"});
-  const TRun run = cli({"--port", port, "--package", smallPackage(), "--yes", "--time-scale", "5"});
-  EXPECT_EQ(run.exit, 1) << run.out << run.err;
-  EXPECT_FALSE(Has(simSummary(), "\"erase\""));
+// Every error end says why on standard error, with --quiet too: which step,
+// what was awaited, what came instead and how many sends were made.
+TEST_F(CliRun, EachErrorEndSaysWhy) {
+  const struct {
+    const char* name;
+    std::vector<std::string> simArgs;
+    const char* timeScale;
+    std::vector<const char*> reason;
+  } cases[] = {
+      {"silent line",
+       {"--address", "99"},
+       "20",
+       {"no module answered at any address (0 to 15), neither its program nor its boot loader"}},
+      {"another boot loader",
+       {"--loader-byte", "85"},
+       "5",
+       {"the boot loader's version byte is 85, not 84: this program does not write that boot loader"}},
+      {"every record refused",
+       {"--wrong-answer", "ones", "--wrong-answer-every", "1"},
+       "20",
+       {"record 1 of ", " was not acknowledged within 10 s, after ", " sends; came instead: FF FF FF FF"}},
+      {"erase never confirmed",
+       {"--erase-ms", "100000"},
+       "40",
+       {"the erase was not confirmed within 120 s, after 2 sends; nothing came"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string port = startSim(c.simArgs);
+    const TRun run =
+        cli({"--port", port, "--package", smallPackage(), "--yes", "--quiet", "--time-scale", c.timeScale});
+    EXPECT_EQ(run.exit, 1) << run.err;
+    EXPECT_TRUE(run.out.empty()) << run.out;
+    for (const char* part : c.reason) EXPECT_TRUE(Has(run.err, part)) << run.err;
+    sim.Stop();
+  }
 }
 
 TEST_F(CliRun, RefusedPackageSendsNothing) {

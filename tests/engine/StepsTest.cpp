@@ -496,6 +496,15 @@ TEST_F(Steps, EachWaitingStepKeepsItsLimitAndResendInterval) {
     }
     EXPECT_EQ(sends, static_cast<int>(timing.LimitMs / timing.ResendMs) + 1) << int(Value(step));
     EXPECT_EQ(slice(1), timing.OnTimeout) << int(Value(step));
+    if (timing.OnTimeout == 2_step) {
+      // The reason names the limit and the sends, and that nothing came.
+      const std::string tail = " within " + std::to_string(timing.LimitMs / 1000) + " s, after " +
+                               std::to_string(sends) + " sends; nothing came";
+      const std::string& reason = mod.failureReason();
+      EXPECT_TRUE(reason.size() > tail.size() && reason.compare(reason.size() - tail.size(), tail.size(), tail) == 0)
+          << reason;
+      EXPECT_EQ(LogStore().Lines().back(), "doStep(): " + reason);
+    }
     mod.Comm.Close();
   }
   EXPECT_EQ(StepInfo(27_step).Timing.OnTimeout, 28_step);  // the restart ends the run normally
