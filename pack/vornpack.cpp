@@ -1,5 +1,8 @@
 // vornpack: describe, verify and build firmware packages.
 #include <algorithm>
+#include <cctype>
+#include <iterator>
+#include <utility>
 #include <cstdio>
 #include <cstring>
 #include <chrono>
@@ -14,7 +17,9 @@
 #include "FileSystem.h"
 #include "MessageHook.h"
 #include "PackageBuilder.h"
+#include "ModuleProtocol.h"
 #include "RcDane.h"
+#include "Sha256.h"
 #include "UFlasher.h"
 
 namespace {
@@ -23,13 +28,18 @@ constexpr int kUsage = 64;
 
 int Usage(std::ostream& out = std::cerr, int code = kUsage) {
   out << "usage:\n"
-         "  vornpack info FILE\n"
-         "  vornpack verify FILE\n"
-         "  vornpack build --version TEXT --stamp SECONDS --devtype TEXT --image FILE\n"
-         "                 [--address HEX] [--record-data N] [--seed N] -o OUT\n"
+         "  vornpack info FILE      what the package holds, its SHA-256 and every check\n"
+         "  vornpack verify FILE    the same verdict, silent\n"
+         "  vornpack build --version D.DD --stamp SECONDS|YYYY-MM-DD --devtype 4 --image FILE\n"
+         "                 [--address HEX] [--record-data N] [--seed N] [--force] -o OUT\n"
          "  vornpack export-builtin OUT\n"
          "  vornpack --help | --version\n";
   return code;
+}
+
+int UsageError(const std::string& problem) {
+  std::cerr << "vornpack: " << problem << "\nTry 'vornpack --help' for more.\n";
+  return kUsage;
 }
 
 // Reads an image file; no image larger than the module's 24-bit address
@@ -106,6 +116,8 @@ int Info(const std::string& path, bool quiet) {
     loaderMessage = kBadPackageMessage;
   }
 
+  const std::string fingerprint = Sha256Hex(bytes.data(), bytes.size());
+  const bool dated = StampDate(scan.Stamp).find("UTC") != std::string::npos;
   if (!quiet) {
     using F = TPackageFault;
     const F fault = scan.Fault;
@@ -115,7 +127,8 @@ int Info(const std::string& path, bool quiet) {
     for (const TLDane& record : scan.Records) dataBytes += RecordDataLength(record);
     auto check = [](const char* name, bool ok) { std::cout << name << (ok ? "ok" : "FAILED") << "\n"; };
     std::cout << "file:               " << path << "\n"
-              << "package bytes:      " << scan.Size << "\n";
+              << "package bytes:      " << scan.Size << "\n"
+              << "sha-256:            " << fingerprint << "\n";
     if (headerOk) {
       std::cout << "version:            " << scan.Version << "\n"
                 << "stamp:              " << scan.Stamp << " (" << StampDate(scan.Stamp) << ")\n"
@@ -129,7 +142,12 @@ int Info(const std::string& path, bool quiet) {
     check("size within limit:  ", fault != F::TooLarge);
     if (fault != F::TooLarge) check("header complete:    ", fault != F::HeaderTruncated);
     if (fault != F::TooLarge && fault != F::HeaderTruncated) check("header check byte:  ", fault != F::HeaderCheck);
-    if (headerOk) check("device type 4:      ", fault != F::DeviceType);
+    if (headerOk) {
+      check("device type 4:      ", fault != F::DeviceType);
+      // The programs accept such a header but cannot show its date next to
+      // the module's in the version question.
+      check("stamp is a date:    ", dated);
+    }
     if (recordsRead) {
       check("records complete:   ", fault != F::RecordTruncated);
       check("record check bytes: ", fault != F::RecordCheck);
@@ -148,41 +166,98 @@ int Info(const std::string& path, bool quiet) {
     std::cerr << "vornpack: " << path << ": " << DescribeFault(scan) << "\n";
     return 1;
   }
+  if (!dated && !quiet)
+    std::cerr << "vornpack: " << path << ": the stamp \"" << scan.Stamp
+              << "\" is no date the programs can show; the version question will lack it\n";
   return 0;
+}
+
+// The programs order a package against a module by the digits of its
+// version, the module's three digits V0 V1 V2 against "V0.V1V2": any other
+// form compares on another scale ("2.0" reads as 20, older than 1.04).
+bool VersionOrderable(const std::string& version) {
+  return version.size() == 4 && std::isdigit(static_cast<unsigned char>(version[0])) && version[1] == '.' &&
+         std::isdigit(static_cast<unsigned char>(version[2])) && std::isdigit(static_cast<unsigned char>(version[3]));
+}
+
+// A stamp is seconds since 1970 (UTC); a date YYYY-MM-DD is taken as its
+// midnight, and the operator is told so. Empty when neither.
+std::string StampSeconds(const std::string& text) {
+  if (!text.empty() && text.size() <= 12 && text.find_first_not_of("0123456789") == std::string::npos)
+    return StampDate(text).find("UTC") != std::string::npos ? text : std::string();
+  int y = 0, m = 0, d = 0;
+  char rest = 0;
+  if (text.size() != 10 || std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &rest) != 3) return {};
+  using namespace std::chrono;
+  const year_month_day date{year{y}, month{static_cast<unsigned>(m)}, day{static_cast<unsigned>(d)}};
+  if (!date.ok() || y < 1970) return {};
+  const std::string seconds = std::to_string(sys_days{date}.time_since_epoch().count() * 86400LL);
+  std::cerr << "vornpack: stamp " << text << " taken as " << seconds << " (" << StampDate(seconds) << ")\n";
+  return seconds;
 }
 
 int Build(const std::vector<std::string>& args) {
   TBuildParameters params;
-  std::string image, out;
-  bool haveVersion = false, haveStamp = false, haveDevType = false;
-  try {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-      const std::string& a = args[i];
-      if (i + 1 >= args.size()) return Usage();
-      const std::string& v = args[++i];
-      if (a == "--version")
-        params.Version = v, haveVersion = true;
-      else if (a == "--stamp")
-        params.Stamp = v, haveStamp = true;
-      else if (a == "--devtype")
-        params.DevType = v, haveDevType = true;
-      else if (a == "--image")
-        image = v;
-      else if (a == "--address")
-        params.Address = static_cast<std::uint32_t>(std::stoul(v, nullptr, 16));
-      else if (a == "--record-data")
-        params.RecordData = std::stoi(v);
-      else if (a == "--seed")
-        params.Seed = std::stoull(v);
-      else if (a == "-o")
-        out = v;
-      else
-        return Usage();
+  std::string image, out, stamp;
+  bool haveVersion = false, haveDevType = false, force = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--force") {
+      force = true;
+      continue;
     }
-  } catch (const std::exception&) {
-    return Usage();
+    static const char* const kValued[] = {"--version", "--stamp",       "--devtype", "--image",
+                                          "--address", "--record-data", "--seed",    "-o"};
+    if (std::find_if(std::begin(kValued), std::end(kValued), [&](const char* o) { return a == o; }) ==
+        std::end(kValued))
+      return UsageError("build: unknown option " + a);
+    if (i + 1 >= args.size()) return UsageError("build: " + a + " needs a value");
+    const std::string& v = args[++i];
+    auto number = [&](int base, unsigned long long& into) {
+      const char* digits = base == 16 ? "0123456789abcdefABCDEF" : "0123456789";
+      if (v.empty() || v.size() > 12 || v.find_first_not_of(digits) != std::string::npos) return false;
+      into = std::stoull(v, nullptr, base);
+      return true;
+    };
+    unsigned long long n = 0;
+    if (a == "--version") {
+      params.Version = v, haveVersion = true;
+    } else if (a == "--stamp") {
+      stamp = v;
+    } else if (a == "--devtype") {
+      params.DevType = v, haveDevType = true;
+    } else if (a == "--image") {
+      image = v;
+    } else if (a == "--address") {
+      if (!number(16, n) || n > 0xFFFFFF)
+        return UsageError("build: --address takes a 24-bit hex number, not \"" + v + "\"");
+      params.Address = static_cast<std::uint32_t>(n);
+    } else if (a == "--record-data") {
+      if (!number(10, n) || n > 1000)
+        return UsageError("build: --record-data takes a number of bytes, not \"" + v + "\"");
+      params.RecordData = static_cast<int>(n);
+    } else if (a == "--seed") {
+      if (!number(10, n)) return UsageError("build: --seed takes a number, not \"" + v + "\"");
+      params.Seed = n;
+    } else {
+      out = v;
+    }
   }
-  if (!haveVersion || !haveStamp || !haveDevType || image.empty() || out.empty()) return Usage();
+  for (const auto& [given, name] : {std::pair{haveVersion, "--version"},
+                                    {!stamp.empty(), "--stamp"},
+                                    {haveDevType, "--devtype"},
+                                    {!image.empty(), "--image"},
+                                    {!out.empty(), "-o"}})
+    if (!given) return UsageError(std::string("build: ") + name + " is missing");
+  if (!VersionOrderable(params.Version))
+    return UsageError("build: the version \"" + params.Version +
+                      "\" would be ordered wrongly against a module's: write it as D.DD (1.06, 2.00)");
+  params.Stamp = StampSeconds(stamp);
+  if (params.Stamp.empty())
+    return UsageError("build: the stamp \"" + stamp + "\" is neither seconds since 1970 nor a date YYYY-MM-DD");
+  if (params.DevType != std::to_string(module::kDeviceType) && !force)
+    return UsageError("build: the programs write device type " + std::to_string(module::kDeviceType) + ", not \"" +
+                      params.DevType + "\" (--force builds it anyway)");
   TBytes bytes;
   if (!ReadImage(image, bytes)) return 1;
   try {
@@ -199,7 +274,7 @@ int main(int argc, char** argv) {
   EnsureStandardStreams();
   std::vector<std::string> args = ProgramArguments(argc, argv);
   args.erase(args.begin());
-  if (args.empty()) return Usage();
+  if (args.empty()) return UsageError("no command: info, verify, build or export-builtin");
   const std::string command = args[0];
   args.erase(args.begin());
   if ((command == "--help" || command == "-h") && args.empty()) return Usage(std::cout, 0);
@@ -213,5 +288,7 @@ int main(int argc, char** argv) {
     const auto bytes = RcDaneBytes();
     return WriteFile(args[0], TBytes(bytes.begin(), bytes.end())) ? 0 : 1;
   }
-  return Usage();
+  if (command == "info" || command == "verify" || command == "export-builtin")
+    return UsageError(command + " takes exactly one file");
+  return UsageError("unknown command " + command);
 }

@@ -5,7 +5,8 @@
 # sources, wine, zip, and a virtual display for the window).
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev
-          qt6-base-dev qt6-serialport-dev fonts-dejavu-core clang-format git)
+          qt6-base-dev qt6-serialport-dev fonts-dejavu-core clang-format git
+          libssl-dev nlohmann-json3-dev)
 for group in "$@"; do
   case "$group" in
     fuzz) packages+=(clang libclang-rt-dev) ;;
