@@ -27,10 +27,25 @@ void TConsoleView::print(const std::string& line) {
   std::cout << line << "\n" << std::flush;
 }
 
+namespace {
+
+// Characters, not bytes: the captions have Polish letters.
+std::size_t Utf8Length(const std::string& text) {
+  std::size_t length = 0;
+  for (const char c : text) length += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return length;
+}
+
+}  // namespace
+
 void TConsoleView::overwrite(const std::string& line) {
   if (FQuiet) return;
-  std::cout << "\r" << line << "\x1b[K" << std::flush;
+  // Spaces wipe what a longer line before left: no escape sequence, which
+  // not every console reads.
+  const std::size_t width = Utf8Length(line);
+  std::cout << "\r" << line << std::string(FOpenLine && FOpenWidth > width ? FOpenWidth - width : 0, ' ') << std::flush;
   FOpenLine = true;
+  FOpenWidth = width;
 }
 
 void TConsoleView::showStep(TStepCode code) {

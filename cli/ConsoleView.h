@@ -35,6 +35,7 @@ class TConsoleView final : public TWizardView {
   const bool FTerminal;
   const std::size_t FPackageBytes;
   bool FOpenLine = false;
+  std::size_t FOpenWidth = 0;  // characters on the open line
   bool FDeclined = false;
   TStepCode FLastStep = TStepCode::None;
   std::string FCurText;  // caption of the step last highlighted

@@ -6,7 +6,8 @@ if(TARGET vornflash)
   list(APPEND _programs vornflash)
 endif()
 install(TARGETS ${_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The simulator is a helper of --demo, found there by the programs.
+# The simulator, to try the programs against a module on a pseudo-terminal
+# (the programs' --demo simulates the module inside themselves).
 install(TARGETS vornsim RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/vornflash)
 
 set(_pkg ${PROJECT_SOURCE_DIR}/packaging)
@@ -24,8 +25,12 @@ add_custom_target(vorn_packaging_files ALL DEPENDS ${_compressed})
 install(FILES ${_gz}/vornflash.1.gz ${_gz}/vornflash-cli.1.gz ${_gz}/vornpack.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${_gz}/changelog.gz ${_pkg}/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/vornflash)
+# Completion scripts load on demand, by the command's name.
+install(FILES ${_pkg}/bash-completion/vornflash-cli ${_pkg}/bash-completion/vornpack
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 if(TARGET vornflash)
   install(FILES ${_pkg}/vornflash.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES ${_pkg}/bash-completion/vornflash DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
   install(FILES ${_pkg}/vornflash.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
   install(FILES ${_pkg}/io.github.vornflash.VornFlash.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 endif()
@@ -40,6 +45,9 @@ set(CPACK_PACKAGE_DESCRIPTION
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt's own Polish texts (the standard buttons "Tak", "Nie", "Anuluj"), which
+# the window loads; the libraries' dependencies are added to it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-translations-l10n")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

@@ -33,3 +33,47 @@ function(vorn_deploy_qt target)
     COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> ${dir}/styles
     VERBATIM)
 endfunction()
+
+# vorn_windows_resources(TARGET DESCRIPTION): the program's icon (made from
+# packaging/vornflash.svg with rsvg-convert and icoutils' icotool, which
+# scripts/deps.sh windows installs), its version information and its
+# manifest, so that Explorer, the task bar and Properties show what it is.
+function(vorn_windows_resources target description)
+  if(NOT WIN32)
+    return()
+  endif()
+  set(ico ${CMAKE_BINARY_DIR}/windows/vornflash.ico)
+  if(NOT TARGET vorn_icon)
+    find_program(VORN_RSVG_CONVERT rsvg-convert)
+    find_program(VORN_ICOTOOL icotool)
+    if(NOT VORN_RSVG_CONVERT OR NOT VORN_ICOTOOL)
+      message(FATAL_ERROR "The programs' icon needs rsvg-convert and icotool: scripts/deps.sh windows")
+    endif()
+    set(svg ${PROJECT_SOURCE_DIR}/packaging/vornflash.svg)
+    set(pngs)
+    set(icotool_args)
+    foreach(size 16 24 32 48 64 256)
+      set(png ${CMAKE_BINARY_DIR}/windows/icon-${size}.png)
+      add_custom_command(OUTPUT ${png} COMMAND ${VORN_RSVG_CONVERT} -w ${size} -h ${size} -o ${png} ${svg}
+                         DEPENDS ${svg} VERBATIM)
+      list(APPEND pngs ${png})
+      if(size EQUAL 256)
+        list(APPEND icotool_args -r ${png})  # kept as PNG inside, as Windows' large icons are
+      else()
+        list(APPEND icotool_args ${png})
+      endif()
+    endforeach()
+    add_custom_command(OUTPUT ${ico} COMMAND ${VORN_ICOTOOL} -c -o ${ico} ${icotool_args} DEPENDS ${pngs} VERBATIM)
+    add_custom_target(vorn_icon DEPENDS ${ico})
+  endif()
+  set(VORN_RC_NAME ${target})
+  set(VORN_RC_DESCRIPTION "${description}")
+  set(VORN_RC_ICON ${ico})
+  set(VORN_RC_MANIFEST ${CMAKE_BINARY_DIR}/windows/${target}.manifest)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/program.manifest.in ${VORN_RC_MANIFEST} @ONLY)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/program.rc.in ${CMAKE_BINARY_DIR}/windows/${target}.rc @ONLY)
+  target_sources(${target} PRIVATE ${CMAKE_BINARY_DIR}/windows/${target}.rc)
+  set_source_files_properties(${CMAKE_BINARY_DIR}/windows/${target}.rc PROPERTIES
+    OBJECT_DEPENDS "${ico};${VORN_RC_MANIFEST}")
+  add_dependencies(${target} vorn_icon)
+endfunction()

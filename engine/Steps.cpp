@@ -102,6 +102,12 @@ void TDataMod::getVersionAppli() {
   if (found) {
     FIdent = DecodeIdent(FReplyRecord);
     if (FIdent.TypeOk) {
+      FFound = TFound::Application;
+      if (FIdentifyOnly) {
+        AddLog("getVersionAppli(): identified, nothing more to do");
+        endProc();
+        return;
+      }
       const TFirmInfo info = FirmWare.getInfo();
       TJudgement judgement = JudgeIdent(FIdent, info.Version.str(), info.Stamp.str());
       if (judgement.IdentText) FIdentText = *judgement.IdentText;
@@ -164,6 +170,12 @@ void TDataMod::resetIWejscieWBoot() {
 
 void TDataMod::wejscieWBootBezAplikacji() {
   if (!wOczek.empty() && matchExpected()) {
+    FFound = TFound::BootLoaderOnly;
+    if (FIdentifyOnly) {
+      AddLog("wejscieWBootBezAplikacji(): a boot loader answered, nothing more to do");
+      endProc();
+      return;
+    }
     setStep(C::ReadLoaderVersion);
     return;
   }
@@ -272,10 +284,12 @@ void TDataMod::progLn() {
   FPercent = static_cast<std::int32_t>(std::nearbyint(static_cast<double>(FRecordIndex) / n * 100.0));
   if (matchExpected(kAckKeyBytes)) {
     if (FLastRecord) {
+      FRecordsWritten = n;
       setStep(C::Restart);
       return;
     }
     FRecordIndex = FRecordIndex + 1;
+    FRecordsWritten = FRecordIndex;
     setStep(C::RecordDone);
     ResetTimers();
   }
@@ -308,6 +322,7 @@ void TDataMod::progLn() {
     wOczek = std::move(expected);
   }
   FLastSend = now();
+  ++FRecordFramesSent;
   AddLog("progLn(): wOczek " + HexDump(wOczek));
   sendAwaitingReply(frame);
 }

@@ -50,6 +50,12 @@ bool TDataMod::startProc() {
   FStopRequested = false;
   emptyReceived();
   FFailure.clear();
+  FFailedStep = TStepCode::None;
+  FFound = TFound::Nothing;
+  FBytesSent = 0;
+  FBytesReceived = 0;
+  FRecordsWritten = 0;
+  FRecordFramesSent = 0;
   Comm.setBaudRate(cbr19200);
   Comm.unpinDevice();
   if (!Comm.Open()) {
@@ -113,6 +119,7 @@ void TDataMod::setStep(TStepCode code) {
 
 void TDataMod::fail(const std::string& reason, TStepCode next) {
   FFailure = reason;
+  FFailedStep = FStepCode.load();
   AddLog("doStep(): " + reason);
   setStep(next);
 }
@@ -253,6 +260,7 @@ void TDataMod::SendFrame(const TBytes& frame) {
   AddLog("TX:" + HexDump(frame));
   const auto size = static_cast<std::int32_t>(frame.size());
   const std::int32_t written = Comm.Write(frame.data(), size);
+  if (written > 0) FBytesSent += static_cast<std::uint64_t>(written);
   if (written == size) return;
   // The step goes on as if sent (its limit ends the run), but the log must
   // not show a frame as gone that never left.
@@ -274,6 +282,7 @@ void TDataMod::CommRxCharSignal(TComm64*, std::int32_t Count) {
     const std::int32_t got = Comm.Read(incoming, std::min(rest, kRxBufSize));
     if (got <= 0) break;
     rest -= got;
+    FBytesReceived += static_cast<std::uint64_t>(got);
     AddLog("RX:" + HexDump(incoming, static_cast<std::size_t>(got)));
     // An answer is the last thing to arrive, so when the buffer is full the
     // oldest bytes (noise on a poor line, while an erase takes its time)

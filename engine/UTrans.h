@@ -88,9 +88,25 @@ class TDataMod {
   std::uint32_t stepStart() const { return FStepStart; }
   std::uint32_t lastSend() const { return FLastSend; }
   const std::string& identText() const { return FIdentText; }
+  // A run that only finds the module: it ends once the module answered,
+  // before any question, any boot loader frame to a running program, any
+  // erase or write.
+  void setIdentifyOnly(bool only) { FIdentifyOnly = only; }
+  enum class TFound { Nothing, Application, BootLoaderOnly };
+  // What the last run found at address(); ident() for a running program.
+  TFound found() const { return FFound; }
+  const TModuleIdent& ident() const { return FIdent; }
+  // The last run's traffic: bytes both ways, records acknowledged, and
+  // record frames sent (the difference is the resends).
+  std::uint64_t bytesSent() const { return FBytesSent.load(); }
+  std::uint64_t bytesReceived() const { return FBytesReceived.load(); }
+  std::int32_t recordsWritten() const { return FRecordsWritten; }
+  std::int32_t recordFramesSent() const { return FRecordFramesSent; }
   // Why the last run ended in an error where the step alone does not say
   // it (empty otherwise); read once the worker has ended.
   const std::string& failureReason() const { return FFailure; }
+  // The step whose failure that was (None when there was none).
+  TStepCode failedStep() const { return FFailedStep; }
   const std::string& question() const { return FQuestion; }
   void clearQuestion() { FQuestion.clear(); }
   // The cycle of step 15 goes on where the last run left it.
@@ -207,6 +223,11 @@ class TDataMod {
   std::string FIdentText;
   std::string FQuestion;
   std::string FFailure;
+  TStepCode FFailedStep = TStepCode::None;
+  bool FIdentifyOnly = false;
+  TFound FFound = TFound::Nothing;
+  std::atomic<std::uint64_t> FBytesSent{0}, FBytesReceived{0};
+  std::int32_t FRecordsWritten = 0, FRecordFramesSent = 0;
   std::int32_t FSends = 0;  // frames sent since the step (for 24: the record) began
 };
 

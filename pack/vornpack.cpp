@@ -272,6 +272,7 @@ int Build(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
   EnsureStandardStreams();
+  PrepareConsole();
   std::vector<std::string> args = ProgramArguments(argc, argv);
   args.erase(args.begin());
   if (args.empty()) return UsageError("no command: info, verify, build or export-builtin");

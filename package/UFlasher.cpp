@@ -259,8 +259,10 @@ bool TFirmWare::loadFromBytes(const TBytes& package, std::uint8_t source, const 
   }
   if (scan.Fault == TPackageFault::None) {
     LDaneList = std::move(scan.Records);
+    FBytes = package;
     return true;
   }
+  FBytes.clear();
   FRefusal = DescribeFault(scan);
   // A package for another device is no damaged file: the caller says so.
   if (scan.Fault != TPackageFault::DeviceType) ShowMessage(kBadPackageMessage);

@@ -98,6 +98,8 @@ class TFirmWare {
   // The same checks on package bytes already in memory.
   bool loadFromBytes(const TBytes& package, std::uint8_t source, const std::string& fileName);
   TFirmInfo getInfo() const { return FInfo; }
+  // The whole package last loaded, as read: what its fingerprint is taken of.
+  const TBytes& bytes() const { return FBytes; }
   // Why the last load answered false, in plain English; empty after a load
   // that succeeded.
   const std::string& refusal() const { return FRefusal; }
@@ -105,6 +107,7 @@ class TFirmWare {
  private:
   TFirmInfo FInfo;
   std::string FRefusal;
+  TBytes FBytes;
 };
 
 extern TFirmWare FirmWare;

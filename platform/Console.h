@@ -7,9 +7,16 @@
 
 // The program's arguments in UTF-8 (Windows hands them over in UTF-16).
 std::vector<std::string> ProgramArguments(int argc, char** argv);
-// Output is UTF-8, and a reader that goes away (a closed pipe, a vanished
-// terminal) does not end the program: its output is only a report.
+// What the program writes to std::cout, std::cerr and std::clog is UTF-8:
+// a console shows it as such (on Windows through the console's wide output,
+// its code page untouched), a pipe or a file gets the UTF-8 itself. A reader
+// that goes away (a closed pipe, a vanished terminal) does not end the
+// program: its output is only a report.
 void PrepareConsole();
+// PrepareConsole for a window program that answers on the command line
+// (--help): its text goes to the console it was started from, unless it
+// was redirected to a file or a pipe.
+void UseParentConsole();
 bool StdinIsTerminal();
 bool StdoutIsTerminal();
 

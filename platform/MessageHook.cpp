@@ -1,16 +1,18 @@
 #include "MessageHook.h"
 
-#include <cstdio>
+#include <iostream>
 #include <mutex>
+#include <utility>
 
 namespace {
 std::mutex gLock;
 TMessageHandler gHandler;
 }  // namespace
 
-void SetMessageHandler(TMessageHandler handler) {
+TMessageHandler SetMessageHandler(TMessageHandler handler) {
   std::lock_guard<std::mutex> guard(gLock);
-  gHandler = std::move(handler);
+  std::swap(gHandler, handler);
+  return handler;
 }
 
 void ShowMessage(const std::string& text) {
@@ -22,6 +24,6 @@ void ShowMessage(const std::string& text) {
   if (handler) {
     handler(text);
   } else {
-    std::fprintf(stderr, "%s\n", text.c_str());
+    std::cerr << text << "\n";  // through what PrepareConsole set up
   }
 }

@@ -7,5 +7,6 @@
 // in a box, the command line prints them; the default writes to stderr.
 using TMessageHandler = std::function<void(const std::string&)>;
 
-void SetMessageHandler(TMessageHandler handler);
+// Answers the handler it replaces, so that a caller can put it back.
+TMessageHandler SetMessageHandler(TMessageHandler handler);
 void ShowMessage(const std::string& text);

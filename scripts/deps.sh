@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
 # deps.sh [GROUP]...: installs what the build and the tests need, skipping
 # what is present, and what a group adds: fuzz (clang and libFuzzer), bench,
-# package (the Debian package's tools), windows (mingw-w64, GoogleTest's
-# sources, wine, zip, and a virtual display for the window).
+# package (the Debian package's tools), window (a virtual display with a
+# real window manager and a keyboard for the window's tests), windows (mingw-w64, GoogleTest's
+# sources, wine, zip, a virtual display for the window, and what makes and
+# checks the programs' icon: librsvg's rsvg-convert and icoutils).
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev
-          qt6-base-dev qt6-serialport-dev fonts-dejavu-core clang-format git
-          libssl-dev nlohmann-json3-dev)
+          qt6-base-dev qt6-serialport-dev qt6-translations-l10n fonts-dejavu-core clang-format git
+          libssl-dev nlohmann-json3-dev bash-completion)
 for group in "$@"; do
   case "$group" in
     fuzz) packages+=(clang libclang-rt-dev) ;;
     bench) packages+=(time python3) ;;
+    window) packages+=(xvfb xauth x11-utils openbox xdotool) ;;
     package) packages+=(dpkg-dev lintian) ;;
-    windows) packages+=(g++-mingw-w64-x86-64-posix googletest wine wine64 zip unzip xvfb xauth python3) ;;
+    windows) packages+=(g++-mingw-w64-x86-64-posix googletest wine wine64 zip unzip xvfb xauth python3 librsvg2-bin
+                     icoutils) ;;
     *) echo "deps.sh: unknown group $group" >&2; exit 64 ;;
   esac
 done

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "DeviceRegistry.h"
 #include "LogStore.h"
 #include "MainThread.h"
 
@@ -29,7 +30,7 @@ bool TComm64::Open() {
       FLastOpenError = {ENODEV, "the device the port was opened on is gone"};
       return false;
     }
-    auto device = TSerialDevice::Open(FDeviceName, FLastOpenError);
+    auto device = OpenSerialDevice(FDeviceName, FLastOpenError);
     if (!device) {
       // The device a run started on cannot be reached again.
       if (FPinned) FLoss.store(TDeviceLoss::Gone);

@@ -4,8 +4,8 @@
 #include <sys/types.h>
 #include <vector>
 
-// A vornsim process for demonstrations and tests without hardware. Stopped (and its summary written) on Stop or
-// destruction.
+// A vornsim process on a pseudo-terminal, for tests and measurements without hardware. Stopped (and its summary
+// written) on Stop or destruction.
 class TSimProcess {
  public:
   TSimProcess() = default;

@@ -26,6 +26,11 @@ namespace {
 volatile std::sig_atomic_t gStop = 0;
 void OnSignal(int) { gStop = 1; }
 
+int UsageError(const std::string& problem) {
+  std::cerr << "vornsim: " << problem << "\nTry 'vornsim --help' for more.\n";
+  return 64;
+}
+
 int Usage(std::ostream& out = std::cerr, int code = 64) {
   out << "usage: vornsim [--address N] [--no-app] [--version A.B.C] [--date YYYY-MM-DD]\n"
          "               [--devtype N] [--loader-byte HEX] [--erase-ms N] [--drop-reply-every N]\n"
@@ -138,11 +143,13 @@ int main(int argc, char** argv) {
   EnsureStandardStreams();
   TModuleSimOptions options;
   std::string expectPackage, jsonPath;
+  std::string current;  // the option being read, for the message when its value is wrong
   try {
     for (int i = 1; i < argc; ++i) {
       const std::string a = argv[i];
+      current = a;
       auto value = [&]() -> std::string {
-        if (i + 1 >= argc) throw std::invalid_argument(a);
+        if (i + 1 >= argc) throw std::invalid_argument(a + " needs a value");
         return argv[++i];
       };
       if (a == "--help" || a == "-h") return Usage(std::cout, 0);
@@ -156,12 +163,14 @@ int main(int argc, char** argv) {
         options.HasApplication = false;
       else if (a == "--version") {
         unsigned v0 = 0, v1 = 0, v2 = 0;
-        if (std::sscanf(value().c_str(), "%u.%u.%u", &v0, &v1, &v2) != 3) return Usage();
+        if (std::sscanf(value().c_str(), "%u.%u.%u", &v0, &v1, &v2) != 3)
+          return UsageError("--version takes A.B.C, as 1.0.4");
         options.Version[0] = static_cast<std::uint8_t>(v0);
         options.Version[1] = static_cast<std::uint8_t>(v1);
         options.Version[2] = static_cast<std::uint8_t>(v2);
       } else if (a == "--date") {
-        if (std::sscanf(value().c_str(), "%d-%d-%d", &options.Year, &options.Month, &options.Day) != 3) return Usage();
+        if (std::sscanf(value().c_str(), "%d-%d-%d", &options.Year, &options.Month, &options.Day) != 3)
+          return UsageError("--date takes YYYY-MM-DD");
       } else if (a == "--devtype")
         options.DeviceType = static_cast<std::uint8_t>(std::stoi(value()));
       else if (a == "--loader-byte")
@@ -194,7 +203,8 @@ int main(int argc, char** argv) {
         else if (kind == "near")
           options.WrongAnswer = W::Near;
         else
-          return Usage();
+          return UsageError("--wrong-answer takes ones, other-address, other-key, previous, random or near, not \"" +
+                            kind + "\"");
         if (options.WrongAnswerEvery == 0) options.WrongAnswerEvery = 5;
       } else if (a == "--wrong-answer-every")
         options.WrongAnswerEvery = std::stoi(value());
@@ -216,10 +226,14 @@ int main(int argc, char** argv) {
         ::prctl(PR_SET_PDEATHSIG, SIGTERM);
         if (::getppid() != parent) return 0;
       } else
-        return Usage();
+        return UsageError("unknown option " + a);
     }
+  } catch (const std::invalid_argument& e) {
+    // A missing value says so itself; a value that is no number names the option.
+    const std::string what = e.what();
+    return UsageError(what.find(' ') != std::string::npos ? what : current + " takes a number");
   } catch (const std::exception&) {
-    return Usage();
+    return UsageError(current + " takes a number");
   }
 
   std::map<std::uint32_t, TBytes> expectedImage;

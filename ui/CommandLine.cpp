@@ -39,7 +39,10 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       line.Screenshot = args[++i];
     } else if (arg.size() >= 2 && UpperPrefix(arg) == "P=") {
       const std::string value = arg.substr(2);
-      if (IsRegularFile(value)) line.PackageFile = value;
+      if (IsRegularFile(value))
+        line.PackageFile = value;
+      else if (!value.empty())
+        line.MissingPackageFile = value;
     } else if (arg.size() >= 2 && UpperPrefix(arg) == "C=") {
       const std::string port = PortForNumber(arg.substr(2));
       if (!port.empty()) line.Port = port;

@@ -6,9 +6,10 @@
 // What the program's arguments ask for.
 struct TCommandLine {
   std::string PackageFile;            // last valid "P=": an existing file
+  std::string MissingPackageFile;     // last "P=" that named no file, told to the operator
   std::string Port;                   // last valid "C=", or the last --add-port
   std::vector<std::string> AddPorts;  // devices the system's list misses
-  bool Demo = false;                  // start vornsim and preset its device
+  bool Demo = false;                  // preset a module simulated in the program
   std::string Screenshot;             // save a picture of the window and end
 };
 

@@ -1,5 +1,6 @@
 #include "UMemo.h"
 
+#include "FrameWatch.h"
 #include "LogStore.h"
 
 TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window) {
@@ -31,10 +32,10 @@ void TForm2::Button1Click() {
 
 void TForm2::syncLog() {
   if (!isVisible()) return;  // nothing to show: the store keeps every line
-  TLogStore::TDelta delta = LogStore().Since(FGeneration, FShown);
+  TLogStore::TDelta delta = LogStore().Since(FGeneration, FLinesShown);
   if (delta.generation != FGeneration) Memo1->clear();
   FGeneration = delta.generation;
-  FShown = delta.total;
+  FLinesShown = delta.total;
   if (delta.lines.empty()) return;
   QString batch;
   for (const std::string& line : delta.lines) {
@@ -46,19 +47,29 @@ void TForm2::syncLog() {
 
 void TForm2::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (!FPlaced) {
-    // 870 x 640 at 87, 144 is the outer size, frame included, known only
-    // once the window is shown.
-    FPlaced = true;
-    const int frameWidth = frameGeometry().width() - geometry().width();
-    const int frameHeight = frameGeometry().height() - geometry().height();
-    resize(kOuterWidth - frameWidth, kOuterHeight - frameHeight);
-    move(kOuterLeft, kOuterTop);
-  }
+  FShown = true;
+  placeByOuterRule();
   syncLog();
 }
 
 void TForm2::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   Memo1->setGeometry(rect());
+}
+
+bool TForm2::event(QEvent* event) {
+  const bool handled = QWidget::event(event);
+  if (FrameMayHaveChanged(event)) QTimer::singleShot(0, this, &TForm2::placeByOuterRule);
+  return handled;
+}
+
+void TForm2::placeByOuterRule() {
+  if (!FShown) return;
+  const QRect outer = frameGeometry(), inner = geometry();
+  const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                       outer.bottom() - inner.bottom());
+  if (FPlacedFrame == frame) return;
+  FPlacedFrame = frame;
+  resize(kOuterWidth - frame.left() - frame.right(), kOuterHeight - frame.top() - frame.bottom());
+  move(kOuterLeft, kOuterTop);
 }

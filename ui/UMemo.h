@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
+#include <optional>
 
 // The hidden diagnostic log window. It shows the log store; lines are taken
 // over in batches while the window is visible, so a long write never waits
@@ -26,10 +27,16 @@ class TForm2 : public QWidget {
  protected:
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
-  bool FPlaced = false;
+  // 870 x 640 at 87, 144 is the outer size and place, frame included: the
+  // frame is known only once a window manager has put it around the shown
+  // window, and it may change. The operator's own moves and sizes stay.
+  void placeByOuterRule();
+  bool FShown = false;
+  std::optional<QMargins> FPlacedFrame;
   QTimer* FSync;
   std::uint64_t FGeneration = ~std::uint64_t{0};
-  std::size_t FShown = 0;
+  std::size_t FLinesShown = 0;
 };

@@ -6,11 +6,14 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
+#include <QScrollBar>
+#include <QShortcut>
 #include <algorithm>
 
 #include "LogStore.h"
+#include "MessageHook.h"
 #include "PortList.h"
-#include "ProgramDir.h"
+#include "FrameWatch.h"
 #include "UAbout.h"
 #include "UMemo.h"
 #include "StepTable.h"
@@ -93,8 +96,14 @@ void TForm1::FormCreate(const std::vector<std::string>& args) {
   FLogCounter = -1;
   FCommandLine = ParseCommandLine(args);
   FPort = FCommandLine.Port;
+  // The loader's message for a refused package says that a file is wrong,
+  // not which nor why: the window adds both.
+  std::vector<std::string> loaderSaid;
+  TMessageHandler shown = SetMessageHandler([&](const std::string& text) { loaderSaid.push_back(text); });
   std::string refusal;
   FStarted = LoadPackage(FCommandLine.PackageFile, refusal);  // a refused package ends the program
+  SetMessageHandler(std::move(shown));
+  for (const std::string& text : loaderSaid) ShowMessage(refusedPackageText(text, refusal).toStdString());
   FFirmInfo = FirmWare.getInfo();
   FStep = TStepCode::WizardReset;
 }
@@ -127,8 +136,9 @@ void TForm1::buildControls() {
   ComboBox1->setFixedSize(70, 21);
   ComboBox1->setEnabled(false);
   ComboBox1->setEditText("---");
-  ComboBox1->view()->setMinimumWidth(160);  // device paths are wider than the field
   connect(ComboBox1, qOverload<int>(&QComboBox::activated), this, &TForm1::ComboBox1Change);
+  // The field is too narrow for a device's path: its tooltip holds the whole name.
+  connect(ComboBox1, &QComboBox::currentTextChanged, ComboBox1, &QWidget::setToolTip);
   connect(ComboBox1->lineEdit(), &QLineEdit::textEdited, this, &TForm1::ComboBox1Edited);
 
   auto gauge = [](QWidget* parent, const char* name) {
@@ -199,6 +209,9 @@ void TForm1::buildControls() {
   connect(PcmdCom, &TStepPanel::mousePressed, this, &TForm1::Pcmd3MouseDown);
   connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
   connect(Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
+  auto* logKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), this);
+  logKey->setContext(Qt::ApplicationShortcut);
+  connect(logKey, &QShortcut::activated, this, &TForm1::showLogWindow);
   layoutControls();
 }
 
@@ -228,12 +241,26 @@ void TForm1::resizeEvent(QResizeEvent* event) {
   layoutControls();
 }
 
+bool TForm1::event(QEvent* event) {
+  const bool handled = QWidget::event(event);
+  if (FrameMayHaveChanged(event)) QTimer::singleShot(0, this, &TForm1::applyOuterWidth);
+  return handled;
+}
+
 void TForm1::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (!FShownOnce) {
     FShownOnce = true;
     FormShow();
+    QTimer::singleShot(0, this, &TForm1::tellMissingPackage);
   }
+}
+
+void TForm1::applyOuterWidth() {
+  const int frame = frameGeometry().width() - geometry().width();
+  if (FOuterWidth == 0 || frame == FFrameWidth) return;
+  FFrameWidth = frame;
+  setFixedWidth(FOuterWidth - frame);
 }
 
 void TForm1::FormShow() {
@@ -259,9 +286,11 @@ void TForm1::resetTexts() {
   }
   ComboBox1->setEditText("---");
   setWindowIconText("VornFlash");
-  // The rule is for the window's outer width, its frame included.
-  const int frame = frameGeometry().width() - geometry().width();
-  setFixedWidth(width + 80 - frame);
+  for (TStepPanel* panel : {Pcmd1, Pcmd2, PcmdCom, Pcmd5_Ident, Pcmd5_MemCLR, Pcmd5_ProgLn, Pcmd7, Pcmd8})
+    panel->setToolTip({});
+  FOuterWidth = width + 80;
+  FFrameWidth = -1;
+  applyOuterWidth();
   layoutControls();
 }
 
@@ -324,6 +353,7 @@ void TForm1::showStep(TStepCode code) {
       Timer1->stop();
       fillPortList();
       StatusPanel1->clear();
+      StatusPanel1->setToolTip({});
       Progres->hide();
       Gauge1->hide();
       break;
@@ -336,6 +366,7 @@ void TForm1::showStep(TStepCode code) {
     case C::PagePort:
       BitDalej->setEnabled(true);
       ComboBox1->setEnabled(true);
+      testPresetPort();
       break;
     case C::PortAccepted:
       BitDalej->setEnabled(false);
@@ -398,6 +429,7 @@ void TForm1::showStep(TStepCode code) {
     FCurPanel = chosen;
     FCurText = chosen->caption();
   }
+  if (code == C::Error) showFailureReason();
 }
 
 void TForm1::startClock() {
@@ -441,6 +473,11 @@ void TForm1::fillPortList() {
   const QString text = ComboBox1->currentText();
   ComboBox1->clear();
   ComboBox1->addItems(entries);
+  // The field keeps its size; its list opens as wide as the longest name.
+  QAbstractItemView* list = ComboBox1->view();
+  int listWidth = list->sizeHintForColumn(0) + 2 * list->frameWidth();
+  if (ComboBox1->count() > ComboBox1->maxVisibleItems()) listWidth += list->verticalScrollBar()->sizeHint().width();
+  list->setMinimumWidth(listWidth);
   ComboBox1->setCurrentIndex(-1);
   ComboBox1->setEditText(text);
   if (FPort.empty()) return;
@@ -558,11 +595,6 @@ void TForm1::ButInfoClick() {
   FAbout->show();
 }
 
-void TForm1::ButLogClick() {
-  std::string error;
-  if (!LogStore().SaveAndClear(ProgramDir() + "/logVorn.txt", error)) showMessage(Q(error));
-}
-
 void TForm1::Pcmd1DblClick() { FLogCounter = 100; }
 
 void TForm1::Pcmd2DblClick() { FLogCounter = FLogCounter == 100 ? 102 : 0; }
@@ -570,9 +602,12 @@ void TForm1::Pcmd2DblClick() { FLogCounter = FLogCounter == 100 ? 102 : 0; }
 void TForm1::Pcmd3MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
   const bool open = button == Qt::RightButton && (modifiers & Qt::AltModifier) && FLogCounter == 102;
   FLogCounter = 0;
-  if (open && FForm2) {
-    FForm2->show();
-    FForm2->raise();
-    FForm2->activateWindow();
-  }
+  if (open) showLogWindow();
+}
+
+void TForm1::showLogWindow() {
+  if (!FForm2) return;
+  FForm2->show();
+  FForm2->raise();
+  FForm2->activateWindow();
 }

@@ -89,6 +89,10 @@ class TForm1 : public QWidget, public TWizardView {
   void Pcmd1DblClick();
   void Pcmd2DblClick();
   void Pcmd3MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+  // Shows the log window and brings it to the front: the hidden gesture's
+  // end, and Ctrl+Shift+L at every step for desktops whose window manager
+  // takes Alt with the right button for itself.
+  void showLogWindow();
   void Timer1Timer();
   void Timer2Timer();
 
@@ -96,6 +100,7 @@ class TForm1 : public QWidget, public TWizardView {
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   // The widget of a panel of the step table (Current: the one lit last).
@@ -105,6 +110,18 @@ class TForm1 : public QWidget, public TWizardView {
   void buildControls();
   void layoutControls();
   void portChosen(const std::string& port);
+  // The rule is for the outer width, frame included; a window manager tells
+  // the frame only after the window is shown, and may change it.
+  void applyOuterWidth();
+  // Once at the first showing of the port step: a port preset on the
+  // command line gets the test open a choice in the list gets.
+  void testPresetPort();
+  // Start-up's notice of a "P=" that named no file.
+  void tellMissingPackage();
+  // Why the run ended in an error, on the red panel and the status bar.
+  void showFailureReason();
+  // The loader's message for a refused package, with the file and why.
+  QString refusedPackageText(const std::string& loaderText, const std::string& why) const;
   void blink(QAbstractButton* button, const QColor& on);
 
   TCommandLine FCommandLine;
@@ -113,6 +130,9 @@ class TForm1 : public QWidget, public TWizardView {
   TForm2* FForm2 = nullptr;
   bool FStarted = false;
   bool FShownOnce = false;
+  bool FPresetTested = false;
+  int FOuterWidth = 0;   // the width rule's outer width; 0 until resetTexts
+  int FFrameWidth = -1;  // the frame's width when the rule was last applied
 };
 
 // The larger of `width` and the pixel width of `text` in the port list's font.

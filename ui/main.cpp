@@ -5,13 +5,15 @@
 #include <iostream>
 
 #include "StandardStreams.h"
+#include "Console.h"
 #include "MainThread.h"
 #include "MainThreadPump.h"
 #include "MessageHook.h"
 #include "RcDane.h"
-#include "SimProcess.h"
+#include "SimDevice.h"
 #include "UAbout.h"
 #include "UMemo.h"
+#include "Translation.h"
 #include "URoot.h"
 #include "TFlashRun.h"
 
@@ -21,10 +23,13 @@ namespace {
 bool AnswerHelpOrVersion(int argc, char** argv, int& code) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
+    if (a == "--help" || a == "-h" || a == "--version") UseParentConsole();
     if (a == "--help" || a == "-h") {
       std::cout << "usage: vornflash [P=package.bin] [C=n] [--add-port PATH ...] [--demo] [--screenshot FILE]\n"
                    "       vornflash --help | --version\n"
-                   "The wizard that writes firmware into the VORN module over a serial line.\n";
+                   "The wizard that writes firmware into the VORN module over a serial line.\n"
+                   "--demo presets a module simulated inside the program: the wizard can be tried\n"
+                   "without a module, a cable or a driver.\n";
       code = 0;
       return true;
     }
@@ -44,6 +49,7 @@ int main(int argc, char** argv) {
   if (int code = 0; AnswerHelpOrVersion(argc, argv, code)) return code;
   FAbout = nullptr;
   QApplication app(argc, argv);
+  InstallPolishTranslation(app);
   MainThread().Adopt();
   TMainThreadPump pump;  // calls handed over by other threads run from the event loop
   RegisterBuiltinPackage();
@@ -57,16 +63,11 @@ int main(int argc, char** argv) {
   Form1 = &form;
   if (!form.started()) return 1;  // a refused package: the wizard never runs
 
-  TSimProcess sim;
+  TSimulatedModule demo;
   if (form.commandLine().Demo) {
-    std::string error;
-    const std::string device = sim.Start({}, error);
-    if (device.empty()) {
-      PlainMessageBox(QString::fromStdString("vornsim: " + error), nullptr)->exec();
-    } else {
-      form.addExtraPort(device);
-      form.FPort = device;
-    }
+    demo.serveAs(kDemoPort);
+    form.addExtraPort(kDemoPort);
+    form.FPort = kDemoPort;
   }
   for (const std::string& device : form.commandLine().AddPorts) form.addExtraPort(device);
 

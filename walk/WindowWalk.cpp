@@ -1,24 +1,30 @@
 // vornflash-walk: the wizard window clicked through as an operator would,
 // writing a package into a module: one that this program starts (the
-// simulator, line-paced) or one already on --port. It answers Yes to the
-// question, waits for the end and exits 0 only when the run ended at
+// simulator, line-paced), one already on --port, or with --demo the module
+// simulated inside the program that the window's --demo presets (the run
+// counts only when its memory then equals the package). It answers Yes to
+// the question, waits for the end and exits 0 only when the run ended at
 // "Podłącz przewód KRT do modułu" lit. It prints the wall time and the
 // processor time of the run; scripts/bench.sh measures with it and the
 // Windows end-to-end check drives the Windows window with it.
 //
-//   vornflash-walk --package FILE (--json SUMMARY | --port PORT) [--log]
+//   vornflash-walk --package FILE (--json SUMMARY | --port PORT | --demo) [--log]
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <cstdio>
 #include <ctime>
+#include <fstream>
+#include <iterator>
 #include <iostream>
 #include <string>
 
 #include "Console.h"
+#include "FileSystem.h"
 #include "MainThread.h"
 #include "MainThreadPump.h"
 #include "RcDane.h"
+#include "SimDevice.h"
 #include "SimProcess.h"
 #include "TFlashRun.h"
 #include "UMemo.h"
@@ -34,7 +40,7 @@ double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
 
 int main(int argc, char** argv) {
   std::string package, json, port;
-  bool withLog = false;
+  bool withLog = false, demo = false;
   const std::vector<std::string> args = ProgramArguments(argc, argv);
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -47,9 +53,11 @@ int main(int argc, char** argv) {
       port = args[++i];
     else if (a == "--log")
       withLog = true;
+    else if (a == "--demo")
+      demo = true;
   }
-  if (package.empty() || json.empty() == port.empty()) {
-    std::cerr << "usage: vornflash-walk --package FILE (--json SUMMARY | --port PORT) [--log]\n";
+  if (package.empty() || int{!json.empty()} + int{!port.empty()} + int{demo} != 1) {
+    std::cerr << "usage: vornflash-walk --package FILE (--json SUMMARY | --port PORT | --demo) [--log]\n";
     return 64;
   }
   QApplication app(argc, argv);
@@ -58,7 +66,11 @@ int main(int argc, char** argv) {
   RegisterBuiltinPackage();
 
   TSimProcess sim;
-  if (port.empty()) {
+  TSimulatedModule demoModule;
+  if (demo) {
+    demoModule.serveAs(kDemoPort);  // as the window's --demo does
+    port = kDemoPort;
+  } else if (port.empty()) {
     std::string error;
     port = sim.Start({"--line-rate", "--erase-ms", "200", "--json", json}, error);
     if (port.empty()) {
@@ -102,7 +114,14 @@ int main(int argc, char** argv) {
   const double seconds = static_cast<double>(wall.elapsed()) / 1000.0;
   const double cpu = CpuSeconds() - cpuBefore;
   sim.Stop();
-  const bool done = form.currentStep() == TStepCode::PagePlugKrt && form.Pcmd7->color() == kLime;
+  bool done = form.currentStep() == TStepCode::PagePlugKrt && form.Pcmd7->color() == kLime;
+  if (demo) {
+    std::ifstream in(PathFromUtf8(package), std::ios::binary);
+    const TBytes bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const bool equal = demoModule.memory() == PackageImage(bytes);
+    std::printf("the simulated module's memory %s the package\n", equal ? "equals" : "differs from");
+    done = done && equal;
+  }
   std::printf("%.3f %.3f %d\n", seconds, cpu, static_cast<int>(Value(form.currentStep())));
   if (done) std::printf("%s\n", form.Pcmd7->caption().toUtf8().toStdString().c_str());
   return done ? 0 : 1;

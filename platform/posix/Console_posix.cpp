@@ -17,6 +17,9 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) { return {argv,
 
 void PrepareConsole() { std::signal(SIGPIPE, SIG_IGN); }
 
+// A terminal program here has its parent's terminal already.
+void UseParentConsole() { PrepareConsole(); }
+
 bool StdinIsTerminal() { return ::isatty(STDIN_FILENO) == 1; }
 bool StdoutIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
 

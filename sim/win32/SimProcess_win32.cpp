@@ -1,8 +1,8 @@
 #include "SimProcess.h"
 
-// The simulated module lives on a pseudo-terminal, which Windows does not
-// have: on Windows a simulated module is run on Linux and reached through a
-// COM port (see scripts/wine.sh).
+// vornsim serves a pseudo-terminal, which Windows does not have: there the
+// programs' --demo uses the module simulated inside them (SimDevice.h), and
+// tests reach a vornsim on Linux through a COM port (see scripts/wine.sh).
 TSimProcess::~TSimProcess() { Stop(); }
 
 std::string TSimProcess::FindSimulator() { return {}; }

@@ -14,6 +14,8 @@
 #include <thread>
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
+
 #include "PackageBuilder.h"
 #include "SimProcess.h"
 
@@ -117,6 +119,13 @@ class CliRun : public ::testing::Test {
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+// What sha256sum prints for a file: the fingerprint a script compares.
+std::string Sha256Of(const std::string& path) {
+  const std::string out = path + ".sha";
+  if (std::system(("sha256sum '" + path + "' >'" + out + "'").c_str()) != 0) return {};
+  return ReadFile(out).substr(0, 64);
+}
+
 }  // namespace
 
 TEST_F(CliRun, ProgramsTheBuiltinPackageThroughTheApplication) {
@@ -130,11 +139,15 @@ TEST_F(CliRun, ProgramsTheBuiltinPackageThroughTheApplication) {
   EXPECT_TRUE(Has(summary, "\"wrong_line_setting\": 0")) << summary;
   EXPECT_TRUE(Has(summary, "\"restarts\": 1")) << summary;
   const std::string log = ReadFile(dir / "log.txt");
-  EXPECT_EQ(log.rfind("startProc(): Start process\r\ngetVersionAppli(): Ask about version adr=00\r\n"
-                      "TX:FF FF 00 02 80 80 \r\n",
-                      0),
-            0u)
-      << log.substr(0, 200);
+  // The first line names the package the run writes, with its fingerprint.
+  const std::string sha = Sha256Of(builtin);
+  EXPECT_EQ(log.rfind("package: built-in, version 1.05, stamp ", 0), 0u) << log.substr(0, 200);
+  EXPECT_TRUE(Has(log.substr(0, log.find("\r\n")), "1545 records, SHA-256 " + sha)) << log.substr(0, 200);
+  EXPECT_TRUE(Has(log,
+                  "\r\nstartProc(): Start process\r\ngetVersionAppli(): Ask about version adr=00\r\n"
+                  "TX:FF FF 00 02 80 80 \r\n"))
+      << log.substr(0, 300);
+  EXPECT_TRUE(Has(run.out, "SHA-256 " + sha)) << run.out;
   EXPECT_TRUE(Has(run.out, "Zapis programu wykonano 100%"));
   // writing waits for nothing but the answers: no poll between records
   EXPECT_LT(run.seconds, 30.0);
@@ -559,4 +572,116 @@ TEST_F(CliRun, HelpAndVersionOnStandardOutput) {
     EXPECT_EQ(std::system(("'" + tool + "' --version >'" + out + "'").c_str()), 0) << name;
     EXPECT_EQ(ReadFile(out).rfind(name + " " + VORN_VERSION, 0), 0u) << ReadFile(out);
   }
+}
+
+// Finding the module only: what it runs, and not one frame to its boot
+// loader; a module with no program is reported so, and not erased.
+TEST_F(CliRun, IdentifyLooksWithoutWriting) {
+  {
+    const std::string port = startSim({"--version", "1.0.4", "--date", "2025-03-09"});
+    const TRun run = cli({"--identify", "--port", port});
+    EXPECT_EQ(run.exit, 0) << run.err;
+    EXPECT_TRUE(Has(run.out, "version:       1.04\n")) << run.out;
+    EXPECT_TRUE(Has(run.out, "date:          09.03.2025\n")) << run.out;
+    EXPECT_TRUE(Has(run.out, "device type:   4\n")) << run.out;
+    const std::string summary = simSummary();
+    EXPECT_TRUE(Has(summary, "\"frames\": {\n    \"identify\": 1\n  }")) << summary;
+  }
+  {
+    const std::string port = startSim({"--no-app", "--address", "3"});
+    const TRun run = cli({"--identify", "--port", port, "--time-scale", "20"});
+    EXPECT_EQ(run.exit, 0) << run.err;
+    EXPECT_TRUE(Has(run.out, "address:       3\n")) << run.out;
+    EXPECT_TRUE(Has(run.out, "the module answers in its boot loader only")) << run.out;
+    const std::string summary = simSummary();
+    EXPECT_FALSE(Has(summary, "\"erase\"")) << summary;
+    EXPECT_FALSE(Has(summary, "\"version\"")) << summary;
+  }
+  {
+    const std::string port = startSim({"--address", "99"});
+    const TRun run = cli({"--identify", "--port", port, "--time-scale", "20", "--quiet"});
+    EXPECT_EQ(run.exit, 1);
+    EXPECT_TRUE(Has(run.err, "no module answered at any address")) << run.err;
+    EXPECT_TRUE(Has(run.err, "Hint: check the cable to the module")) << run.err;
+  }
+}
+
+// Every run that got past its arguments leaves one JSON line in the report,
+// whatever its end: what was written where, and how it ended.
+TEST_F(CliRun, EachRunLeavesItsReportLine) {
+  const std::string pkg = smallPackage(2000, 100);
+  const std::string report = (dir / "runs.jsonl").string();
+  const std::string sha = Sha256Of(pkg);
+  ASSERT_EQ(sha.size(), 64u);
+  struct TCase {
+    const char* result;
+    int exit;
+    std::vector<std::string> simArgs;
+    std::vector<std::string> cliArgs;
+  };
+  const TCase cases[] = {
+      {"programmed", 0, {"--expect-package", pkg}, {"--yes"}},
+      {"declined", 2, {"--version", "1.0.8"}, {"--no"}},
+      {"error", 1, {"--die-after-records", "3"}, {"--yes"}},
+      {"error", 5, {}, {"--yes", "--expect-sha256", std::string(64, '0')}},
+  };
+  for (const TCase& c : cases) {
+    const std::string port = startSim(c.simArgs);
+    std::vector<std::string> args{"--port", port, "--package", pkg, "--report", report, "--time-scale", "5"};
+    args.insert(args.end(), c.cliArgs.begin(), c.cliArgs.end());
+    EXPECT_EQ(cli(args).exit, c.exit) << c.result;
+    sim.Stop();
+  }
+  EXPECT_EQ(cli({"--port", "/dev/vorn-no-such-port", "--package", pkg, "--report", report}).exit, 4);
+
+  std::istringstream lines(ReadFile(report));
+  std::vector<nlohmann::json> runs;
+  for (std::string line; std::getline(lines, line);) runs.push_back(nlohmann::json::parse(line));
+  ASSERT_EQ(runs.size(), std::size(cases) + 1);
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    const nlohmann::json& r = runs[i];
+    const int exit = i < std::size(cases) ? cases[i].exit : 4;
+    SCOPED_TRACE(r.dump());
+    EXPECT_EQ(r["exit_code"], exit);
+    EXPECT_EQ(r["result"], i < std::size(cases) ? cases[i].result : "error");
+    EXPECT_EQ(r["package"]["sha256"], sha);
+    EXPECT_EQ(r["package"]["file"], pkg);
+    EXPECT_EQ(r["reason"].is_null(), exit == 0 || exit == 2);
+    EXPECT_EQ(r["start"].get<std::string>().size(), 25u);  // 2026-12-14T17:05:09+01:00
+    EXPECT_LE(r["start"], r["end"]);
+  }
+  EXPECT_EQ(runs[0]["records_written"], runs[0]["package"]["records"]);
+  EXPECT_EQ(runs[0]["module"]["version"], "1.04");
+  EXPECT_EQ(runs[1]["module"]["version"], "1.08");
+  EXPECT_EQ(runs[2]["reason"], "the adapter was pulled or the port vanished");
+  EXPECT_EQ(runs[2]["failing_step"]["code"], 24);
+  EXPECT_EQ(runs[2]["records_written"], 2);  // the third was stored, never acknowledged
+  EXPECT_TRUE(Has(runs[3]["reason"], "not the expected 0000")) << runs[3]["reason"];
+  EXPECT_TRUE(runs[3]["module"].is_null());
+}
+
+// A package with another fingerprint is refused before a frame is sent.
+TEST_F(CliRun, AnUnexpectedFingerprintSendsNothing) {
+  const std::string pkg = smallPackage();
+  const std::string sha = Sha256Of(pkg);
+  const std::string port = startSim({});
+  const std::string wrong = std::string(63, 'a') + "b";
+  const TRun run = cli({"--port", port, "--package", pkg, "--yes", "--expect-sha256", wrong});
+  EXPECT_EQ(run.exit, 5);
+  EXPECT_TRUE(Has(run.err, "the package's SHA-256 is " + sha + ", not the expected " + wrong)) << run.err;
+  EXPECT_TRUE(Has(simSummary(), "\"frames\": {\n  }"));
+  // The right one, in capitals as some tools print it, is taken.
+  std::string upper = sha;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string again = startSim({"--version", "1.0.8"});
+  EXPECT_EQ(cli({"--port", again, "--package", pkg, "--no", "--expect-sha256", upper}).exit, 2);
+}
+
+// The demo needs no port and no other program: the module is simulated
+// inside the command line.
+TEST_F(CliRun, TheDemoProgramsItsSimulatedModule) {
+  const TRun run = cli({"--demo", "--yes", "--time-scale", "10"});
+  EXPECT_EQ(run.exit, 0) << run.out << run.err;
+  EXPECT_TRUE(Has(run.out, "Zapis programu wykonano 100%")) << run.out;
+  EXPECT_TRUE(Has(run.out, "Podłącz przewód KRT do modułu")) << run.out;
 }

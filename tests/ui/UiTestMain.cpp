@@ -5,10 +5,12 @@
 #include "MainThread.h"
 #include "MainThreadPump.h"
 #include "RcDane.h"
+#include "Translation.h"
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  InstallPolishTranslation(app);
   MainThread().Adopt();
   TMainThreadPump pump;  // calls handed over by other threads run from the event loop
   RegisterBuiltinPackage();

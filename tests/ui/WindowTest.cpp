@@ -233,12 +233,20 @@ TEST_F(Window, SavingTheLog) {
   form->ButLogClick();
   EXPECT_EQ(ReadFile(file), "RX:01 02 \r\nSelected COM ttyS0\r\n");
   EXPECT_EQ(LogStore().Count(), 0u);
+  ASSERT_EQ(messages.size(), 1);  // the operator is told where the file is
+  EXPECT_EQ(messages[0], QString::fromUtf8("Dziennik zapisano w pliku:\n") + QString::fromStdString(file.string()));
+  // Nothing collected since: the saved file stays as it is, and the operator is told so.
+  form->ButLogClick();
+  EXPECT_EQ(ReadFile(file), "RX:01 02 \r\nSelected COM ttyS0\r\n");
+  ASSERT_EQ(messages.size(), 2);
+  EXPECT_TRUE(messages[1].startsWith(QString::fromUtf8("Dziennik jest pusty"))) << messages[1].toStdString();
+  EXPECT_TRUE(messages[1].contains(QString::fromStdString(file.string()))) << messages[1].toStdString();
   fs::remove(file);
   fs::create_directory(file);  // the file cannot be written: every line stays
   AddLog("kept");
   form->ButLogClick();
-  ASSERT_EQ(messages.size(), 1);
-  EXPECT_TRUE(messages[0].contains("logVorn.txt"));
+  ASSERT_EQ(messages.size(), 3);
+  EXPECT_TRUE(messages[2].contains("logVorn.txt"));
   EXPECT_EQ(LogStore().Lines(), std::vector<std::string>{"kept"});
   fs::remove(file);
 

@@ -4,10 +4,12 @@
 # does, vornflash-cli.exe programs a simulated module through COM5 (the
 # image equal, every frame at its line setting, exit 0) from a package whose
 # name has Polish letters, and a port that does not exist gives exit 4 with
-# the system's reason. Needs build/plain and build/windows.
+# the system's reason; the demonstration runs with no port at all, window
+# and command line; text reaches a pipe as UTF-8. Needs build/plain (or the
+# Linux programs' folder in VORN_LINUX_BIN) and build/windows.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-linux=$root/build/plain/bin
+linux=${VORN_LINUX_BIN:-$root/build/plain/bin}
 windows=$root/build/windows/bin
 wine=$root/scripts/wine.sh
 work=$(mktemp -d)
@@ -73,6 +75,26 @@ for package in "$work/builtin.bin" "$polish" "$work/damaged.bin"; do
   fi
 done
 
+# The package's Polish name, to a pipe: the very UTF-8 it was given as.
+got=$("$wine" "$windows/vornpack.exe" info "$(dosPath "$polish")" 2>&1 | tr -d '\r' | sed -n 's/^file: *//p')
+if [ "$got" = "$(dosPath "$polish")" ]; then
+  pass "vornpack.exe info to a pipe names the package as given: $got"
+else
+  fail "vornpack.exe info to a pipe names the package \"$got\", not \"$(dosPath "$polish")\""
+fi
+
+# The demonstration: the module simulated inside the program, no port.
+set +e
+"$wine" "$windows/vornflash-cli.exe" --demo --yes >"$work/demo.out" 2>&1
+code=$?
+set -e
+if [ "$code" = 0 ] && grep -q "Podłącz przewód KRT do modułu" "$work/demo.out" && ! grep -q $'\x1b' "$work/demo.out"; then
+  pass "vornflash-cli.exe --demo --yes: exit 0, ended at \"Podłącz przewód KRT do modułu\" in UTF-8"
+else
+  fail "vornflash-cli.exe --demo --yes: exit $code"
+  cat "$work/demo.out" >&2
+fi
+
 # A whole run through COM5 against the simulator on a pseudo-terminal.
 onCom5 "$work/sim.json" "$work/cli.out" "$windows/vornflash-cli.exe" --port COM5 --package "$(dosPath "$polish")" \
   --yes --quiet --log "$(dosPath "$work/run.log")"
@@ -111,6 +133,31 @@ if [ -x "$windows/vornflash.exe" ]; then
     fail "vornflash.exe's window through COM5: exit $code"
     cat "$work/walk.out" "$work/window.json" >&2 || true
   fi
+  # The window's demonstration clicked through: the module simulated inside
+  # the program ends with the package in its memory.
+  set +e
+  WINEQT_QPA_PLATFORM=offscreen "$wine" "$windows/vornflash-walk.exe" --package "$(dosPath "$polish")" --demo \
+    >"$work/walk-demo.out" 2>&1
+  code=$?
+  set -e
+  if [ "$code" = 0 ] && grep -q "the simulated module's memory equals the package" "$work/walk-demo.out" &&
+     grep -q "Podłącz przewód KRT do modułu" "$work/walk-demo.out"; then
+    pass "vornflash.exe's window with --demo: the simulated module programmed, its memory equal to the package"
+  else
+    fail "vornflash.exe's window with --demo: exit $code"
+    cat "$work/walk-demo.out" >&2
+  fi
+  # The window program's help, into a pipe.
+  set +e
+  out=$("$wine" "$windows/vornflash.exe" --help 2>&1 | tr -d '\r')
+  code=${PIPESTATUS[0]}
+  set -e
+  if [ "$code" = 0 ] && grep -q "^usage: vornflash " <<<"$out" && grep -q -- "--demo presets" <<<"$out"; then
+    pass "vornflash.exe --help: exit 0, the usage in the pipe"
+  else
+    fail "vornflash.exe --help: exit $code: $out"
+  fi
+
   # The technicians' zip, unpacked into an empty folder: the window starts
   # on a (virtual) display with the windows platform plugin, no DLL missing.
   "$root/scripts/package.sh" windows >/dev/null

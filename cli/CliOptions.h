@@ -1,0 +1,28 @@
+#pragma once
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "ConsoleView.h"
+
+// What the command line was asked to do.
+struct TOptions {
+  std::string port, package, log, report, expectSha256;
+  TAnswer answer = TAnswer::Ask;
+  bool quiet = false, demo = false, listPorts = false, help = false, version = false, identify = false;
+  unsigned timeScale = 1;
+};
+
+// Reads the arguments; answers what is wrong with them, or nothing.
+std::string Parse(const std::vector<std::string>& args, TOptions& options);
+int Usage(std::ostream& out = std::cerr, int code = 64);
+// Names the problem, then the hint to --help; answers the exit code.
+int UsageError(const std::string& problem);
+
+// A file the run is to write (`what`: "log", "report") must be able to take
+// it before anything is sent: a run that programs the module and then loses
+// its record (or writes it over the package it just wrote) helps nobody.
+// Answers what is wrong, or nothing; the file exists afterwards (empty if
+// new, untouched otherwise).
+std::string OutputFileProblem(const std::string& what, const std::string& path, const std::string& package);

@@ -1,0 +1,98 @@
+#include "RunReport.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "FileSystem.h"
+#include "LocalTime.h"
+#include "StepTable.h"
+
+std::string ModuleVersionText(const TModuleIdent& ident) {
+  return std::to_string(ident.Ver[0]) + "." + std::to_string(ident.Ver[1]) + std::to_string(ident.Ver[2]);
+}
+
+TRunReport::TRunReport(std::string port)
+    : FStart(std::chrono::system_clock::now()), FStartedAt(std::chrono::steady_clock::now()) {
+  FLine["start"] = Iso8601Local(FStart);
+  FLine["program"] = std::string("vornflash-cli ") + VORN_VERSION;
+  FLine["port"] = std::move(port);
+  FLine["module"] = nullptr;
+  FLine["package"] = nullptr;
+}
+
+void TRunReport::package(const std::string& fileName, const TFirmInfo* info, const std::string& sha256) {
+  nlohmann::json p;
+  p["file"] = fileName.empty() ? "built-in" : fileName;
+  if (info != nullptr) {
+    p["version"] = info->Version.str();
+    p["stamp"] = info->Stamp.str();
+    p["device_type"] = info->DevType.str();
+    p["bytes"] = FirmWare.bytes().size();
+    p["records"] = LDaneList.size();
+  }
+  p["sha256"] = sha256.empty() ? nlohmann::json(nullptr) : nlohmann::json(sha256);
+  FLine["package"] = std::move(p);
+}
+
+void TRunReport::outcome(const TDataMod& mod, const std::string& result, int exitCode) {
+  using F = TDataMod::TFound;
+  if (mod.found() != F::Nothing) {
+    nlohmann::json m;
+    m["address"] = mod.address();
+    m["boot_loader_only"] = mod.found() == F::BootLoaderOnly;
+    if (mod.found() == F::Application) {
+      const TModuleIdent& ident = mod.ident();
+      m["version"] = ModuleVersionText(ident);
+      char date[16];
+      std::snprintf(date, sizeof date, "%04u-%02u-%02u", unsigned{ident.Year}, unsigned{ident.Month},
+                    unsigned{ident.Day});
+      m["date"] = ident.HasDate ? nlohmann::json(date) : nlohmann::json(nullptr);
+      m["device_type"] = ident.DeviceType;
+    }
+    FLine["module"] = std::move(m);
+  }
+  const std::string& reason = mod.failureReason();
+  FLine["result"] = result;
+  FLine["exit_code"] = exitCode;
+  FLine["reason"] = reason.empty() ? nlohmann::json(nullptr) : nlohmann::json(reason);
+  if (mod.failedStep() != TStepCode::None)
+    FLine["failing_step"] = {{"code", Value(mod.failedStep())}, {"meaning", StepInfo(mod.failedStep()).Meaning}};
+  else
+    FLine["failing_step"] = nullptr;
+  FLine["records_written"] = mod.recordsWritten();
+  FLine["resends"] = mod.recordFramesSent() - mod.recordsWritten();
+  FLine["bytes_sent"] = mod.bytesSent();
+  FLine["bytes_received"] = mod.bytesReceived();
+}
+
+void TRunReport::refused(const std::string& result, int exitCode, const std::string& reason) {
+  FLine["result"] = result;
+  FLine["exit_code"] = exitCode;
+  FLine["reason"] = reason;
+  FLine["failing_step"] = nullptr;
+  FLine["records_written"] = 0;
+  FLine["resends"] = 0;
+  FLine["bytes_sent"] = 0;
+  FLine["bytes_received"] = 0;
+}
+
+bool TRunReport::appendTo(const std::string& path, std::string& error) {
+  FLine["end"] = Iso8601Local(std::chrono::system_clock::now());
+  FLine["seconds"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - FStartedAt).count();
+  // Invalid UTF-8 (a package name from a file system of another encoding)
+  // is replaced, not thrown on: the record matters more than one name.
+  const std::string text = FLine.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  std::FILE* file = OpenFile(path, "ab");
+  if (file == nullptr) {
+    error = path + ": " + std::strerror(errno);
+    return false;
+  }
+  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  const int savedErrno = errno;
+  if (std::fclose(file) != 0 || !written) {
+    error = path + ": " + std::strerror(written ? errno : savedErrno);
+    return false;
+  }
+  return true;
+}

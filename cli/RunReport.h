@@ -1,0 +1,34 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "TFlashRun.h"
+
+// One run as a line of JSON, appended to the --report file: when, where,
+// which module, which package (with its SHA-256), and how it ended, so that
+// a script or a bench keeps a record of what was written where.
+class TRunReport {
+ public:
+  explicit TRunReport(std::string port);
+
+  // The package as loaded (or, when it was refused, its file alone).
+  void package(const std::string& fileName, const TFirmInfo* info, const std::string& sha256);
+  // The run's end: the module as the run found it, the traffic, the result.
+  void outcome(const TDataMod& mod, const std::string& result, int exitCode);
+  // An end before any run: the port would not open, the package was refused.
+  void refused(const std::string& result, int exitCode, const std::string& reason);
+
+  // Appends the line; false with `error` set when the file would not take it.
+  bool appendTo(const std::string& path, std::string& error);
+
+ private:
+  std::chrono::system_clock::time_point FStart;
+  std::chrono::steady_clock::time_point FStartedAt;
+  nlohmann::json FLine;
+};
+
+// The module's program version as the window shows it, "1.04".
+std::string ModuleVersionText(const TModuleIdent& ident);

@@ -1,0 +1,22 @@
+#include "LocalTime.h"
+
+#include <cstdio>
+#include <ctime>
+
+std::string Iso8601Local(std::chrono::system_clock::time_point when) {
+  const std::time_t t = std::chrono::system_clock::to_time_t(when);
+  std::tm local{}, utc{};
+  ::localtime_s(&local, &t);
+  ::gmtime_s(&utc, &t);
+  // The offset is what local time reads ahead of UTC at this moment, summer
+  // time included.
+  std::tm utcAsLocal = utc;
+  utcAsLocal.tm_isdst = local.tm_isdst;
+  const long offset = static_cast<long>(std::difftime(std::mktime(&local), std::mktime(&utcAsLocal))) / 60;
+  char text[40];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
+  const long magnitude = offset < 0 ? -offset : offset;
+  char zone[32];
+  std::snprintf(zone, sizeof zone, "%c%02ld:%02ld", offset < 0 ? '-' : '+', magnitude / 60, magnitude % 60);
+  return std::string(text) + zone;
+}

@@ -1,0 +1,306 @@
+// What a technician meets in the field: a preset port, the log's place, the
+// port field's long names, the package named on the command line, Polish
+// standard buttons, and why a run failed. Linux: pseudo-terminals and the
+// simulator.
+#include "WindowFixture.h"
+
+#include <unistd.h>
+
+#include <QAbstractItemView>
+#include <QPushButton>
+#include <atomic>
+
+#include "MessageHook.h"
+#include "Pty.h"
+#include "RcDane.h"
+#include "SimDevice.h"
+#include "SimProcess.h"
+
+namespace {
+
+// The window as main() makes it, with the operator's dialogs caught.
+struct TWindowUnderTest {
+  explicit TWindowUnderTest(const std::vector<std::string>& args) : form(args), run(&form) {
+    form.showMessage = [this](const QString& text) { messages << text; };
+    form.askYesNo = [this](const QString& text, bool) {
+      questions << text;
+      return true;
+    };
+    form.setRun(&run);
+    form.setLogWindow(&log);
+    for (const std::string& device : form.commandLine().AddPorts) form.addExtraPort(device);
+  }
+  ~TWindowUnderTest() { run.dataMod().waitForWorker(); }
+  void clickNext() { QTest::mouseClick(form.BitDalej, Qt::LeftButton); }
+
+  TForm1 form;
+  TFlashRun run;
+  TForm2 log;
+  QStringList messages, questions;
+};
+
+std::string WritePackage(const fs::path& dir) {
+  TBytes image(6000);
+  for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<std::uint8_t>(i * 7);
+  const TBytes pkg = BuildPackage({"1.09", "1767225600", "4", 0x100, 40, 3}, image);
+  const std::string path = (dir / "pkg.bin").string();
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(pkg.data()), static_cast<std::streamsize>(pkg.size()));
+  return path;
+}
+
+class WindowField : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    LogStore().Clear();
+    dir = fs::temp_directory_path() / ("vorn_field_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    package = WritePackage(dir);
+  }
+  void TearDown() override {
+    sim.Stop();
+    fs::remove_all(dir);
+  }
+  std::string startSim(std::vector<std::string> args) {
+    args.insert(args.end(), {"--expect-package", package, "--json", (dir / "sim.json").string()});
+    std::string error;
+    const std::string port = sim.Start(args, error, VORNSIM_PATH);
+    EXPECT_FALSE(port.empty()) << error;
+    return port;
+  }
+  fs::path dir;
+  std::string package;
+  TSimProcess sim;
+};
+
+}  // namespace
+
+TEST_F(WindowField, APresetPortIsTestedOnceWhenThePortStepIsFirstShown) {
+  testsupport::PtyPair pty;
+  struct Case {
+    std::vector<std::string> args;
+    std::string port;
+    std::uint8_t ok;
+    std::vector<std::string> log;
+  };
+  const Case cases[] = {
+      {{"--add-port", pty.slavePath()},
+       pty.slavePath(),
+       1,
+       {"Selected COM " + pty.slavePath(), "Opened COM " + pty.slavePath()}},
+      {{"--add-port", "/dev/vorn-missing"},
+       "/dev/vorn-missing",
+       0,
+       {"Selected COM /dev/vorn-missing", "! Bad open COM /dev/vorn-missing", "Opened COM /dev/vorn-missing"}},
+      {{}, "", 0, {}},
+  };
+  for (const Case& c : cases) {
+    LogStore().Clear();
+    TWindowUnderTest w(c.args);
+    w.form.show();
+    w.clickNext();
+    w.clickNext();
+    EXPECT_EQ(LogStore().Count(), 0u) << c.port;  // start-up and the first pages open nothing
+    w.clickNext();
+    ASSERT_EQ(w.form.currentStep(), 8_step);
+    EXPECT_EQ(w.form.FPort, c.port);
+    EXPECT_EQ(w.form.FPortOk, c.ok) << c.port;
+    EXPECT_EQ(LogStore().Lines(), c.log);
+    EXPECT_FALSE(w.run.dataMod().Comm.IsOpen());
+    w.form.BitBreakClick();  // back to 5 and on to 8 again: no second test
+    w.clickNext();
+    w.clickNext();
+    EXPECT_EQ(LogStore().Lines(), c.log);
+    if (c.ok == 0 && !c.port.empty()) {
+      w.clickNext();
+      EXPECT_EQ(w.messages.back(),
+                QString::fromUtf8("    Błąd otwarcia portu %1 !    ").arg(QString::fromStdString(c.port)));
+      EXPECT_EQ(w.form.currentStep(), 8_step);
+    }
+  }
+}
+
+// The demonstration as an operator meets it: the module's port preset, and
+// "Dalej" alone from the first page on.
+TEST_F(WindowField, OnlyNextFromTheStartProgramsAPresetModule) {
+  const std::string port = startSim({});
+  TSimulatedModule inProgram;
+  inProgram.serveAs("sim:field");
+  struct Case {
+    std::vector<std::string> args;
+    const char* what;
+  };
+  const Case cases[] = {{{"P=" + package, "--add-port", port}, "vornsim"},
+                        {{"P=" + package, "--add-port", "sim:field"}, "the program's own simulated module"}};
+  for (const Case& c : cases) {
+    TWindowUnderTest w(c.args);
+    w.form.show();
+    for (int i = 0; i < 4; ++i) w.clickNext();
+    EXPECT_TRUE(w.messages.isEmpty()) << c.what << ": " << w.messages.join(" | ").toStdString();
+    ASSERT_TRUE(WaitFor([&] { return w.form.currentStep() == 30_step || w.form.currentStep() == 2_step; }))
+        << c.what << " " << int(Value(w.form.currentStep()));
+    EXPECT_EQ(w.form.currentStep(), 30_step) << c.what << ": " << w.run.dataMod().failureReason();
+    EXPECT_EQ(w.questions.size(), 1) << c.what;
+    EXPECT_EQ(w.form.Pcmd5_ProgLn->caption(), "Zapis programu wykonano 100%") << c.what;
+  }
+  sim.Stop();
+  const std::string summary = ReadFile(dir / "sim.json");
+  EXPECT_NE(summary.find("\"image_equals_package\": true"), std::string::npos) << summary;
+  EXPECT_EQ(inProgram.stats().RecordsAccepted, static_cast<int>(LDaneList.size()));
+}
+
+// A run that ends in an error says why: on the panel that turned red, in the
+// status bar once the clock has stopped, and in the log.
+TEST_F(WindowField, EveryErrorEndShowsItsReason) {
+  struct Case {
+    std::vector<std::string> simArgs;
+    bool stopSimWhileWriting;
+    TStepPanel* TForm1::*panel;
+    std::string reasonBegins;
+  };
+  const Case cases[] = {
+      {{"--address", "99"}, false, &TForm1::Pcmd5_Ident, "no module answered at any address"},
+      {{"--wrong-answer", "ones", "--wrong-answer-every", "1", "--erase-ms", "300"},
+       false,
+       &TForm1::Pcmd5_ProgLn,
+       "record 1 of "},
+      {{"--line-rate", "--erase-ms", "300"},
+       true,
+       &TForm1::Pcmd5_ProgLn,
+       "the adapter was pulled or the port vanished"},
+  };
+  for (const Case& c : cases) {
+    LogStore().Clear();
+    const std::string port = startSim(c.simArgs);
+    TWindowUnderTest w({"P=" + package, "--add-port", port});
+    // The protocol's limits run on a clock of the test's: it moves 200 ms
+    // every 5 ms at most, 40 times as fast as the module's own time.
+    std::atomic<std::uint32_t> ticks{1};
+    w.run.dataMod().setTickSource([&ticks] { return ticks.load(); });
+    w.form.show();
+    for (int i = 0; i < 4; ++i) w.clickNext();
+    bool stopped = false;
+    QElapsedTimer limit;
+    limit.start();
+    while (w.form.currentStep() != 2_step && limit.elapsed() < 60000) {
+      if (c.stopSimWhileWriting && !stopped && w.form.currentStep() == 24_step && w.run.dataMod().recordIndex() > 2) {
+        sim.Stop();
+        stopped = true;
+      }
+      ticks += 200;
+      QTest::qWait(5);
+    }
+    ASSERT_EQ(w.form.currentStep(), 2_step) << c.reasonBegins;
+    w.run.dataMod().waitForWorker();
+    const std::string reason = w.run.dataMod().failureReason();
+    EXPECT_EQ(reason.rfind(c.reasonBegins, 0), 0u) << reason;
+    const QString text = QString::fromStdString(reason);
+    TStepPanel* red = w.form.*c.panel;
+    EXPECT_EQ(red->color(), kRed) << reason;
+    EXPECT_EQ(red->toolTip(), text);
+    EXPECT_FALSE(w.form.Timer1->isActive());
+    EXPECT_EQ(w.form.StatusPanel1->toolTip(), text);
+    const QString shown = w.form.StatusPanel1->text();
+    EXPECT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(text.startsWith(shown.chopped(1)) || shown == text) << shown.toStdString();
+    const auto lines = LogStore().Lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "doStep(): " + reason), lines.end()) << reason;
+    w.form.BitBreakClick();  // the reset takes the reason away with the red panel
+    EXPECT_TRUE(red->toolTip().isEmpty());
+    EXPECT_TRUE(w.form.StatusPanel1->text().isEmpty());
+    sim.Stop();
+  }
+}
+
+TEST_F(WindowField, APackageNameThatNamesNoFileIsToldOnce) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string told;  // empty: nothing to tell
+  };
+  const std::string missing = (dir / "pakiet-1.09.bin").string();
+  const Case cases[] = {
+      {{"P=" + missing}, missing},
+      {{"P=" + dir.string()}, dir.string()},
+      {{"P=" + missing, "P=" + package}, ""},
+      {{"P="}, ""},
+  };
+  for (const Case& c : cases) {
+    TWindowUnderTest w(c.args);
+    ASSERT_TRUE(w.form.started());
+    w.form.show();
+    QTest::qWait(50);
+    w.form.BitBreakClick();
+    w.form.FormShow();  // a reset and a new showing tell nothing again
+    QTest::qWait(50);
+    if (c.told.empty()) {
+      EXPECT_TRUE(w.messages.isEmpty()) << w.messages.join(" | ").toStdString();
+      continue;
+    }
+    ASSERT_EQ(w.messages.size(), 1) << c.told;
+    EXPECT_EQ(w.messages[0],
+              QString::fromUtf8("Nie znaleziono pliku pakietu:\n%1\n\nUżywany jest pakiet wbudowany v.%2")
+                  .arg(QString::fromStdString(c.told), QString::fromStdString(BuiltinPackageVersion())));
+    EXPECT_EQ(FirmWare.getInfo().Source, 1);  // the built-in package is written
+  }
+}
+
+TEST_F(WindowField, ARefusedPackageIsNamedWithItsReason) {
+  const std::string bad = (dir / "zły.bin").string();
+  std::ofstream(bad) << std::string(70, 'x');
+  std::vector<std::string> said;
+  SetMessageHandler([&](const std::string& text) { said.push_back(text); });
+  TForm1 form({"P=" + bad});
+  SetMessageHandler(nullptr);
+  EXPECT_FALSE(form.started());
+  ASSERT_EQ(said.size(), 1u);
+  const std::string why = FirmWare.refusal();
+  ASSERT_FALSE(why.empty());
+  EXPECT_EQ(said[0], std::string(kBadPackageMessage) + "\n\n" + bad + "\n" + why);
+}
+
+TEST_F(WindowField, StandardButtonsArePolish) {
+  QMessageBox box(QMessageBox::Information, "Uwaga", "?", QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+  const auto text = [&](QMessageBox::StandardButton b) { return box.button(b)->text().remove('&'); };
+  EXPECT_EQ(text(QMessageBox::Yes), "Tak");
+  EXPECT_EQ(text(QMessageBox::No), "Nie");
+  EXPECT_EQ(text(QMessageBox::Cancel), "Anuluj");
+}
+
+TEST_F(WindowField, ThePortFieldShowsLongNamesWholeAndKeepsItsSize) {
+  const QString longName = "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0";
+  TWindowUnderTest w({"--add-port", longName.toStdString()});
+  w.form.addExtraPort("/dev/ttyS0");
+  w.form.show();
+  w.form.showStep(5_step);
+  w.form.showStep(8_step);
+  EXPECT_EQ(w.form.ComboBox1->size(), QSize(70, 21));
+  EXPECT_EQ(w.form.ComboBox1->currentText(), longName);
+  EXPECT_EQ(w.form.ComboBox1->toolTip(), longName);
+  w.form.ComboBox1->showPopup();
+  QAbstractItemView* list = w.form.ComboBox1->view();
+  ASSERT_TRUE(WaitFor([&] { return list->isVisible(); }, 2000));
+  const int index = w.form.ComboBox1->findText(longName);
+  const int textWidth = QFontMetrics(list->font()).horizontalAdvance(longName);
+  EXPECT_GE(list->visualRect(list->model()->index(index, 0)).width(), textWidth);
+  EXPECT_GE(list->viewport()->width(), textWidth);
+  w.form.ComboBox1->hidePopup();
+  const int other = w.form.ComboBox1->findText("/dev/ttyS0");
+  w.form.ComboBox1->setCurrentIndex(other);  // the operator picks the other entry
+  w.form.ComboBox1Change(other);
+  EXPECT_EQ(w.form.ComboBox1->toolTip(), "/dev/ttyS0");
+}
+
+TEST_F(WindowField, CtrlShiftLOpensTheLogWindowAtEveryStep) {
+  TWindowUnderTest w({});
+  w.form.show();
+  for (int code : {4, 8, 18, 2, 30}) {
+    w.log.hide();
+    w.form.showStep(static_cast<TStepCode>(code));
+    QApplication::setActiveWindow(&w.form);
+    QTest::keyClick(&w.form, Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(w.log.isVisible()) << code;
+  }
+  w.log.hide();
+  QTest::keyClick(&w.form, Qt::Key_L, Qt::ControlModifier);  // not without Shift
+  EXPECT_FALSE(w.log.isVisible());
+}

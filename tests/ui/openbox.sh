@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# openbox.sh COMMAND [ARGS...]: runs COMMAND on a virtual display of its own
+# (Xvfb) under a real window manager (openbox), where windows get frames,
+# are placed and take the keyboard as on a technician's desktop; exits with
+# COMMAND's exit code.
+set -euo pipefail
+if [ -z "${VORN_OPENBOX_INNER:-}" ]; then
+  export VORN_OPENBOX_INNER=1
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+fi
+unset VORN_OPENBOX_INNER
+export QT_QPA_PLATFORM=xcb
+openbox --sm-disable >/dev/null 2>&1 &
+wm=$!
+trap 'kill "$wm" 2>/dev/null || true' EXIT
+# openbox announces itself on the root window once it manages windows.
+for _ in $(seq 1 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.05
+done
+xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || { echo "openbox.sh: openbox did not start" >&2; exit 1; }
+"$@"

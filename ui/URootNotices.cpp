@@ -1,0 +1,68 @@
+// What the window tells the operator beyond the wizard's own steps: the
+// package it writes, where the log went, why a run failed.
+#include <QFileInfo>
+#include <QFontMetrics>
+
+#include "LogFolder.h"
+#include "LogStore.h"
+#include "TFlashRun.h"
+#include "URoot.h"
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+QString TForm1::refusedPackageText(const std::string& loaderText, const std::string& why) const {
+  QString text = Q(loaderText);
+  if (!FCommandLine.PackageFile.empty()) text += "\n\n" + Q(FCommandLine.PackageFile);
+  if (!why.empty() && why != loaderText) text += "\n" + Q(why);
+  return text;
+}
+
+void TForm1::tellMissingPackage() {
+  // A later "P=" naming a file that exists is the one written: nothing to tell.
+  if (FCommandLine.MissingPackageFile.empty() || !FCommandLine.PackageFile.empty()) return;
+  showMessage(QString::fromUtf8("Nie znaleziono pliku pakietu:\n%1\n\nUżywany jest pakiet wbudowany v.%2")
+                  .arg(Q(FCommandLine.MissingPackageFile), Q(FFirmInfo.Version.str())));
+}
+
+void TForm1::testPresetPort() {
+  if (FPresetTested) return;
+  FPresetTested = true;
+  if (!FPort.empty()) portChosen(FPort);
+}
+
+void TForm1::showFailureReason() {
+  const std::string reason = FRun ? FRun->dataMod().failureReason() : std::string();
+  if (reason.empty()) return;
+  const QString text = Q(reason);
+  if (FCurPanel) FCurPanel->setToolTip(text);
+  StatusPanel1->setToolTip(text);
+  StatusPanel1->setText(
+      QFontMetrics(StatusPanel1->font()).elidedText(text, Qt::ElideRight, StatusPanel1->contentsRect().width()));
+}
+
+void TForm1::ButLogClick() {
+  std::string error;
+  const std::string folder = LogFolder(error);
+  if (folder.empty()) {
+    showMessage(Q(error));
+    return;
+  }
+  const std::string path = PathInFolder(folder, "logVorn.txt");
+  // Only the main thread empties the log, so a log found empty here stays so
+  // until this returns: a second save never empties a saved file.
+  if (LogStore().Count() == 0) {
+    QString text = QString::fromUtf8("Dziennik jest pusty: od ostatniego zapisu nic nie zebrano. Nic nie zapisano.");
+    if (QFileInfo::exists(Q(path))) text += QString::fromUtf8("\nPlik %1 pozostaje bez zmian.").arg(Q(path));
+    showMessage(text);
+    return;
+  }
+  if (!LogStore().SaveAndClear(path, error)) {
+    showMessage(Q(error));
+    return;
+  }
+  showMessage(QString::fromUtf8("Dziennik zapisano w pliku:\n%1").arg(Q(path)));
+}
