@@ -5,14 +5,16 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <algorithm>
 
 #include "FileSystem.h"
 #include "PortNames.h"
 
 int Usage(std::ostream& out, int code) {
   out << "usage:\n"
-         "  vornflash-cli --port DEVICE [--package FILE] [--yes | --no] [--log FILE] [--report FILE]\n"
-         "                [--expect-sha256 HEX] [--quiet]\n"
+         "  vornflash-cli --port DEVICE [--package FILE] [--yes | --no | --only-if-newer] [--log FILE]\n"
+         "                [--report FILE] [--expect-sha256 HEX] [--quiet]\n"
+         "  vornflash-cli --port DEVICE... --repeat [--count N] [--only-if-newer | --yes | --no] ...\n"
          "  vornflash-cli --demo [--package FILE] [--yes | --no] [--log FILE] [--report FILE] [--quiet]\n"
          "  vornflash-cli --identify --port DEVICE [--report FILE]\n"
          "  vornflash-cli --list-ports\n"
@@ -20,8 +22,14 @@ int Usage(std::ostream& out, int code) {
          "  --demo programs a module simulated inside the program (no port, no hardware)\n"
          "  --identify finds the module and says what it runs; nothing is erased or written\n"
          "  --report FILE appends one JSON line per run: the module, the package, the result\n"
+         "  --only-if-newer answers the version question: Yes when the package is newer, else No\n"
+         "  --repeat programs module after module on the port (a service bench): each one once it\n"
+         "           answers, then waits until it is unplugged; until Ctrl-C or --count N programmed\n"
+         "  --port given more than once programs on every port at the same time, one process a port;\n"
+         "         the log of each goes to FILE with the port's name added; exit 0 only when all did\n"
          "  --expect-sha256 HEX refuses a package with another SHA-256 (exit 5) before anything is sent\n"
-         "  --time-scale N runs the protocol clock N times faster, for a simulated module only\n"
+         "  --lang pl|en the language of the steps and the question (default: the system's)\n"
+         "  --time-scale N runs the protocol clock N times faster, for simulated modules only\n"
          "                 (--demo, or a pseudo-terminal that vornsim serves)\n"
          "exit codes: 0 programmed (--identify: found), 1 error (--identify: nothing answered),\n"
          "            2 declined, 3 broken off, 4 port cannot be opened, 5 package refused, 64 wrong usage\n";
@@ -45,10 +53,26 @@ std::string Parse(const std::vector<std::string>& args, TOptions& o) {
     } else if (a == "--version") {
       o.version = true;
     } else if (a == "--port") {
-      // TODO(bench): several ports at once.
-      if (!o.port.empty()) return "--port given more than once";
-      value(o.port);
-      if (problem.empty() && o.port.empty()) problem = "--port needs a device";
+      std::string port;
+      value(port);
+      if (problem.empty() && port.empty()) problem = "--port needs a device";
+      if (problem.empty() && std::find(o.ports.begin(), o.ports.end(), port) != o.ports.end())
+        problem = "--port given more than once with the same device " + port;
+      if (problem.empty()) o.ports.push_back(port);
+      if (problem.empty()) o.port = o.ports.front();
+    } else if (a == "--repeat") {
+      o.repeat = true;
+    } else if (a == "--count") {
+      std::string v;
+      value(v);
+      if (problem.empty() &&
+          (v.empty() || v.find_first_not_of("0123456789") != std::string::npos || v.size() > 6 || std::stoul(v) == 0))
+        problem = "--count takes a whole number of modules from 1, not \"" + v + "\"";
+      if (problem.empty()) o.count = static_cast<unsigned>(std::stoul(v));
+    } else if (a == "--only-if-newer") {
+      if (o.answer != TAnswer::Ask && o.answer != TAnswer::IfNewer)
+        return "--only-if-newer answers the question itself: it takes no --yes or --no";
+      o.answer = TAnswer::IfNewer;
     } else if (a == "--package") {
       value(o.package);
     } else if (a == "--log") {
@@ -67,6 +91,7 @@ std::string Parse(const std::vector<std::string>& args, TOptions& o) {
       o.identify = true;
     } else if (a == "--yes" || a == "--no") {
       const TAnswer answer = a == "--yes" ? TAnswer::Yes : TAnswer::No;
+      if (o.answer == TAnswer::IfNewer) return "--only-if-newer answers the question itself: it takes no --yes or --no";
       if (o.answer != TAnswer::Ask && o.answer != answer) return "--yes and --no cannot be given together";
       o.answer = answer;
     } else if (a == "--quiet") {
@@ -78,6 +103,10 @@ std::string Parse(const std::vector<std::string>& args, TOptions& o) {
           (v.empty() || v.find_first_not_of("0123456789") != std::string::npos || v.size() > 3 || std::stoul(v) == 0))
         problem = "--time-scale takes a whole number from 1 to 999, not \"" + v + "\"";
       if (problem.empty()) o.timeScale = static_cast<unsigned>(std::stoul(v));
+    } else if (a == "--lang") {
+      value(o.lang);
+      if (problem.empty() && o.lang != "pl" && o.lang != "en")
+        problem = "--lang takes pl or en, not \"" + o.lang + "\"";
     } else if (a == "--demo") {
       o.demo = true;
     } else if (a == "--list-ports") {
@@ -91,11 +120,16 @@ std::string Parse(const std::vector<std::string>& args, TOptions& o) {
   if (o.listPorts) return o.port.empty() && !o.demo ? std::string() : "--list-ports takes no port and no --demo";
   if (o.demo && !o.port.empty()) return "--demo and --port cannot be given together";
   if (!o.demo && o.port.empty()) return "no port: give --port DEVICE (or --demo)";
-  if (o.identify && o.answer != TAnswer::Ask) return "--identify writes nothing: it takes no --yes or --no";
+  if (o.identify && o.answer != TAnswer::Ask)
+    return "--identify writes nothing: it takes no --yes, --no or --only-if-newer";
+  if (o.repeat && (o.demo || o.identify))
+    return "--repeat programs modules on a port: it takes no --demo or --identify";
+  if (o.count != 0 && !o.repeat) return "--count is for --repeat";
   // A faster clock would cut a real module's erase short: only a simulated
   // module, which lives on a pseudo-terminal, may be run faster.
-  if (o.timeScale > 1 && !o.demo && !IsPseudoTerminal(o.port))
-    return "--time-scale is for a simulated module only, and " + o.port + " is no pseudo-terminal";
+  for (const std::string& port : o.ports)
+    if (o.timeScale > 1 && !IsPseudoTerminal(port))
+      return "--time-scale is for a simulated module only, and " + port + " is no pseudo-terminal";
   return {};
 }
 

@@ -9,9 +9,13 @@
 // What the command line was asked to do.
 struct TOptions {
   std::string port, package, log, report, expectSha256;
+  std::vector<std::string> ports;  // every --port; `port` is the first
+  bool repeat = false;             // a service bench: module after module
+  unsigned count = 0;              // with repeat: end after this many programmed (0: until Ctrl-C)
   TAnswer answer = TAnswer::Ask;
   bool quiet = false, demo = false, listPorts = false, help = false, version = false, identify = false;
   unsigned timeScale = 1;
+  std::string lang;  // --lang pl|en; empty: the system's
 };
 
 // Reads the arguments; answers what is wrong with them, or nothing.

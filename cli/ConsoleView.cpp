@@ -5,10 +5,11 @@
 #include <iostream>
 
 #include "StepTable.h"
+#include "Words.h"
 
 std::string StepCaption(TStepCode code) {
   if (code == TStepCode::FinishedOrDeclined) code = TStepCode::PagePlugKrt;
-  if (code == TStepCode::EraseDone) return kEraseDoneCaption;
+  if (code == TStepCode::EraseDone) return EraseDoneCaption();
   const TPanel panel = StepInfo(code).Panel;
   return panel == TPanel::Current ? std::string() : PanelCaption(panel);
 }
@@ -51,7 +52,7 @@ void TConsoleView::overwrite(const std::string& line) {
 void TConsoleView::showStep(TStepCode code) {
   FLastStep = code;
   if (code == TStepCode::Broken || code == TStepCode::Error) {
-    FCurText = (code == TStepCode::Broken ? "Przerwano ! " : "Błąd !  ") + FCurText;
+    FCurText = (code == TStepCode::Broken ? BrokenPrefix() : ErrorPrefix()) + FCurText;
     print(FCurText);
     return;
   }
@@ -66,7 +67,7 @@ void TConsoleView::showStep(TStepCode code) {
 void TConsoleView::showProgress(int percent) {
   if (percent == FShownPercent) return;
   FShownPercent = percent;
-  const std::string share = "Zapis programu wykonano " + std::to_string(percent) + "%";
+  const std::string share = WritingDone(percent);
   if (!FTerminal) {
     print(share);
     return;
@@ -88,7 +89,7 @@ void TConsoleView::showProgress(int percent) {
 
 void TConsoleView::setEraseGauge(std::uint32_t elapsedMs) {
   if (!FTerminal) return;
-  overwrite(std::string(PanelCaption(TPanel::Erase)) + " " + std::to_string(elapsedMs / 1000) + " s / " +
+  overwrite(PanelCaption(TPanel::Erase) + " " + std::to_string(elapsedMs / 1000) + " s / " +
             std::to_string(StepInfo(TStepCode::EraseMemory).Timing.LimitMs / 1000) + " s");
 }
 
@@ -97,24 +98,31 @@ void TConsoleView::appendIdent(const std::string& identText) {
   print(FCurText);
 }
 
-bool TConsoleView::askConfirmation(const std::string& question) {
-  std::string text = question;
+bool TConsoleView::askConfirmation(const TJudgement& judgement) {
+  std::string text = VersionQuestion(judgement);
   for (char& c : text)
     if (c == '\r') c = '\n';
   finishLine();
   const bool interactive = FAnswer == TAnswer::Ask && StdinIsTerminal();
   if (!FQuiet || interactive) std::cout << text << "\n";
   bool yes = false;
-  if (FAnswer != TAnswer::Ask) {
+  if (FAnswer == TAnswer::IfNewer) {
+    // The question was worded by the run's judgement: the answer follows it.
+    yes = FPackageNewer && FPackageNewer();
+    if (!FQuiet)
+      std::cout << (yes ? Tr("VornFlash", "Tak (--only-if-newer: pakiet jest nowszy)")
+                        : Tr("VornFlash", "Nie (--only-if-newer: pakiet nie jest nowszy)"))
+                << "\n";
+  } else if (FAnswer != TAnswer::Ask) {
     yes = FAnswer == TAnswer::Yes;
-    if (!FQuiet) std::cout << (yes ? "Tak (--yes)" : "Nie (--no)") << "\n";
+    if (!FQuiet) std::cout << (yes ? Tr("VornFlash", "Tak (--yes)") : Tr("VornFlash", "Nie (--no)")) << "\n";
   } else if (interactive) {
-    std::cout << "[t/n] " << std::flush;
+    std::cout << Tr("VornFlash", "[t/n] ") << std::flush;
     std::string answer;
     std::getline(std::cin, answer);
     yes = !answer.empty() && (answer[0] == 't' || answer[0] == 'T' || answer[0] == 'y' || answer[0] == 'Y');
   } else if (!FQuiet) {
-    std::cout << "Nie (no terminal to ask; use --yes)\n";
+    std::cout << Tr("VornFlash", "Nie (brak terminala do pytania; użyj --yes)") << "\n";
   }
   std::cout << std::flush;
   FDeclined = !yes;

@@ -2,11 +2,14 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "TWizardView.h"
 
-enum class TAnswer { Ask, Yes, No };
+// IfNewer answers Yes exactly when the package is newer than the module's
+// program, as the question's wording says: a bench needs no keyboard.
+enum class TAnswer { Ask, Yes, No, IfNewer };
 
 // The running sequence on a terminal: step captions as the window names
 // them, a progress bar while writing (plain lines when not on a terminal)
@@ -19,8 +22,11 @@ class TConsoleView final : public TWizardView {
   void showProgress(int percent) override;
   void setEraseGauge(std::uint32_t elapsedMs) override;
   void appendIdent(const std::string& identText) override;
-  bool askConfirmation(const std::string& question) override;
+  bool askConfirmation(const TJudgement& judgement) override;
 
+  // What tells --only-if-newer, while the question is put, whether the
+  // package is newer (the run's own judgement).
+  void judgeBy(std::function<bool()> packageNewer) { FPackageNewer = std::move(packageNewer); }
   bool declined() const { return FDeclined; }
   TStepCode lastStep() const { return FLastStep; }
   // Ends a progress line so that later output starts on its own line.
@@ -31,6 +37,7 @@ class TConsoleView final : public TWizardView {
   void overwrite(const std::string& line);
 
   const TAnswer FAnswer;
+  std::function<bool()> FPackageNewer;
   const bool FQuiet;
   const bool FTerminal;
   const std::size_t FPackageBytes;

@@ -35,14 +35,14 @@ void TRunReport::package(const std::string& fileName, const TFirmInfo* info, con
   FLine["package"] = std::move(p);
 }
 
-void TRunReport::outcome(const TDataMod& mod, const std::string& result, int exitCode) {
+void TRunReport::outcome(const TRunOutcome& run, const std::string& result, int exitCode) {
   using F = TDataMod::TFound;
-  if (mod.found() != F::Nothing) {
+  if (run.found != F::Nothing) {
     nlohmann::json m;
-    m["address"] = mod.address();
-    m["boot_loader_only"] = mod.found() == F::BootLoaderOnly;
-    if (mod.found() == F::Application) {
-      const TModuleIdent& ident = mod.ident();
+    m["address"] = run.address;
+    m["boot_loader_only"] = run.found == F::BootLoaderOnly;
+    if (run.found == F::Application) {
+      const TModuleIdent& ident = run.ident;
       m["version"] = ModuleVersionText(ident);
       char date[16];
       std::snprintf(date, sizeof date, "%04u-%02u-%02u", unsigned{ident.Year}, unsigned{ident.Month},
@@ -52,18 +52,18 @@ void TRunReport::outcome(const TDataMod& mod, const std::string& result, int exi
     }
     FLine["module"] = std::move(m);
   }
-  const std::string& reason = mod.failureReason();
+  const std::string& reason = run.reason;
   FLine["result"] = result;
   FLine["exit_code"] = exitCode;
   FLine["reason"] = reason.empty() ? nlohmann::json(nullptr) : nlohmann::json(reason);
-  if (mod.failedStep() != TStepCode::None)
-    FLine["failing_step"] = {{"code", Value(mod.failedStep())}, {"meaning", StepInfo(mod.failedStep()).Meaning}};
+  if (run.failedStep != TStepCode::None)
+    FLine["failing_step"] = {{"code", Value(run.failedStep)}, {"meaning", StepInfo(run.failedStep).Meaning}};
   else
     FLine["failing_step"] = nullptr;
-  FLine["records_written"] = mod.recordsWritten();
-  FLine["resends"] = mod.recordFramesSent() - mod.recordsWritten();
-  FLine["bytes_sent"] = mod.bytesSent();
-  FLine["bytes_received"] = mod.bytesReceived();
+  FLine["records_written"] = run.recordsWritten;
+  FLine["resends"] = run.resends;
+  FLine["bytes_sent"] = run.bytesSent;
+  FLine["bytes_received"] = run.bytesReceived;
 }
 
 void TRunReport::refused(const std::string& result, int exitCode, const std::string& reason) {

@@ -17,7 +17,7 @@ class TRunReport {
   // The package as loaded (or, when it was refused, its file alone).
   void package(const std::string& fileName, const TFirmInfo* info, const std::string& sha256);
   // The run's end: the module as the run found it, the traffic, the result.
-  void outcome(const TDataMod& mod, const std::string& result, int exitCode);
+  void outcome(const TRunOutcome& run, const std::string& result, int exitCode);
   // An end before any run: the port would not open, the package was refused.
   void refused(const std::string& result, int exitCode, const std::string& reason);
 

@@ -5,18 +5,22 @@
 
 #include "StandardStreams.h"
 #include "Console.h"
+#include "Bench.h"
 #include "CliOptions.h"
 #include "ConsoleView.h"
 #include "FileSystem.h"
 #include "LogStore.h"
 #include "MainThread.h"
 #include "MessageHook.h"
+#include "PortFanOut.h"
 #include "RunEnd.h"
 #include "RunReport.h"
 #include "RcDane.h"
 #include "Sha256.h"
 #include "SimDevice.h"
 #include "UFlasher.h"
+#include "Language.h"
+#include "Words.h"
 #include "StepTable.h"
 #include "TFlashRun.h"
 #include "UTrans.h"
@@ -28,7 +32,7 @@ namespace {
 
 // Once the erase has begun the module has no program until the run ends:
 // a terminal that goes away must not leave it so.
-bool EraseBegun(TStepCode step) { return step >= TStepCode::EraseMemory && step <= TStepCode::Finished; }
+bool EraseBegun(TStepCode step) { return StepIs(step, TStepFlag::EraseBegun); }
 
 int ListPorts() {
 #if VORN_HAVE_PORTLIST
@@ -81,16 +85,17 @@ int main(int argc, char** argv) {
   TOptions options;
   if (const std::string problem = Parse(ProgramArguments(argc, argv), options); !problem.empty())
     return UsageError(problem);
+  // The operator's texts follow --lang, else the system's language.
+  InstallLanguage(ChooseLanguage(options.lang));
   if (options.help) return Usage(std::cout, 0);
   if (options.version) {
     std::cout << "vornflash-cli " << VORN_VERSION << " (built-in package " << BuiltinPackageVersion() << ")\n";
     return 0;
   }
   if (options.listPorts) return ListPorts();
+  if (options.ports.size() > 1) return RunPortFanOut(ProgramArguments(argc, argv), options);
 
-  MainThread().Adopt();
-  RegisterBuiltinPackage();
-  SetMessageHandler([](const std::string& text) { std::cerr << text << "\n"; });
+  TFlashRun::StartProgram([](const std::string& text) { std::cerr << text << "\n"; });
 
   // Where the run's records go is settled before anything else happens.
   for (const auto& [what, path] : {std::pair{"log", &options.log}, {"report", &options.report}}) {
@@ -136,8 +141,10 @@ int main(int argc, char** argv) {
     if (!options.quiet) std::cout << "Simulated module on " << options.port << "\n";
   }
   if (!options.quiet && !options.identify)
-    std::cout << "Program modułu ethernetowego VORN  v." << info.Version.str() << " (" << LDaneList.size()
-              << " records, SHA-256 " << fingerprint << ")\n";
+    std::cout << ProgramTitle(info.Version.str()) << " (" << LDaneList.size() << " records, SHA-256 " << fingerprint
+              << ")\n";
+
+  if (options.repeat) return RunBench(options, {info, fingerprint, PackageDataBytes()});
 
   // Finding the module only: the question is never reached, so no answer
   // is needed, and nothing but the result is shown.
@@ -146,18 +153,14 @@ int main(int argc, char** argv) {
   int code = kExitError;
   {
     TFlashRun run(&view);
-    TDataMod& mod = run.dataMod();
-    mod.setIdentifyOnly(options.identify);
-    if (options.timeScale > 1) {
-      const unsigned scale = options.timeScale;
-      mod.setTickSource([scale] { return GetTicks() * scale; });
-    }
+    run.setIdentifyOnly(options.identify);
+    view.judgeBy([&run] { return run.packageNewer(); });
+    run.setTimeScale(options.timeScale);
     WatchBreakRequests();
 
-    if (!run.start(options.port)) {
-      const TComm64& comm = mod.Comm;
-      std::string reason = "cannot open " + options.port + ": " + comm.LastOpenError();
-      if (const std::string hint = OpenFailureHint(comm.LastOpenErrorCode()); !hint.empty()) reason += "\n" + hint;
+    if (const auto failure = run.start(options.port)) {
+      std::string reason = "cannot open " + options.port + ": " + failure->reason;
+      if (const std::string hint = OpenFailureHint(failure->code); !hint.empty()) reason += "\n" + hint;
       SaveLog(options.log);
       return refuse(kExitNoPort, reason);
     }
@@ -166,47 +169,47 @@ int main(int argc, char** argv) {
       // Hand-overs and the worker's end wake this at once; the interval only
       // bounds how late Ctrl-C or a hang-up is seen.
       MainThread().ServeFor(std::chrono::milliseconds(200));
-      const bool hangUpBreaks = HangUpRequested() && !EraseBegun(mod.getStep());
-      if ((InterruptRequested() || hangUpBreaks) && !broken && mod.running()) {
+      const bool hangUpBreaks = HangUpRequested() && !EraseBegun(run.step());
+      if ((InterruptRequested() || hangUpBreaks) && !broken && run.running()) {
         broken = true;
         run.breakOff();
       }
     }
-    mod.waitForWorker();
+    run.waitForWorker();
     view.finishLine();
+    // A signal while the question was open reads as its No.
+    const bool declined = view.declined() && !(InterruptRequested() || HangUpRequested());
+    TRunOutcome outcome = run.outcome(declined);
     if (options.identify) {
-      const bool found = mod.found() != TDataMod::TFound::Nothing;
+      const bool found = outcome.found != TDataMod::TFound::Nothing;
       code = found ? kExitProgrammed : broken ? kExitBroken : kExitError;
-      if (found) std::cout << IdentifyText(mod);
+      if (found) std::cout << IdentifyText(outcome);
       if (!found && !broken) {
-        std::cerr << "vornflash-cli: " << mod.failureReason() << "\n";
-        if (const std::string hint = HintFor(mod); !hint.empty()) std::cerr << "Hint: " << hint << "\n";
+        std::cerr << "vornflash-cli: " << outcome.reason << "\n";
+        if (const std::string hint = HintFor(outcome); !hint.empty()) std::cerr << "Hint: " << hint << "\n";
       }
-      report.outcome(mod, found ? "identified" : broken ? "broken off" : "error", code);
+      report.outcome(outcome, found ? "identified" : broken ? "broken off" : "error", code);
     } else {
-      // A signal while the question was open reads as its No.
-      const bool declined = view.declined() && !(InterruptRequested() || HangUpRequested());
-      TRunEnd end = run.end(declined);
-      if (end == TRunEnd::Broken || (view.declined() && !declined)) {
-        end = TRunEnd::Broken;
-        if (mod.getStep() == TStepCode::Restart) {
+      if (outcome.end == TRunEnd::Broken || (view.declined() && !declined)) {
+        outcome.end = TRunEnd::Broken;
+        if (outcome.lastStep == TStepCode::Restart) {
           // Every record was acknowledged: only the restart's answer was missing.
           std::cout << "Broken off after the whole program was written: the module's restart was not confirmed.\n";
         } else {
           view.showStep(TStepCode::Broken);
         }
-      } else if (end == TRunEnd::Programmed && !options.quiet) {
+      } else if (outcome.end == TRunEnd::Programmed && !options.quiet) {
         std::cout << PanelCaption(TPanel::LeaveService) << "\n";
       }
-      code = ExitCodeOf(end);
-      if (end == TRunEnd::Error) {
-        std::cerr << "vornflash-cli: " << mod.failureReason() << "\n";
-        if (const std::string hint = HintFor(mod); !hint.empty()) std::cerr << "Hint: " << hint << "\n";
-      } else if (end == TRunEnd::Programmed && !mod.failureReason().empty()) {
+      code = ExitCodeOf(outcome.end);
+      if (outcome.end == TRunEnd::Error) {
+        std::cerr << "vornflash-cli: " << outcome.reason << "\n";
+        if (const std::string hint = HintFor(outcome); !hint.empty()) std::cerr << "Hint: " << hint << "\n";
+      } else if (outcome.end == TRunEnd::Programmed && !outcome.reason.empty()) {
         std::cerr << "vornflash-cli: every record was written, but the module's restart was not confirmed: "
-                  << mod.failureReason() << "\n";
+                  << outcome.reason << "\n";
       }
-      report.outcome(mod, ResultText(end), code);
+      report.outcome(outcome, ResultText(outcome.end), code);
     }
   }
   SaveLog(options.log);

@@ -8,20 +8,6 @@
 
 namespace {
 
-const char* const kCurrentVersion = "Aktualna wersja programu %s.";
-const char* const kNotNewer =
-    "Ładowana wersja programu (%s) nie jest nowszą wersją programu dla tego urządzenia !\r"
-    "Czy przeprowadzić programowanie ?";
-const char* const kNewer =
-    "Ładowana wersja programu (%s) jest nowszą wersją programu dla tego urządzenia !\r"
-    "Czy przeprowadzić programowanie ?";
-
-std::string Fill(const char* format, const std::string& value) {
-  std::string text(format);
-  const auto at = text.find("%s");
-  return text.replace(at, 2, value);
-}
-
 bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
 }  // namespace
@@ -96,19 +82,20 @@ TJudgement JudgeIdent(const TModuleIdent& ident, const std::string& packageVersi
   const std::int64_t r = ident.Ver[0] * 100 + ident.Ver[1] * 10 + ident.Ver[2];
   const std::int64_t s = PackageVersionNumber(packageVersion);
   TJudgement judgement;
+  judgement.ModuleVersion =
+      std::to_string(ident.Ver[0]) + "." + std::to_string(ident.Ver[1]) + std::to_string(ident.Ver[2]);
+  judgement.PackageVersion = packageVersion;
 
   const long long stamp = TextToInt(packageStamp, -1);
   const auto moduleDay = ident.HasDate ? DaysFromCivil(ident.Year, ident.Month, ident.Day) : std::nullopt;
   if (ident.HasDate && moduleDay && stamp >= 0) {
     const std::int64_t packageDay = stamp / 86400;
-    const std::string identText = std::to_string(ident.Ver[0]) + "." + std::to_string(ident.Ver[1]) +
-                                  std::to_string(ident.Ver[2]) + " " + ShortDate(*moduleDay);
-    const bool newer = r < s || (r == s && *moduleDay < packageDay);
-    judgement.IdentText = identText;
-    judgement.Question = Fill(kCurrentVersion, identText) + "\r" +
-                         Fill(newer ? kNewer : kNotNewer, packageVersion + " " + ShortDate(packageDay));
+    judgement.ModuleDate = ShortDate(*moduleDay);
+    judgement.PackageDate = ShortDate(packageDay);
+    judgement.IdentText = judgement.ModuleVersion + " " + *judgement.ModuleDate;
+    judgement.Newer = r < s || (r == s && *moduleDay < packageDay);
     return judgement;
   }
-  judgement.Question = Fill(r < s ? kNewer : kNotNewer, packageVersion);
+  judgement.Newer = r < s;
   return judgement;
 }

@@ -19,14 +19,21 @@ struct TModuleIdent {
 
 TModuleIdent DecodeIdent(const TReplyRecord& record);
 
-// The version question and the module's version text.
+// What the comparison of the module with the package found; the front ends
+// word the version question from it.
 struct TJudgement {
-  std::string Question;
   std::optional<std::string> IdentText;  // set only for a dated identification
+  // The package is newer than the module's program: the question's wording
+  // follows it, and a front end may answer the question by it.
+  bool Newer = false;
+  std::string ModuleVersion;               // "1.05"
+  std::optional<std::string> ModuleDate;   // DD.MM.YYYY, when the dates were compared
+  std::string PackageVersion;              // the package's Version as it reads
+  std::optional<std::string> PackageDate;  // DD.MM.YYYY, when the dates were compared
 };
 
-// Words the question from the module's identification and the package's
-// Version and Stamp. A date that is no calendar date, or a Stamp that is no
+// Judges the module's identification against the package's Version and
+// Stamp. A date that is no calendar date, or a Stamp that is no
 // number, leaves only the version numbers to decide, as for an undated reply.
 TJudgement JudgeIdent(const TModuleIdent& ident, const std::string& packageVersion, const std::string& packageStamp);
 

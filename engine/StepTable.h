@@ -60,6 +60,21 @@ struct TStepTiming {
   static constexpr std::uint32_t kLongestPollMs = 100;
 };
 
+// What a front end needs to know of a step besides its panel: whose turn
+// it is, what the buttons do, what becomes of the module if it stops here.
+enum class TStepFlag : std::uint8_t {
+  None = 0,
+  OperatorsTurn = 1 << 0,   // the wizard waits for Next (it flashes)
+  BreakResets = 1 << 1,     // Break (reading "Powrót") starts the wizard over
+  RunOn = 1 << 2,           // the module is being programmed: Break asks, the window does not close
+  PageBack = 1 << 3,        // Back shows the page before
+  EraseBegun = 1 << 4,      // the module has no program until the run ends
+  ClearsProgress = 1 << 5,  // no run is shown: the task bar's progress is cleared
+};
+constexpr TStepFlag operator|(TStepFlag a, TStepFlag b) {
+  return static_cast<TStepFlag>(static_cast<std::uint8_t>(a) | static_cast<std::uint8_t>(b));
+}
+
 struct TStepInfo {
   TStepCode Code;
   const char* Meaning;
@@ -68,13 +83,19 @@ struct TStepInfo {
   TPanelColor Color;
   TWorkerAction Worker;
   TStepTiming Timing;
+  TStepFlag Flags;
+
+  constexpr bool Is(TStepFlag flag) const {
+    return (static_cast<std::uint8_t>(Flags) & static_cast<std::uint8_t>(flag)) != 0;
+  }
 };
 
-// The row of a code (0 to 31; the window clamps what it shows to 3..31).
+// The row of a code (0 to 31).
 const TStepInfo& StepInfo(TStepCode code);
-// Start caption of a panel (empty for None and Current).
-const char* PanelCaption(TPanel panel);
-// The erase panel's caption once the erase was acknowledged.
-inline constexpr const char* kEraseDoneCaption = "Czyszczenie pamięci wykonano";
+inline bool StepIs(TStepCode code, TStepFlag flag) { return StepInfo(code).Is(flag); }
+// The page a window shows for a code other than Broken and Error: codes
+// before the wizard's own (no run yet) show as its reset, codes past the
+// last page as the last page.
+TStepCode ShownCode(TStepCode code);
 // Addresses the identification and the boot loader entry try, 0 to 15.
 inline constexpr unsigned kModuleAddresses = 16;

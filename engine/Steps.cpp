@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "LogStore.h"
 #include "ModuleProtocol.h"
@@ -111,7 +112,8 @@ void TDataMod::getVersionAppli() {
       const TFirmInfo info = FirmWare.getInfo();
       TJudgement judgement = JudgeIdent(FIdent, info.Version.str(), info.Stamp.str());
       if (judgement.IdentText) FIdentText = *judgement.IdentText;
-      FQuestion = judgement.Question;
+      FPackageNewer = judgement.Newer;
+      FQuestion = std::move(judgement);
       setStep(C::AwaitAnswer);
       return;
     }

@@ -25,7 +25,7 @@ void TDataMod::DataModuleCreate() {
   FRunning = false;
   FStopRequested = false;
   FResetPhase = 0;
-  FQuestion.clear();
+  FQuestion.reset();
   FRandom.seed(static_cast<std::mt19937::result_type>(std::chrono::system_clock::now().time_since_epoch().count()));
 }
 

@@ -1,6 +1,9 @@
 #include "TFlashRun.h"
 
 #include "LogStore.h"
+#include "MainThread.h"
+#include "MessageHook.h"
+#include "RcDane.h"
 
 int ExitCodeOf(TRunEnd end) {
   switch (end) {
@@ -18,6 +21,16 @@ bool LoadPackage(const std::string& fileName, std::string& why) {
   return loaded;
 }
 
+void TFlashRun::StartProgram(std::function<void(const std::string&)> showMessage) {
+  MainThread().Adopt();
+  RegisterBuiltinPackage();
+  SetMessageHandler(std::move(showMessage));
+}
+
+void TFlashRun::setTimeScale(unsigned scale) {
+  if (scale > 1) FMod.setTickSource([scale] { return GetTicks() * scale; });
+}
+
 bool TFlashRun::testPort(const std::string& device) {
   TComm64& comm = FMod.Comm;
   comm.setDeviceName(device);
@@ -29,10 +42,11 @@ bool TFlashRun::testPort(const std::string& device) {
   return opened;
 }
 
-bool TFlashRun::start(const std::string& device) {
+std::optional<TOpenFailure> TFlashRun::start(const std::string& device) {
   FBroken = false;
   FMod.Comm.setDeviceName(device);
-  return FMod.startProc();
+  if (FMod.startProc()) return std::nullopt;
+  return TOpenFailure{FMod.Comm.LastOpenErrorCode(), FMod.Comm.LastOpenError()};
 }
 
 void TFlashRun::breakOff() {
@@ -40,8 +54,24 @@ void TFlashRun::breakOff() {
   FMod.breakProc();
 }
 
-TRunEnd TFlashRun::end(bool declined) const {
-  if (FBroken) return TRunEnd::Broken;
-  if (declined) return TRunEnd::Declined;
-  return FMod.getStep() == TStepCode::Finished ? TRunEnd::Programmed : TRunEnd::Error;
+TRunOutcome TFlashRun::outcome(bool declined) const {
+  TRunOutcome o;
+  o.lastStep = FMod.getStep();
+  if (FBroken)
+    o.end = TRunEnd::Broken;
+  else if (declined)
+    o.end = TRunEnd::Declined;
+  else
+    o.end = o.lastStep == TStepCode::Finished ? TRunEnd::Programmed : TRunEnd::Error;
+  o.reason = FMod.failureReason();
+  o.failedStep = FMod.failedStep();
+  o.portLost = FMod.Comm.DeviceLoss() != TComm64::TDeviceLoss::None;
+  o.found = FMod.found();
+  o.address = FMod.address();
+  o.ident = FMod.ident();
+  o.recordsWritten = FMod.recordsWritten();
+  o.resends = FMod.recordFramesSent() - FMod.recordsWritten();
+  o.bytesSent = FMod.bytesSent();
+  o.bytesReceived = FMod.bytesReceived();
+  return o;
 }

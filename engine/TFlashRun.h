@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "UTrans.h"
@@ -19,24 +22,68 @@ int ExitCodeOf(TRunEnd end);
 // the loader gives them).
 bool LoadPackage(const std::string& fileName, std::string& why);
 
-// What a front end needs around the data module: the port test open, the
-// start and break of a run, and how it ended.
+// A port that would not open: the system's error number and words.
+struct TOpenFailure {
+  int code = 0;
+  std::string reason;
+};
+
+// How a run ended, with what a front end or a report says of it.
+struct TRunOutcome {
+  TRunEnd end = TRunEnd::Error;
+  std::string reason;                      // why it failed (or why the restart went unconfirmed)
+  TStepCode failedStep = TStepCode::None;  // where it failed
+  TStepCode lastStep = TStepCode::None;    // where the engine stood at the end
+  bool portLost = false;                   // the device went away, or its name reached another
+  TDataMod::TFound found = TDataMod::TFound::Nothing;
+  std::uint8_t address = 0;  // where the module answered
+  TModuleIdent ident;        // what its program said of itself
+  std::int32_t recordsWritten = 0, resends = 0;
+  std::uint64_t bytesSent = 0, bytesReceived = 0;
+};
+
+// What a front end needs around the engine, and all it touches of it: the
+// program's start, the port test open, the start and break of a run and
+// how it ended.
 class TFlashRun {
  public:
+  // Once at the start of a program, on its main thread: that thread takes
+  // the hand-overs of the other threads, the built-in package is known, and
+  // the loader's messages for the operator go to `showMessage`.
+  static void StartProgram(std::function<void(const std::string&)> showMessage);
+
   explicit TFlashRun(TWizardView* view) : FMod(view) {}
 
-  TDataMod& dataMod() { return FMod; }
+  // The protocol clock runs `scale` times faster (a simulated module only;
+  // the front end judges that), or by a clock of a test's own.
+  void setTimeScale(unsigned scale);
+  void setTickSource(std::function<std::uint32_t()> ticks) { FMod.setTickSource(std::move(ticks)); }
+  // A run that only finds the module and ends.
+  void setIdentifyOnly(bool only) { FMod.setIdentifyOnly(only); }
+
   // Opens and closes the port once, as choosing it in the window does, and
   // logs it; false when it cannot be opened.
   bool testPort(const std::string& device);
-  // Opens the port and starts the sequence; false when the port failed
-  // (the reason in FMod.Comm.LastOpenError()).
-  bool start(const std::string& device);
+  // Opens the port and starts the sequence; what failed when it would not open.
+  std::optional<TOpenFailure> start(const std::string& device);
   // The operator broke the run off.
   void breakOff();
+
+  bool running() const { return FMod.running(); }
+  bool portOpen() const { return FMod.Comm.IsOpen(); }
   bool workerRunning() const { return FMod.workerRunning(); }
-  // After the worker ended. `declined`: the operator answered No.
-  TRunEnd end(bool declined) const;
+  TStepCode step() const { return FMod.getStep(); }
+  std::int32_t percent() const { return FMod.percent(); }
+  // While the version question is put: whether the package is newer.
+  bool packageNewer() const { return FMod.packageNewer(); }
+  // Ends the run if it is on and waits until its worker thread has ended.
+  void waitForWorker() { FMod.waitForWorker(); }
+
+  // Why the run failed, while the window shows the error (the worker waits
+  // for it then) or after the worker ended.
+  const std::string& failureReason() const { return FMod.failureReason(); }
+  // Once the worker has ended. `declined`: the operator answered No.
+  TRunOutcome outcome(bool declined) const;
 
  private:
   TDataMod FMod;

@@ -87,10 +87,10 @@ void TMyThr::SetEraseGauge() {
 
 void TMyThr::AskConfirmation() {
   Synchronize([this] {
-    if (FMod->question().empty()) return;  // the engine waits at 12 until the run is broken
+    if (!FMod->question()) return;  // the engine waits at 12 until the run is broken
     TWizardView* view = FMod->View();
     if (view) view->appendIdent(FMod->identText());
-    const bool yes = view != nullptr && view->askConfirmation(FMod->question());
+    const bool yes = view != nullptr && view->askConfirmation(*FMod->question());
     if (!yes) {
       if (view) view->showStep(TStepCode::FinishedOrDeclined);
       FMod->breakProc();

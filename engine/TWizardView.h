@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "ModuleIdent.h"
 #include "TStepCode.h"
 
 // What the running sequence shows and asks. The window implements it with
@@ -18,6 +19,7 @@ class TWizardView {
   virtual void setEraseGauge(std::uint32_t elapsedMs) = 0;
   // Adds the module's version text to the identification step's caption.
   virtual void appendIdent(const std::string& identText) = 0;
-  // The version question; true for Yes. CR separates its lines.
-  virtual bool askConfirmation(const std::string& question) = 0;
+  // The version question, worded by the front end from the judgement;
+  // true for Yes.
+  virtual bool askConfirmation(const TJudgement& judgement) = 0;
 };

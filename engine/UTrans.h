@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -107,10 +108,14 @@ class TDataMod {
   const std::string& failureReason() const { return FFailure; }
   // The step whose failure that was (None when there was none).
   TStepCode failedStep() const { return FFailedStep; }
-  const std::string& question() const { return FQuestion; }
-  void clearQuestion() { FQuestion.clear(); }
-  // The cycle of step 15 goes on where the last run left it.
-  std::int32_t resetPhase() const { return FResetPhase; }
+  // The judgement the version question is worded from, while it is pending.
+  const std::optional<TJudgement>& question() const { return FQuestion; }
+  // The package is newer than the module's program, as the question's
+  // wording says; read with the question.
+  bool packageNewer() const { return FPackageNewer; }
+  void clearQuestion() { FQuestion.reset(); }
+  // The cycle of step 15 goes on where the last run left it; tests start it
+  // where they need.
   void setResetPhase(std::int32_t phase) { FResetPhase = phase; }
 
   TWizardView* View() const { return FView; }
@@ -221,7 +226,8 @@ class TDataMod {
   std::uint32_t FQuietSince = 0;
   TModuleIdent FIdent;
   std::string FIdentText;
-  std::string FQuestion;
+  std::optional<TJudgement> FQuestion;
+  bool FPackageNewer = false;
   std::string FFailure;
   TStepCode FFailedStep = TStepCode::None;
   bool FIdentifyOnly = false;

@@ -1,5 +1,9 @@
 #include "TThread.h"
 
+#include <exception>
+#include <string>
+
+#include "LogStore.h"
 #include "MainThread.h"
 
 TThread::~TThread() { WaitFor(); }
@@ -8,8 +12,12 @@ void TThread::Start() {
   FThread = std::thread([this] {
     try {
       Execute();
+    } catch (const std::exception& e) {
+      // A thread body must not take the program down; its owner sees it
+      // end, and the log says why.
+      AddLog(std::string("TThread: the thread ended on an error: ") + e.what());
     } catch (...) {
-      // A thread body must not take the program down; its owner sees it end.
+      AddLog("TThread: the thread ended on an unknown error");
     }
     FFinished.store(true);
     MainThread().Wake();

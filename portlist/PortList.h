@@ -8,11 +8,6 @@
 // (ttyUSB0, ttyS0, ... on Linux; COM1 ... on Windows).
 void GetSerialPorts(std::vector<std::string>& list);
 
-// The port that the number `number` (written as `written`) names on this
-// system: COMn on Windows, with the number as written; ttyS(n-1) on Linux,
-// where the first serial port is ttyS0.
-std::string PortNameForNumber(const std::string& written, unsigned long number);
-
 // A port with what the system knows of it; empty texts and zero ids where
 // it knows nothing.
 struct TPortInfo {

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# bench.sh [quick|full|window]...: builds in Release (build/release) and
+# bench.sh [quick|full|window|idle]...: builds in Release (build/release) and
 # writes a package into a simulated module whose line takes the time a real
 # 57600-baud 8N2 line does. For each run it prints the records, the time from
 # the first record to the last answer, the line's own time for the bytes
@@ -9,7 +9,9 @@
 # answers on the line.
 # quick: vornflash-cli, 120 KB in 477 records; full: vornflash-cli, the
 # built-in package; window: the window with the quick package, its log
-# window closed and open (offscreen). Default: quick full window.
+# window closed and open (offscreen); idle: the processor share, over 20 s, of
+# a bench (--repeat) waiting for its next module on a line where no module
+# answers, against the window idle on its first page. Default: quick full window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh bench
@@ -57,12 +59,42 @@ window() {
   report "$1" "$wall" "$cpu"
 }
 
+# idlecpu PID: the process's processor share over 20 s, in per cent.
+idlecpu() {
+  local tick before after
+  tick=$(getconf CLK_TCK)
+  sleep 2
+  before=$(awk '{print $14 + $15}' "/proc/$1/stat")
+  sleep 20
+  after=$(awk '{print $14 + $15}' "/proc/$1/stat")
+  python3 -c "print(f'{100 * ($after - $before) / $tick / 20:.2f}')"
+}
+
+idle() {
+  quickPackage
+  "$bin/vornsim" --address 20 >"$work/sim.out" &
+  sim=$!
+  for _ in $(seq 50); do [ -s "$work/sim.out" ] && break; sleep 0.1; done
+  "$bin/vornflash-cli" --port "$(head -n 1 "$work/sim.out")" --package "$work/pkg.bin" --repeat --only-if-newer \
+    >/dev/null 2>&1 &
+  local bench=$!
+  echo "bench waiting for a module: $(idlecpu $bench) % CPU"
+  kill -INT "$bench"; wait "$bench" || true
+  kill "$sim"; wait "$sim" || true; sim=
+  QT_QPA_PLATFORM=offscreen "$bin/vornflash" >/dev/null 2>&1 &
+  local window=$!
+  echo "window idle on its first page: $(idlecpu $window) % CPU"
+  kill "$window"; wait "$window" || true
+}
+
+if [ "${runs[*]}" = idle ]; then idle; exit 0; fi
 printf '%-10s %8s %9s %9s %7s %6s %9s %9s\n' run records seconds wire ratio cpu% reply-us sim-late
 for run in "${runs[@]}"; do
   case "$run" in
     quick) quickPackage; cli quick ;;
     full) "$bin/vornpack" export-builtin "$work/pkg.bin" >/dev/null; cli full ;;
     window) quickPackage; window window; window window+log --log ;;
-    *) echo "bench.sh: quick, full or window" >&2; exit 64 ;;
+    idle) idle ;;
+    *) echo "bench.sh: quick, full, window or idle" >&2; exit 64 ;;
   esac
 done

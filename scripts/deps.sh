@@ -7,7 +7,7 @@
 # checks the programs' icon: librsvg's rsvg-convert and icoutils).
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev
-          qt6-base-dev qt6-serialport-dev qt6-translations-l10n fonts-dejavu-core clang-format git
+          qt6-base-dev qt6-serialport-dev qt6-translations-l10n qt6-l10n-tools libxcb1-dev fonts-dejavu-core clang-format git
           libssl-dev nlohmann-json3-dev bash-completion)
 for group in "$@"; do
   case "$group" in

@@ -26,6 +26,10 @@ if [ "${1:-}" = windows ]; then
       "$bin"/libwinpthread-1.dll "$stage/"
     cp "$bin/platforms/qwindows.dll" "$stage/platforms/"
     cp "$bin/styles/qwindowsvistastyle.dll" "$stage/styles/"
+    # Qt's own Polish for the standard buttons ("Tak", "Nie", "Anuluj"): the
+    # catalogue of the same Qt version, where the program looks beside itself.
+    mkdir -p "$stage/translations"
+    cp /usr/share/qt6/translations/qtbase_pl.qm "$stage/translations/"
     find "$stage" -name '*.dll' -exec x86_64-w64-mingw32-strip --strip-unneeded {} +
   else
     echo "package.sh: no Qt for Windows (scripts/qt-windows.sh makes it): the zip has no window" >&2

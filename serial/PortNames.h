@@ -2,6 +2,14 @@
 
 #include <string>
 
+// How ports are named on this system, in one place: the port list, the
+// window's C=n and the command line all go by these.
+
+// The port that the number `number` (written as `written`) names on this
+// system: COMn on Windows, with the number as written; ttyS(n-1) on Linux,
+// where the first serial port is ttyS0 (the device COMn names on a PC).
+std::string PortNameForNumber(const std::string& written, unsigned long number);
+
 // True when the port names a pseudo-terminal (followed through links), the
 // only kind of line a simulated module is served on.
 bool IsPseudoTerminal(const std::string& deviceName);

@@ -6,7 +6,7 @@
 #include "LogStore.h"
 #include "MainThread.h"
 
-TComm64::TComm64(void*) {}
+TComm64::TComm64() = default;
 
 TComm64::~TComm64() {
   Close();
@@ -168,21 +168,46 @@ void TComm64::HandleEvents(TC32Thread* Sender, std::uint32_t EventMask) {
   FDispatching.store(previous);
 }
 
-#define VORN_PROPERTY(Type, Name, Field)      \
-  Type TComm64::Name() const {                \
-    std::lock_guard<std::mutex> guard(FLock); \
-    return Field;                             \
-  }
+// The properties, read under the lock the setters take.
+std::string TComm64::DeviceName() const {
+  std::lock_guard<std::mutex> guard(FLock);
+  return FDeviceName;
+}
 
-VORN_PROPERTY(std::string, DeviceName, FDeviceName)
-VORN_PROPERTY(TBaudRate, BaudRate, FBaudRate)
-VORN_PROPERTY(TParity, Parity, FParity)
-VORN_PROPERTY(TStopbits, Stopbits, FStopbits)
-VORN_PROPERTY(TDatabits, Databits, FDatabits)
-VORN_PROPERTY(TC32EventType, MonitorEvents, FMonitorEvents)
-VORN_PROPERTY(std::int32_t, ReadBufferSize, FReadBufferSize)
-VORN_PROPERTY(std::int32_t, WriteBufferSize, FWriteBufferSize)
-#undef VORN_PROPERTY
+TBaudRate TComm64::BaudRate() const {
+  std::lock_guard<std::mutex> guard(FLock);
+  return FBaudRate;
+}
+
+TParity TComm64::Parity() const {
+  std::lock_guard<std::mutex> guard(FLock);
+  return FParity;
+}
+
+TStopbits TComm64::Stopbits() const {
+  std::lock_guard<std::mutex> guard(FLock);
+  return FStopbits;
+}
+
+TDatabits TComm64::Databits() const {
+  std::lock_guard<std::mutex> guard(FLock);
+  return FDatabits;
+}
+
+TC32EventType TComm64::MonitorEvents() const {
+  std::lock_guard<std::mutex> guard(FLock);
+  return FMonitorEvents;
+}
+
+std::int32_t TComm64::ReadBufferSize() const {
+  std::lock_guard<std::mutex> guard(FLock);
+  return FReadBufferSize;
+}
+
+std::int32_t TComm64::WriteBufferSize() const {
+  std::lock_guard<std::mutex> guard(FLock);
+  return FWriteBufferSize;
+}
 
 TComm64::TDeviceLoss TComm64::DeviceLoss() const {
   const TDeviceLoss loss = FLoss.load();

@@ -63,7 +63,7 @@ class TComm64 {
   static constexpr std::uint32_t kTransferTimeoutMs = 40000;
   static constexpr std::uint32_t kReadIntervalMs = 250;
 
-  explicit TComm64(void* owner = nullptr);
+  TComm64();
   ~TComm64();
   TComm64(const TComm64&) = delete;
   TComm64& operator=(const TComm64&) = delete;

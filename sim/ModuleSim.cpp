@@ -1,6 +1,7 @@
 #include "ModuleSim.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "ModuleProtocol.h"
 #include "UFlasher.h"
@@ -19,7 +20,55 @@ TBytes LoaderReply(std::uint8_t address, const TBytes& payload, std::uint16_t ke
 
 }  // namespace
 
-TModuleSim::TModuleSim(TModuleSimOptions options) : FOptions(options), FInLoader(!options.HasApplication) {}
+TModuleSim::TModuleSim(TModuleSimOptions options)
+    : FOptions(options), FInLoader(!options.HasApplication), FPlugOptions(options) {}
+
+TPluggedModule TModuleSim::current() const {
+  TPluggedModule module;
+  std::copy(std::begin(FPlugOptions.Version), std::end(FPlugOptions.Version), module.VersionBefore);
+  for (const auto& [kind, n] : FStats.Frames) {
+    const auto before = FStatsAtPlug.Frames.find(kind);
+    const int seen = n - (before == FStatsAtPlug.Frames.end() ? 0 : before->second);
+    if (seen > 0) module.Frames[kind] = seen;
+  }
+  module.RecordsAccepted = FStats.RecordsAccepted - FStatsAtPlug.RecordsAccepted;
+  module.Restarts = FStats.Restarts - FStatsAtPlug.Restarts;
+  module.Memory = FMemory;
+  return module;
+}
+
+std::vector<TPluggedModule> TModuleSim::Modules() const {
+  std::vector<TPluggedModule> modules = FLeft;
+  if (FOptions.Modules > 0 && !FGone) modules.push_back(current());
+  return modules;
+}
+
+bool TModuleSim::plugged(std::uint64_t nowUs) {
+  if (FOptions.Modules <= 0 || FRestartedAt == 0) return true;
+  const std::uint64_t leavesAt = FRestartedAt + FOptions.StayMs * 1000ull;
+  if (nowUs < leavesAt) return true;
+  if (!FGone) {
+    // Unplugged: whatever was on its way to or from it is lost with it.
+    FLeft.push_back(current());
+    FGone = true;
+    FInput.clear();
+    FOutput.clear();
+  }
+  if (static_cast<int>(FLeft.size()) >= FOptions.Modules || nowUs < leavesAt + FOptions.AwayMs * 1000ull) return false;
+  // The next module, as it came back from the field.
+  FGone = false;
+  FRestartedAt = 0;
+  FMemory.clear();
+  FStatsAtPlug = FStats;
+  std::copy(std::begin(FPlugOptions.Version), std::end(FPlugOptions.Version), FOptions.Version);
+  FOptions.Year = FPlugOptions.Year;
+  FOptions.Month = FPlugOptions.Month;
+  FOptions.Day = FPlugOptions.Day;
+  FInLoader = !FPlugOptions.HasApplication;
+  FFrozenUntil = 0;
+  FEraseEndsAt = 0;
+  return true;
+}
 
 std::uint64_t TModuleSim::lineTime(std::size_t bytes) const {
   if (!FOptions.LineRate || FBaud == 0) return 0;
@@ -53,7 +102,7 @@ void TModuleSim::countWriting(std::size_t bytes, std::uint64_t doneUs) {
 }
 
 void TModuleSim::Feed(const std::uint8_t* bytes, std::size_t count, const TLineSettings& line, std::uint64_t nowUs) {
-  if (FDead) return;
+  if (FDead || !plugged(nowUs)) return;
   FBaud = line.Baud;
   FInput.insert(FInput.end(), bytes, bytes + count);
   for (;;) {
@@ -194,6 +243,16 @@ bool TModuleSim::parseLoaderFrame(const TLineSettings& line, std::uint64_t nowUs
       if (!FOptions.SilentRestart) reply(LoaderReply(address, {module::kOpRestart}, running), at, true);
       ++FStats.Restarts;
       FInLoader = false;
+      if (FOptions.Modules > 0) {
+        // The new program answers from now on, until the module is unplugged.
+        FRestartedAt = std::max<std::uint64_t>(at, 1);
+        if (FOptions.PackageYear != 0) {
+          std::copy(std::begin(FOptions.PackageVersion), std::end(FOptions.PackageVersion), FOptions.Version);
+          FOptions.Year = FOptions.PackageYear;
+          FOptions.Month = FOptions.PackageMonth;
+          FOptions.Day = FOptions.PackageDay;
+        }
+      }
       break;
     default: countFrame("unknown", rightLine); break;
   }
@@ -288,6 +347,7 @@ TBytes TModuleSim::noise(std::uint64_t nowUs) {
 }
 
 TBytes TModuleSim::Due(std::uint64_t nowUs) {
+  if (!plugged(nowUs)) return {};
   TBytes out = noise(nowUs);
   while (!FOutput.empty() && FOutput.front().first <= nowUs) {
     out.insert(out.end(), FOutput.front().second.begin(), FOutput.front().second.end());

@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "UTools.h"
 
@@ -32,6 +33,27 @@ struct TModuleSimOptions {
   std::uint32_t FreezeMs = 0;   // ... for this long; what arrives meanwhile waits for it
   int EraseNoisePerSecond = 0;  // line noise (random bytes) while the erase runs
   bool SilentRestart = false;   // restarts without answering the restart frame
+  // A service bench: Modules > 0 modules are plugged in turn. After its
+  // restart a programmed module answers with the package's version for
+  // StayMs (it is still plugged), then is silent for AwayMs (unplugged);
+  // then the next one, with Version and an empty memory, answers. After the
+  // last one the line stays silent.
+  int Modules = 0;
+  std::uint32_t StayMs = 3000, AwayMs = 2000;
+  // What a programmed module reports afterwards: the package's version and
+  // the calendar day of its stamp.
+  std::uint8_t PackageVersion[3] = {0, 0, 0};
+  int PackageYear = 0, PackageMonth = 0, PackageDay = 0;
+};
+
+// One module of a bench as it left: what it reported before it was
+// written, what reached it and what it holds.
+struct TPluggedModule {
+  std::uint8_t VersionBefore[3] = {0, 0, 0};
+  std::map<std::string, int> Frames;  // by kind
+  int RecordsAccepted = 0;
+  int Restarts = 0;
+  std::map<std::uint32_t, TBytes> Memory;
 };
 
 // The line settings under which a frame arrived.
@@ -76,6 +98,8 @@ class TModuleSim {
   bool InLoader() const { return FInLoader; }
 
   const TModuleSimStats& Stats() const { return FStats; }
+  // Bench mode: every module plugged so far, the one plugged now last.
+  std::vector<TPluggedModule> Modules() const;
   // Written program memory: record data by load address.
   const std::map<std::uint32_t, TBytes>& Memory() const { return FMemory; }
 
@@ -98,6 +122,10 @@ class TModuleSim {
   // the line: frames that waited in its input come off one after another.
   std::uint64_t arrival(std::size_t bytes, std::uint64_t nowUs);
   void countFrame(const std::string& kind, bool rightLine);
+  // Bench mode: the plugged module's life by `nowUs`; false while the line
+  // has no module on it (its input is lost).
+  bool plugged(std::uint64_t nowUs);
+  TPluggedModule current() const;
 
   TModuleSimOptions FOptions;
   bool FInLoader;
@@ -115,6 +143,13 @@ class TModuleSim {
   std::uint64_t FNextNoiseAt = 0;
   std::uint32_t FRandom = 0x9E3779B9u;
   TModuleSimStats FStats;
+  // Bench mode: the modules that left, the counts at which the plugged one
+  // arrived, and when it restarted after its programming (0: not yet).
+  std::vector<TPluggedModule> FLeft;
+  TModuleSimStats FStatsAtPlug;
+  std::uint64_t FRestartedAt = 0;
+  bool FGone = false;
+  const TModuleSimOptions FPlugOptions;  // what every module of a bench is when plugged
 };
 
 // The image a package writes, as the module stores it.

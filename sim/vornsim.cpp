@@ -20,6 +20,7 @@
 
 #include "StandardStreams.h"
 #include "ModuleSim.h"
+#include "UFlasher.h"
 
 namespace {
 
@@ -37,10 +38,13 @@ int Usage(std::ostream& out = std::cerr, int code = 64) {
          "               [--clear-bit7] [--die-after-records N] [--line-rate]\n"
          "               [--double-ack-ms MAX] [--wrong-answer ones|other-address|other-key|previous|random|near]\n"
          "               [--wrong-answer-every N] [--freeze-every N --freeze-ms N] [--erase-noise BYTES_PER_S]\n"
-         "               [--silent-restart]\n"
+         "               [--silent-restart] [--modules N [--stay-ms N] [--away-ms N]]\n"
          "               [--expect-package FILE] [--json FILE] [--exit-with-parent]\n"
          "       vornsim --help | --version\n"
-         "Plays a VORN module on a new pseudo-terminal, whose device it prints first.\n";
+         "Plays a VORN module on a new pseudo-terminal, whose device it prints first.\n"
+         "--modules N plays a service bench: N modules in turn; each answers after its restart with\n"
+         "  the package's version (from --expect-package) for --stay-ms (default 3000), is unplugged\n"
+         "  for --away-ms (default 2000), then the next one answers with --version.\n";
   return code;
 }
 
@@ -106,8 +110,51 @@ struct TTurnaround {
   }
 };
 
+// The package's version as a module reports it (its last three digits)
+// and the calendar day of its stamp (days since 1970 to year, month, day).
+void SetPackageIdent(const TBytes& package, TModuleSimOptions& options) {
+  const TPackageScan scan = ScanPackage(package);
+  std::string digits;
+  for (const char c : scan.Version)
+    if (c >= '0' && c <= '9') digits.push_back(c);
+  digits = std::string(digits.size() < 3 ? 3 - digits.size() : 0, '0') + digits;
+  for (int i = 0; i < 3; ++i)
+    options.PackageVersion[i] =
+        static_cast<std::uint8_t>(digits[digits.size() - 3 + static_cast<std::size_t>(i)] - '0');
+  long long days = std::strtoll(scan.Stamp.c_str(), nullptr, 10) / 86400 + 719468;
+  const long long era = days / 146097, doe = days - era * 146097;
+  const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100), mp = (5 * doy + 2) / 153;
+  options.PackageDay = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+  options.PackageMonth = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  options.PackageYear = static_cast<int>(yoe + era * 400 + (options.PackageMonth <= 2));
+}
+
+// Bench mode: one object a module, in the order they were plugged.
+void WriteModules(std::ostream& out, const TModuleSim& sim, const std::map<std::uint32_t, TBytes>* image) {
+  out << "  \"modules\": [";
+  bool firstModule = true;
+  for (const TPluggedModule& m : sim.Modules()) {
+    out << (firstModule ? "" : ",") << "\n    {\"version_before\": \"" << int{m.VersionBefore[0]} << "."
+        << int{m.VersionBefore[1]} << "." << int{m.VersionBefore[2]} << "\", \"frames\": {";
+    bool first = true;
+    for (const auto& [kind, n] : m.Frames) {
+      out << (first ? "" : ", ") << "\"" << kind << "\": " << n;
+      first = false;
+    }
+    out << "}, \"records_accepted\": " << m.RecordsAccepted << ", \"restarts\": " << m.Restarts
+        << ", \"image_equals_package\": "
+        << (image == nullptr     ? "null"
+            : m.Memory == *image ? "true"
+                                 : "false")
+        << "}";
+    firstModule = false;
+  }
+  out << "\n  ],\n";
+}
+
 void WriteJson(const std::string& path, const TModuleSim& sim, const std::string& imageVerdict, bool lineRate,
-               const TTurnaround& turnaround) {
+               const TTurnaround& turnaround, const std::map<std::uint32_t, TBytes>* image, bool bench) {
   std::ofstream out(path, std::ios::trunc);
   const TModuleSimStats& s = sim.Stats();
   out << "{\n  \"frames\": {";
@@ -134,6 +181,7 @@ void WriteJson(const std::string& path, const TModuleSim& sim, const std::string
         << ", \"program_reply_us\": " << TTurnaround::mean(turnaround.replyUs, turnaround.replies)
         << ", \"simulator_late_us\": " << TTurnaround::mean(turnaround.lateUs, turnaround.answers) << "},\n";
   }
+  if (bench) WriteModules(out, sim, image);
   out << "  \"image_equals_package\": " << imageVerdict << "\n}\n";
 }
 
@@ -216,6 +264,12 @@ int main(int argc, char** argv) {
         options.EraseNoisePerSecond = std::stoi(value());
       else if (a == "--freeze-ms")
         options.FreezeMs = static_cast<std::uint32_t>(std::stoul(value()));
+      else if (a == "--modules")
+        options.Modules = std::stoi(value());
+      else if (a == "--stay-ms")
+        options.StayMs = static_cast<std::uint32_t>(std::stoul(value()));
+      else if (a == "--away-ms")
+        options.AwayMs = static_cast<std::uint32_t>(std::stoul(value()));
       else if (a == "--expect-package")
         expectPackage = value();
       else if (a == "--json")
@@ -243,7 +297,9 @@ int main(int argc, char** argv) {
       std::cerr << "vornsim: cannot open " << expectPackage << "\n";
       return 1;
     }
-    expectedImage = PackageImage(TBytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    const TBytes package(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>{});
+    expectedImage = PackageImage(package);
+    SetPackageIdent(package, options);
   }
 
   const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
@@ -300,7 +356,9 @@ int main(int argc, char** argv) {
   }
   std::string verdict = "null";
   if (!expectPackage.empty()) verdict = sim.Memory() == expectedImage ? "true" : "false";
-  if (!jsonPath.empty()) WriteJson(jsonPath, sim, verdict, options.LineRate, turnaround);
+  if (!jsonPath.empty())
+    WriteJson(jsonPath, sim, verdict, options.LineRate, turnaround, expectPackage.empty() ? nullptr : &expectedImage,
+              options.Modules > 0);
   ::close(keeper);
   ::close(master);  // like a pulled adapter when the module died
   return 0;

@@ -1,7 +1,7 @@
 #include "CommandLine.h"
 
 #include "FileSystem.h"
-#include "PortList.h"
+#include "PortNames.h"
 
 namespace {
 
@@ -35,6 +35,8 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       line.Port = line.AddPorts.back();
     } else if (arg == "--demo") {
       line.Demo = true;
+    } else if (arg == "--lang" && i + 1 < args.size()) {
+      line.Language = args[++i];
     } else if (arg == "--screenshot" && i + 1 < args.size()) {
       line.Screenshot = args[++i];
     } else if (arg.size() >= 2 && UpperPrefix(arg) == "P=") {

@@ -11,12 +11,13 @@ struct TCommandLine {
   std::vector<std::string> AddPorts;  // devices the system's list misses
   bool Demo = false;                  // preset a module simulated in the program
   std::string Screenshot;             // save a picture of the window and end
+  std::string Language;               // --lang pl|en; empty: the system's
 };
 
 // "P=" and "C=" are recognised by their first two characters in either
 // case; their values are taken exactly as written. Other arguments are
-// ignored, except the program's own --add-port PATH, --demo and
-// --screenshot FILE.
+// ignored, except the program's own --add-port PATH, --demo,
+// --screenshot FILE and --lang pl|en.
 TCommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 // The list entry that "C=n" preselects: COMn on Windows, ttyS(n-1) here,

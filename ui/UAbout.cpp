@@ -48,11 +48,11 @@ void TFAbout::showEvent(QShowEvent* event) {
 void TFAbout::FormShow() {
   ListBox1->clear();
   const TFirmInfo info = FirmWare.getInfo();
-  const QString source = info.Source == 0 ? " (File)" : info.Source == 1 ? " (Memory)" : "";
-  ListBox1->addItem("Firmware v." + QString::fromStdString(info.Version.str()) + "  " +
+  const QString source = info.Source == 0 ? tr(" (File)") : info.Source == 1 ? tr(" (Memory)") : QString();
+  ListBox1->addItem(tr("Firmware v.") + QString::fromStdString(info.Version.str()) + "  " +
                     StampDateText(info.Stamp.str()) + source);
   if (info.Source == 0) ListBox1->addItem(QString::fromStdString(info.FileName.str()));
-  ListBox1->addItem("Loader   v.1.02d PL");
+  ListBox1->addItem(tr("Loader   v.1.02d PL"));
   for (int i = 0; i < ListBox1->count(); ++i) ListBox1->item(i)->setSizeHint(QSize(0, kItemHeight));
 }
 

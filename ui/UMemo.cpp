@@ -65,11 +65,10 @@ bool TForm2::event(QEvent* event) {
 
 void TForm2::placeByOuterRule() {
   if (!FShown) return;
-  const QRect outer = frameGeometry(), inner = geometry();
-  const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                       outer.bottom() - inner.bottom());
+  const QMargins frame = WindowFrame(*this);
   if (FPlacedFrame == frame) return;
   FPlacedFrame = frame;
-  resize(kOuterWidth - frame.left() - frame.right(), kOuterHeight - frame.top() - frame.bottom());
-  move(kOuterLeft, kOuterTop);
+  // Placed by the inner rectangle: Qt's own move() goes by the frame as Qt
+  // knows it, which may be none while the window manager has drawn one.
+  setGeometry(QRect(kOuterLeft, kOuterTop, kOuterWidth, kOuterHeight) - frame);
 }

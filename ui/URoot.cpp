@@ -19,8 +19,7 @@
 #include "StepTable.h"
 #include "TaskbarProgress.h"
 #include "TFlashRun.h"
-
-TForm1* Form1 = nullptr;
+#include "Words.h"
 
 namespace {
 
@@ -80,7 +79,7 @@ int fitWidth(const QComboBox* combo, const QString& text, int width) {
 TForm1::TForm1(const std::vector<std::string>& args, QWidget* parent) : QWidget(parent) {
   showMessage = [this](const QString& text) { PlainMessageBox(text, this)->exec(); };
   askYesNo = [this](const QString& text, bool defaultYes) {
-    QMessageBox box(QMessageBox::Information, "Uwaga", text, QMessageBox::Yes | QMessageBox::No, this);
+    QMessageBox box(QMessageBox::Information, tr("Uwaga"), text, QMessageBox::Yes | QMessageBox::No, this);
     box.setDefaultButton(defaultYes ? QMessageBox::Yes : QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
   };
@@ -88,9 +87,7 @@ TForm1::TForm1(const std::vector<std::string>& args, QWidget* parent) : QWidget(
   FormCreate(args);
 }
 
-TForm1::~TForm1() {
-  if (Form1 == this) Form1 = nullptr;
-}
+TForm1::~TForm1() {}
 
 void TForm1::FormCreate(const std::vector<std::string>& args) {
   FLogCounter = -1;
@@ -170,15 +167,15 @@ void TForm1::buildControls() {
     b->setGeometry(left, 2, 75, 25);
     return b;
   };
-  BitDalej = button("BitDalej", "Dalej", 2);
-  BitBreak = button("BitBreak", "Przerwij", 77);
+  BitDalej = button("BitDalej", tr("Dalej"), 2);
+  BitBreak = button("BitBreak", tr("Przerwij"), 77);
   BitBreak->setEnabled(false);
-  BitWstecz = button("BitWstecz", "Wstecz", 158);
+  BitWstecz = button("BitWstecz", tr("Wstecz"), 158);
   BitWstecz->hide();
-  ButLog = button("ButLog", "--> Log", 0);
+  ButLog = button("ButLog", tr("--> Log"), 0);
   ButInfo = new QToolButton(PDolny);
   ButInfo->setObjectName("ButInfo");
-  ButInfo->setText("Info");
+  ButInfo->setText(tr("Info"));
   QFont arial("Arial");
   arial.setPixelSize(11);
   ButInfo->setFont(arial);
@@ -257,7 +254,8 @@ void TForm1::showEvent(QShowEvent* event) {
 }
 
 void TForm1::applyOuterWidth() {
-  const int frame = frameGeometry().width() - geometry().width();
+  const QMargins margins = WindowFrame(*this);
+  const int frame = margins.left() + margins.right();
   if (FOuterWidth == 0 || frame == FFrameWidth) return;
   FFrameWidth = frame;
   setFixedWidth(FOuterWidth - frame);
@@ -271,17 +269,17 @@ void TForm1::FormShow() {
 void TForm1::resetTexts() {
   int width = 0;
   showStep(TStepCode::WizardReset);
-  BitWstecz->setText("Wstecz");
-  BitDalej->setText("Dalej");
-  setWindowTitle("Program modułu ethernetowego VORN  v." + Q(FFirmInfo.Version.str()));
+  BitWstecz->setText(tr("Wstecz"));
+  BitDalej->setText(tr("Dalej"));
+  setWindowTitle(Q(ProgramTitle(FFirmInfo.Version.str())));
   width = fitWidth(ComboBox1, windowTitle(), width);
   for (TPanel panel : {TPanel::ServiceMode, TPanel::UnplugKrt, TPanel::PlugKrt, TPanel::LeaveService, TPanel::Port}) {
-    panelOf(panel)->setCaption(QString::fromUtf8(PanelCaption(panel)));
+    panelOf(panel)->setCaption(Q(PanelCaption(panel)));
     width = fitWidth(ComboBox1, panelOf(panel)->caption(), width);
   }
-  BitBreak->setText("Przerwij");
+  BitBreak->setText(tr("Przerwij"));
   for (TPanel panel : {TPanel::Ident, TPanel::Erase, TPanel::Write}) {
-    panelOf(panel)->setCaption(QString::fromUtf8(PanelCaption(panel)));
+    panelOf(panel)->setCaption(Q(PanelCaption(panel)));
     width = fitWidth(ComboBox1, panelOf(panel)->caption(), width);
   }
   ComboBox1->setEditText("---");
@@ -327,24 +325,23 @@ void TForm1::showStep(TStepCode code) {
     QFont f = BitBreak->font();
     f.setBold(false);
     BitBreak->setFont(f);
-    code = std::clamp(code, C::WizardReset, C::PageLeaveService);
+    code = ShownCode(code);
   }
   FStep = code;
   if (code == C::Error)
     TaskbarProgress::ShowError(this);
-  else if (code == C::Broken || code <= C::PageServiceMode || code >= C::Finished)
+  else if (StepIs(code, TStepFlag::ClearsProgress))
     TaskbarProgress::Clear(this);
   for (TStepPanel* panel : {Pcmd1, Pcmd2, PcmdCom, Pcmd7, Pcmd8, Pcmd5_Ident, Pcmd5_MemCLR, Pcmd5_ProgLn})
     panel->setColor(kGrey);
   const TStepInfo& info = StepInfo(code);
-  const QString done = QString::fromUtf8(kEraseDoneCaption);
+  const QString done = Q(EraseDoneCaption());
   switch (code) {
     case C::Broken:
     case C::Error:
-      if (FCurPanel)
-        FCurPanel->setCaption(QString::fromUtf8(code == C::Broken ? "Przerwano ! " : "Błąd !  ") + FCurText);
+      if (FCurPanel) FCurPanel->setCaption(Q(code == C::Broken ? BrokenPrefix() : ErrorPrefix()) + FCurText);
       BitDalej->setEnabled(false);
-      BitBreak->setText(QString::fromUtf8("Powrót"));
+      BitBreak->setText(tr("Powrót"));
       Timer1->stop();
       break;
     case C::PageServiceMode:
@@ -359,7 +356,7 @@ void TForm1::showStep(TStepCode code) {
       break;
     case C::PageUnplugKrt:
       BitDalej->setEnabled(true);
-      BitBreak->setText(QString::fromUtf8("Powrót"));
+      BitBreak->setText(tr("Powrót"));
       BitBreak->setEnabled(true);
       break;
     case C::PassToPortPage: showStep(C::PagePort); return;
@@ -376,7 +373,7 @@ void TForm1::showStep(TStepCode code) {
     case C::Identification: BitDalej->setEnabled(false); break;
     case C::AskIdentification:
       BitDalej->setEnabled(false);
-      BitBreak->setText("Przerwij");
+      BitBreak->setText(tr("Przerwij"));
       break;
     case C::EnterLoaderWithoutApp:
     case C::ReadLoaderVersion:
@@ -410,12 +407,12 @@ void TForm1::showStep(TStepCode code) {
       break;
     case C::Finished:
       BitDalej->setEnabled(true);
-      BitBreak->setText(QString::fromUtf8("Powrót"));
+      BitBreak->setText(tr("Powrót"));
       Timer1->stop();
       break;
     case C::FinishedOrDeclined:
       showStep(C::PagePlugKrt);
-      BitBreak->setText(QString::fromUtf8("Powrót"));
+      BitBreak->setText(tr("Powrót"));
       BitDalej->setEnabled(true);
       Timer1->stop();
       return;
@@ -457,7 +454,7 @@ void TForm1::Timer2Timer() {
   using C = TStepCode;
   const TStepCode s = currentStep();
   // The operator's turn: Next flashes; after an error, Break (reading "Powrót").
-  if (s == C::Broken || (s >= C::WindowShown && s <= C::PortAccepted) || (s >= C::Finished && s <= C::PageLeaveService))
+  if (StepIs(s, TStepFlag::OperatorsTurn))
     blink(BitDalej, kLime);
   else if (s == C::Error)
     blink(BitBreak, kRed);
@@ -490,7 +487,7 @@ void TForm1::fillPortList() {
 }
 
 void TForm1::showProgress(int percent) {
-  Pcmd5_ProgLn->setCaption(QString::fromUtf8("Zapis programu ") + QString("wykonano %1%2").arg(percent).arg("%"));
+  Pcmd5_ProgLn->setCaption(Q(WritingDone(percent)));
   Progres->setValue(percent);
   setWindowIconText("VornFlash " + QString::number(percent) + "%");
   TaskbarProgress::Show(this, percent);
@@ -504,8 +501,8 @@ void TForm1::appendIdent(const std::string& identText) {
   Pcmd5_Ident->setCaption(Pcmd5_Ident->caption() + " " + Q(identText));
 }
 
-bool TForm1::askConfirmation(const std::string& question) {
-  QString text = Q(question);
+bool TForm1::askConfirmation(const TJudgement& judgement) {
+  QString text = Q(VersionQuestion(judgement));
   text.replace('\r', '\n');
   return askYesNo(text, true);
 }
@@ -525,9 +522,9 @@ void TForm1::BitDalejClick() {
     case C::PageLeaveService: showStep(NextCode(s)); break;
     case C::PagePort:
       if (FPort.empty()) {
-        showMessage(QString::fromUtf8("    Nie wybrano portu COM !   "));
+        showMessage(tr("    Nie wybrano portu COM !   "));
       } else if (FPortOk == 0) {
-        showMessage(QString::fromUtf8("    Błąd otwarcia portu %1 !    ").arg(Q(FPort)));
+        showMessage(tr("    Błąd otwarcia portu %1 !    ").arg(Q(FPort)));
       } else {
         showStep(C::PortAccepted);
         if (FRun) FRun->start(FPort);
@@ -537,9 +534,9 @@ void TForm1::BitDalejClick() {
   }
 }
 
-// While the module is being programmed (10 to 27) the window neither closes
-// nor resets without a question.
-static bool Programming(TStepCode s) { return s >= TStepCode::Identification && s <= TStepCode::Restart; }
+// While the module is being programmed the window neither closes nor
+// resets without a question.
+static bool Programming(TStepCode s) { return StepIs(s, TStepFlag::RunOn); }
 
 void TForm1::BitBreakClick() {
   using C = TStepCode;
@@ -547,24 +544,23 @@ void TForm1::BitBreakClick() {
   p.setColor(QPalette::ButtonText, Qt::black);
   BitBreak->setPalette(p);
   const TStepCode s = currentStep();
-  if (s == C::Broken || s == C::Error || (s >= C::PageServiceMode && s <= C::PortAccepted) ||
-      (s >= C::Finished && s <= C::PageLeaveService)) {
+  if (StepIs(s, TStepFlag::BreakResets)) {
     resetTexts();
     showStep(C::PageServiceMode);
   } else if (Programming(s)) {
-    const QString question = QString::fromUtf8(
-        "Czy napewno przerwać proces programowania ?\n"
-        "Przerwanie programowania spowoduje, że urządzenie nie będzie działać !");
+    const QString question =
+        tr("Czy napewno przerwać proces programowania ?\n"
+           "Przerwanie programowania spowoduje, że urządzenie nie będzie działać !");
     if (!askYesNo(question, false)) return;
     if (FRun) FRun->breakOff();
-    BitBreak->setText(QString::fromUtf8("Powrót"));
+    BitBreak->setText(tr("Powrót"));
     showStep(C::Broken);
   }
 }
 
 void TForm1::BitWsteczClick() {
   const TStepCode s = currentStep();
-  if (s >= TStepCode::WindowShown && s <= TStepCode::PagePort) showStep(PreviousCode(s));
+  if (StepIs(s, TStepFlag::PageBack)) showStep(PreviousCode(s));
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

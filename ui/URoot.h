@@ -50,7 +50,7 @@ class TForm1 : public QWidget, public TWizardView {
   void showProgress(int percent) override;
   void setEraseGauge(std::uint32_t elapsedMs) override;
   void appendIdent(const std::string& identText) override;
-  bool askConfirmation(const std::string& question) override;
+  bool askConfirmation(const TJudgement& judgement) override;
 
   // Operator dialogs; tests put their own in place.
   std::function<void(const QString&)> showMessage;
@@ -139,5 +139,3 @@ class TForm1 : public QWidget, public TWizardView {
 int fitWidth(const QComboBox* combo, const QString& text, int width);
 // An operator message: the text and an OK button, no icon.
 std::unique_ptr<QMessageBox> PlainMessageBox(const QString& text, QWidget* parent);
-
-extern TForm1* Form1;

@@ -24,7 +24,7 @@ QString TForm1::refusedPackageText(const std::string& loaderText, const std::str
 void TForm1::tellMissingPackage() {
   // A later "P=" naming a file that exists is the one written: nothing to tell.
   if (FCommandLine.MissingPackageFile.empty() || !FCommandLine.PackageFile.empty()) return;
-  showMessage(QString::fromUtf8("Nie znaleziono pliku pakietu:\n%1\n\nUżywany jest pakiet wbudowany v.%2")
+  showMessage(tr("Nie znaleziono pliku pakietu:\n%1\n\nUżywany jest pakiet wbudowany v.%2")
                   .arg(Q(FCommandLine.MissingPackageFile), Q(FFirmInfo.Version.str())));
 }
 
@@ -35,7 +35,7 @@ void TForm1::testPresetPort() {
 }
 
 void TForm1::showFailureReason() {
-  const std::string reason = FRun ? FRun->dataMod().failureReason() : std::string();
+  const std::string reason = FRun ? FRun->failureReason() : std::string();
   if (reason.empty()) return;
   const QString text = Q(reason);
   if (FCurPanel) FCurPanel->setToolTip(text);
@@ -55,8 +55,8 @@ void TForm1::ButLogClick() {
   // Only the main thread empties the log, so a log found empty here stays so
   // until this returns: a second save never empties a saved file.
   if (LogStore().Count() == 0) {
-    QString text = QString::fromUtf8("Dziennik jest pusty: od ostatniego zapisu nic nie zebrano. Nic nie zapisano.");
-    if (QFileInfo::exists(Q(path))) text += QString::fromUtf8("\nPlik %1 pozostaje bez zmian.").arg(Q(path));
+    QString text = tr("Dziennik jest pusty: od ostatniego zapisu nic nie zebrano. Nic nie zapisano.");
+    if (QFileInfo::exists(Q(path))) text += tr("\nPlik %1 pozostaje bez zmian.").arg(Q(path));
     showMessage(text);
     return;
   }
@@ -64,5 +64,5 @@ void TForm1::ButLogClick() {
     showMessage(Q(error));
     return;
   }
-  showMessage(QString::fromUtf8("Dziennik zapisano w pliku:\n%1").arg(Q(path)));
+  showMessage(tr("Dziennik zapisano w pliku:\n%1").arg(Q(path)));
 }

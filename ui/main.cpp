@@ -26,6 +26,7 @@ bool AnswerHelpOrVersion(int argc, char** argv, int& code) {
     if (a == "--help" || a == "-h" || a == "--version") UseParentConsole();
     if (a == "--help" || a == "-h") {
       std::cout << "usage: vornflash [P=package.bin] [C=n] [--add-port PATH ...] [--demo] [--screenshot FILE]\n"
+                   "                 [--lang pl|en]\n"
                    "       vornflash --help | --version\n"
                    "The wizard that writes firmware into the VORN module over a serial line.\n"
                    "--demo presets a module simulated inside the program: the wizard can be tried\n"
@@ -49,18 +50,17 @@ int main(int argc, char** argv) {
   if (int code = 0; AnswerHelpOrVersion(argc, argv, code)) return code;
   FAbout = nullptr;
   QApplication app(argc, argv);
-  InstallPolishTranslation(app);
-  MainThread().Adopt();
+  TFlashRun::StartProgram(
+      [](const std::string& text) { PlainMessageBox(QString::fromStdString(text), nullptr)->exec(); });
   TMainThreadPump pump;  // calls handed over by other threads run from the event loop
-  RegisterBuiltinPackage();
-  SetMessageHandler([](const std::string& text) { PlainMessageBox(QString::fromStdString(text), nullptr)->exec(); });
 
   std::vector<std::string> args;
   const QStringList arguments = QCoreApplication::arguments();
   for (qsizetype i = 1; i < arguments.size(); ++i) args.push_back(arguments[i].toStdString());
+  // Before any window or message: every text is in the chosen language.
+  InstallWindowLanguage(ParseCommandLine(args).Language);
 
   TForm1 form(args);
-  Form1 = &form;
   if (!form.started()) return 1;  // a refused package: the wizard never runs
 
   TSimulatedModule demo;
@@ -87,6 +87,6 @@ int main(int argc, char** argv) {
     });
   }
   const int rc = app.exec();
-  run.dataMod().waitForWorker();  // its last displays run while the window still exists
+  run.waitForWorker();  // its last displays run while the window still exists
   return rc;
 }

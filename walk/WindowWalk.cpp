@@ -61,9 +61,8 @@ int main(int argc, char** argv) {
     return 64;
   }
   QApplication app(argc, argv);
-  MainThread().Adopt();
+  TFlashRun::StartProgram([](const std::string& text) { std::cerr << text << "\n"; });
   TMainThreadPump pump;
-  RegisterBuiltinPackage();
 
   TSimProcess sim;
   TSimulatedModule demoModule;
@@ -110,7 +109,7 @@ int main(int argc, char** argv) {
   });
   check.start(250);
   QApplication::exec();
-  run.dataMod().waitForWorker();
+  run.waitForWorker();
   const double seconds = static_cast<double>(wall.elapsed()) / 1000.0;
   const double cpu = CpuSeconds() - cpuBefore;
   sim.Stop();

@@ -2,8 +2,6 @@
 
 #include <QSerialPortInfo>
 
-std::string PortNameForNumber(const std::string&, unsigned long number) { return "ttyS" + std::to_string(number - 1); }
-
 void GetSerialPorts(std::vector<std::string>& list) {
   list.clear();
   for (const TPortInfo& port : GetSerialPortInfos()) list.push_back(port.Name);

@@ -6,8 +6,6 @@
 
 #include "Utf16.h"
 
-std::string PortNameForNumber(const std::string& written, unsigned long) { return "COM" + written; }
-
 void GetSerialPorts(std::vector<std::string>& list) {
   list.clear();
   for (const TPortInfo& port : GetSerialPortInfos()) list.push_back(port.Name);

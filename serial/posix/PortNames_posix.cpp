@@ -6,6 +6,8 @@
 
 #include "SerialDevice.h"
 
+std::string PortNameForNumber(const std::string&, unsigned long number) { return "ttyS" + std::to_string(number - 1); }
+
 bool IsPseudoTerminal(const std::string& deviceName) {
   // Judged by the device itself, not by how it is named: "/dev/pts/../ttyS0"
   // is a real port.

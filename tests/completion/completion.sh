@@ -33,7 +33,9 @@ source "$root/packaging/bash-completion/vornflash-cli"
 function=_vornflash_cli
 expect "--identify" vornflash-cli --ide
 expect "--expect-sha256" vornflash-cli --port x --exp
-expect "--report" vornflash-cli --rep
+expect "--report" vornflash-cli --repo
+expect "--repeat" vornflash-cli --repe
+expect "--only-if-newer" vornflash-cli --port x --only
 
 source "$root/packaging/bash-completion/vornpack"
 function=_vornpack

@@ -68,7 +68,9 @@ class CliRun : public ::testing::Test {
   // Runs the command line and does `action` as soon as its standard output
   // contains `when`.
   TRun cliActing(std::vector<std::string> args, const std::string& when, const std::function<void(pid_t)>& action) {
-    std::vector<std::string> argv{VORNFLASH_CLI_PATH};
+    // Polish, the system's own texts, whatever the machine's language; a
+    // later --lang in `args` overrides it.
+    std::vector<std::string> argv{VORNFLASH_CLI_PATH, "--lang", "pl"};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargs;
     for (auto& a : argv) cargs.push_back(a.data());
@@ -684,4 +686,18 @@ TEST_F(CliRun, TheDemoProgramsItsSimulatedModule) {
   EXPECT_EQ(run.exit, 0) << run.out << run.err;
   EXPECT_TRUE(Has(run.out, "Zapis programu wykonano 100%")) << run.out;
   EXPECT_TRUE(Has(run.out, "Podłącz przewód KRT do modułu")) << run.out;
+}
+
+// --lang en words the steps, the question and its answer in English; the
+// technical lines stay as they are.
+TEST_F(CliRun, TheDemoInEnglish) {
+  const TRun run = cli({"--lang", "en", "--demo", "--yes", "--time-scale", "10"});
+  EXPECT_EQ(run.exit, 0) << run.out << run.err;
+  for (const char* english :
+       {"VORN ethernet module program  v.1.05", "Identifying the device 1.04 ", "Current program version 1.04 ",
+        "Program the device ?", "Yes (--yes)", "Erasing the memory", "Program written 100%",
+        "Plug the KRT cable back into the module", "Leave service mode on the alarm control panel"})
+    EXPECT_TRUE(Has(run.out, english)) << english << "\n" << run.out;
+  for (const char* polish : {"Identyfikacja", "Zapis programu", "Czy przeprowadzić", "Tak (--yes)"})
+    EXPECT_FALSE(Has(run.out, polish)) << polish << "\n" << run.out;
 }

@@ -24,7 +24,7 @@ class TRecordingView final : public TWizardView {
   void showProgress(int percent) override { note('p', percent); }
   void setEraseGauge(std::uint32_t ms) override { note('e', static_cast<long>(ms)); }
   void appendIdent(const std::string&) override { note('i', 0); }
-  bool askConfirmation(const std::string&) override {
+  bool askConfirmation(const TJudgement&) override {
     note('a', 0);
     return answer;
   }

@@ -4,6 +4,7 @@
 
 #include "MatchReply.h"
 #include "ModuleIdent.h"
+#include "Words.h"
 
 namespace {
 bool Match(const TBytes& expected, const TBytes& received) {
@@ -117,14 +118,21 @@ TEST(Judgement, Wording) {
   for (const Case& c : cases) {
     const TJudgement j = JudgeIdent(DecodeIdent(c.record), c.version, std::to_string(c.stamp));
     ASSERT_TRUE(j.IdentText.has_value());
-    EXPECT_EQ(j.Question.rfind("Aktualna wersja programu " + *j.IdentText + ".\rŁadowana wersja programu (", 0), 0u)
-        << j.Question;
+    const std::string question = VersionQuestion(j);
+    EXPECT_EQ(question.rfind("Aktualna wersja programu " + *j.IdentText + ".\rŁadowana wersja programu (", 0), 0u)
+        << question;
     const std::string tail = c.newer ? kNewerTail : kNotNewerTail;
-    EXPECT_EQ(j.Question.substr(j.Question.size() - tail.size()), tail) << c.version;
+    EXPECT_EQ(question.substr(question.size() - tail.size()), tail) << c.version;
+    EXPECT_EQ(j.Newer, c.newer) << c.version;
   }
   const TJudgement exact = JudgeIdent(DecodeIdent(cases[0].record), "1.05", std::to_string(kJune19 + 3600));
   EXPECT_EQ(exact.IdentText, "1.05 19.06.2009");
-  EXPECT_EQ(exact.Question,
+  // The facts the front ends word the question from.
+  EXPECT_EQ(exact.ModuleVersion, "1.05");
+  EXPECT_EQ(exact.ModuleDate, "19.06.2009");
+  EXPECT_EQ(exact.PackageVersion, "1.05");
+  EXPECT_EQ(exact.PackageDate, "19.06.2009");
+  EXPECT_EQ(VersionQuestion(exact),
             "Aktualna wersja programu 1.05 19.06.2009.\rŁadowana wersja programu (1.05 19.06.2009)" + kNotNewerTail);
 }
 
@@ -139,10 +147,14 @@ TEST(Judgement, UndatedInvalidDatesAndStampsUseTheVersionsAlone) {
   for (const auto& [record, stamp] : cases) {
     const TJudgement j = JudgeIdent(DecodeIdent(record), "1.05", stamp);
     EXPECT_FALSE(j.IdentText.has_value());
-    EXPECT_EQ(j.Question, "Ładowana wersja programu (1.05)" + kNewerTail);
+    EXPECT_FALSE(j.ModuleDate.has_value());
+    EXPECT_FALSE(j.PackageDate.has_value());
+    EXPECT_EQ(VersionQuestion(j), "Ładowana wersja programu (1.05)" + kNewerTail);
+    EXPECT_TRUE(j.Newer);
   }
   const TJudgement same = JudgeIdent(DecodeIdent(Record(9, 4, 1, 0, 5, 0, 0, 0, 0)), "1.05", "0");
-  EXPECT_EQ(same.Question, "Ładowana wersja programu (1.05)" + kNotNewerTail);
+  EXPECT_EQ(VersionQuestion(same), "Ładowana wersja programu (1.05)" + kNotNewerTail);
+  EXPECT_FALSE(same.Newer);
 }
 
 TEST(Judgement, Helpers) {

@@ -32,3 +32,38 @@ TEST(StepTiming, PollIsFivePercentOfTheShortestIntervalWithinBounds) {
     EXPECT_LE(timing.PollMs(), std::max<std::uint32_t>(20, shortest / 20)) << int(code);
   }
 }
+
+// The rows' flags agree with the rest of the row and with one another, so
+// that a front end reading them never lets the operator act while the
+// engine works, nor leaves the module erased without saying so.
+TEST(StepTable, FlagsAgreeWithTheRows) {
+  using F = TStepFlag;
+  for (std::uint8_t value = 0; value < 32; ++value) {
+    const auto code = static_cast<TStepCode>(value);
+    const TStepInfo& row = StepInfo(code);
+    SCOPED_TRACE(row.Meaning);
+    // Every step that sends to the module or waits for it is part of a run.
+    if (row.EnteredBy == TEnteredBy::Engine && row.Timing.OnTimeout != TStepCode::None) {
+      EXPECT_TRUE(row.Is(F::RunOn));
+    }
+    // While the run is on it is never the operator's turn, and Break never
+    // starts the wizard over without a question.
+    if (row.Is(F::RunOn)) {
+      EXPECT_FALSE(row.Is(F::OperatorsTurn));
+      EXPECT_FALSE(row.Is(F::BreakResets));
+      EXPECT_FALSE(row.Is(F::ClearsProgress));
+    }
+    if (row.Is(F::PageBack)) {
+      EXPECT_TRUE(row.Is(F::OperatorsTurn));
+    }
+    // A page the operator reads (lit green) is the operator's turn.
+    if (row.EnteredBy == TEnteredBy::Window && row.Color == TPanelColor::Lime) {
+      EXPECT_TRUE(row.Is(F::OperatorsTurn));
+    }
+  }
+  // The module has no program from the erase until the run has ended.
+  for (TStepCode step : {18_step, 19_step, 22_step, 23_step, 24_step, 25_step, 27_step, 28_step})
+    EXPECT_TRUE(StepIs(step, F::EraseBegun)) << int(Value(step));
+  for (TStepCode step : {11_step, 12_step, 15_step, 16_step, 17_step, 29_step, 2_step})
+    EXPECT_FALSE(StepIs(step, F::EraseBegun)) << int(Value(step));
+}

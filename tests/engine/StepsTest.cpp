@@ -1,6 +1,7 @@
 #include "CommAccess.h"
 #include "EngineHarness.h"
 #include "RcDane.h"
+#include "Words.h"
 
 namespace {
 
@@ -73,13 +74,14 @@ TEST_F(Steps, ModuleAnsweringAtAddressThreeIsJudged) {
   EXPECT_EQ(drain(), (TBytes{0xFF, 0xFF, 0x03, 0x02, 0x80, 0x83}));
   reply(IdentReply(3, 5));  // another device type counts as no reply
   EXPECT_EQ(slice(), 11_step);
-  EXPECT_TRUE(mod.question().empty());
+  EXPECT_FALSE(mod.question().has_value());
   mod.setStep(11_step);  // it stays first in the received bytes; start over with them empty
   reply(IdentReply(3));
   EXPECT_EQ(slice(), 12_step);
   EXPECT_EQ(mod.address(), 3);
   EXPECT_EQ(mod.identText(), "1.05 19.06.2009");
-  EXPECT_EQ(mod.question(),
+  ASSERT_TRUE(mod.question().has_value());
+  EXPECT_EQ(VersionQuestion(*mod.question()),
             "Aktualna wersja programu 1.05 19.06.2009.\rŁadowana wersja programu (1.05 12.12.2025) jest "
             "nowszą wersją programu dla tego urządzenia !\rCzy przeprowadzić programowanie ?");
 }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "PortList.h"
+#include "PortNames.h"
 
 // C=n on the command line: the first serial port is ttyS0.
 TEST(PortNameForNumber, CountsTtySFromZero) {

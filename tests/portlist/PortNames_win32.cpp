@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "PortList.h"
+#include "PortNames.h"
 
 // C=n on the command line names COMn, the number as written.
 TEST(PortNameForNumber, IsComWithTheNumberAsWritten) {

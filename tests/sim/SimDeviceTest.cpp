@@ -25,7 +25,7 @@ class TYesView final : public TWizardView {
   void showProgress(int) override {}
   void setEraseGauge(std::uint32_t) override {}
   void appendIdent(const std::string&) override {}
-  bool askConfirmation(const std::string&) override { return true; }
+  bool askConfirmation(const TJudgement&) override { return true; }
 };
 
 TBytes TestPackage() {
@@ -46,6 +46,7 @@ TBytes IdentifyFrame() {
 struct TRunCase {
   const char* name;
   TModuleSimOptions options;
+  friend void PrintTo(const TRunCase& c, std::ostream* os) { *os << c.name; }
 };
 
 TModuleSimOptions With(void (*change)(TModuleSimOptions&)) {
@@ -67,11 +68,12 @@ TEST_P(SimulatedRun, ProgramsThePackageThroughTheEngine) {
   module.serveAs("sim:run");
   TYesView view;
   TFlashRun run(&view);
-  ASSERT_TRUE(run.start("sim:run")) << run.dataMod().Comm.LastOpenError();
+  const auto failure = run.start("sim:run");
+  ASSERT_FALSE(failure) << failure->reason;
   while (run.workerRunning()) MainThread().ServeFor(std::chrono::milliseconds(20));
-  run.dataMod().waitForWorker();
+  run.waitForWorker();
 
-  EXPECT_EQ(run.end(false), TRunEnd::Programmed) << run.dataMod().failureReason();
+  EXPECT_EQ(run.outcome(false).end, TRunEnd::Programmed) << run.failureReason();
   EXPECT_TRUE(module.memory() == PackageImage(package));
   const TModuleSimStats stats = module.stats();
   EXPECT_EQ(stats.WrongLineSetting, 0);
@@ -94,11 +96,13 @@ TEST(SimulatedModule, AModuleThatDiesEndsTheRunWithTheDeviceGone) {
   module.serveAs("sim:dying");
   TYesView view;
   TFlashRun run(&view);
-  ASSERT_TRUE(run.start("sim:dying"));
+  ASSERT_FALSE(run.start("sim:dying"));
   while (run.workerRunning()) MainThread().ServeFor(std::chrono::milliseconds(20));
-  run.dataMod().waitForWorker();
-  EXPECT_EQ(run.end(false), TRunEnd::Error);
-  EXPECT_EQ(run.dataMod().Comm.DeviceLoss(), TComm64::TDeviceLoss::Gone);
+  run.waitForWorker();
+  const TRunOutcome outcome = run.outcome(false);
+  EXPECT_EQ(outcome.end, TRunEnd::Error);
+  EXPECT_TRUE(outcome.portLost);
+  EXPECT_EQ(outcome.reason, "the adapter was pulled or the port vanished");
   EXPECT_EQ(module.stats().RecordsAccepted, 20);
 
   TSerialDevice::TOpenError error;

@@ -30,7 +30,7 @@ struct TWindowUnderTest {
     form.setLogWindow(&log);
     for (const std::string& device : form.commandLine().AddPorts) form.addExtraPort(device);
   }
-  ~TWindowUnderTest() { run.dataMod().waitForWorker(); }
+  ~TWindowUnderTest() { run.waitForWorker(); }
   void clickNext() { QTest::mouseClick(form.BitDalej, Qt::LeftButton); }
 
   TForm1 form;
@@ -106,7 +106,7 @@ TEST_F(WindowField, APresetPortIsTestedOnceWhenThePortStepIsFirstShown) {
     EXPECT_EQ(w.form.FPort, c.port);
     EXPECT_EQ(w.form.FPortOk, c.ok) << c.port;
     EXPECT_EQ(LogStore().Lines(), c.log);
-    EXPECT_FALSE(w.run.dataMod().Comm.IsOpen());
+    EXPECT_FALSE(w.run.portOpen());
     w.form.BitBreakClick();  // back to 5 and on to 8 again: no second test
     w.clickNext();
     w.clickNext();
@@ -139,7 +139,7 @@ TEST_F(WindowField, OnlyNextFromTheStartProgramsAPresetModule) {
     EXPECT_TRUE(w.messages.isEmpty()) << c.what << ": " << w.messages.join(" | ").toStdString();
     ASSERT_TRUE(WaitFor([&] { return w.form.currentStep() == 30_step || w.form.currentStep() == 2_step; }))
         << c.what << " " << int(Value(w.form.currentStep()));
-    EXPECT_EQ(w.form.currentStep(), 30_step) << c.what << ": " << w.run.dataMod().failureReason();
+    EXPECT_EQ(w.form.currentStep(), 30_step) << c.what << ": " << w.run.failureReason();
     EXPECT_EQ(w.questions.size(), 1) << c.what;
     EXPECT_EQ(w.form.Pcmd5_ProgLn->caption(), "Zapis programu wykonano 100%") << c.what;
   }
@@ -176,14 +176,14 @@ TEST_F(WindowField, EveryErrorEndShowsItsReason) {
     // The protocol's limits run on a clock of the test's: it moves 200 ms
     // every 5 ms at most, 40 times as fast as the module's own time.
     std::atomic<std::uint32_t> ticks{1};
-    w.run.dataMod().setTickSource([&ticks] { return ticks.load(); });
+    w.run.setTickSource([&ticks] { return ticks.load(); });
     w.form.show();
     for (int i = 0; i < 4; ++i) w.clickNext();
     bool stopped = false;
     QElapsedTimer limit;
     limit.start();
     while (w.form.currentStep() != 2_step && limit.elapsed() < 60000) {
-      if (c.stopSimWhileWriting && !stopped && w.form.currentStep() == 24_step && w.run.dataMod().recordIndex() > 2) {
+      if (c.stopSimWhileWriting && !stopped && w.form.currentStep() == 24_step && w.run.percent() > 2) {
         sim.Stop();
         stopped = true;
       }
@@ -191,8 +191,8 @@ TEST_F(WindowField, EveryErrorEndShowsItsReason) {
       QTest::qWait(5);
     }
     ASSERT_EQ(w.form.currentStep(), 2_step) << c.reasonBegins;
-    w.run.dataMod().waitForWorker();
-    const std::string reason = w.run.dataMod().failureReason();
+    w.run.waitForWorker();
+    const std::string reason = w.run.failureReason();
     EXPECT_EQ(reason.rfind(c.reasonBegins, 0), 0u) << reason;
     const QString text = QString::fromStdString(reason);
     TStepPanel* red = w.form.*c.panel;

@@ -55,7 +55,7 @@ class Window : public ::testing::Test {
     form->show();
   }
   void TearDown() override {
-    run->dataMod().waitForWorker();
+    run->waitForWorker();
     run.reset();
     form.reset();
   }

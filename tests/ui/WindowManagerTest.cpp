@@ -1,12 +1,33 @@
 #include <QProcess>
 
 #include "WindowFixture.h"
+#include "XScreen.h"
 
 namespace {
 
-// Framed by the window manager and on the screen.
+// On the screen with the window manager's frame around it. Measured from the
+// X server: Qt may never learn of a frame the window manager drew late.
 bool Framed(const QWidget& window) {
-  return WaitFor([&] { return window.isVisible() && window.frameGeometry() != window.geometry(); }, 5000);
+  return WaitFor([&] { return window.isVisible() && OnScreen(window).has_value(); }, 5000);
+}
+
+QRect Outer(const QWidget& window) {
+  const std::optional<TOnScreen> seen = OnScreen(window);
+  return seen ? seen->outer() : QRect();
+}
+
+// The window's outer rectangle once it is what the rules make it (given the
+// window manager a moment to carry out what it was asked); what it is after
+// that moment otherwise.
+QRect OuterOnceIt(const QWidget& window, const std::function<bool(QRect)>& holds) {
+  WaitFor([&] { return holds(Outer(window)); }, 3000);
+  return Outer(window);
+}
+
+bool ActivateThroughWindowManager(const QWidget& window) {
+  QProcess activate;
+  activate.start("xdotool", {"windowactivate", "--sync", QString::number(window.winId())});
+  return WaitFor([&] { return activate.state() == QProcess::NotRunning; }, 10000) && activate.exitCode() == 0;
 }
 
 int WidestText(const TForm1& form) {
@@ -22,24 +43,30 @@ int WidestText(const TForm1& form) {
 
 TEST_F(Window, OuterWidthRuleHoldsFromTheFirstShowing) {
   ASSERT_TRUE(Framed(*form));
+  const int rule = WidestText(*form) + 80;
+  EXPECT_EQ(OuterOnceIt(*form, [&](QRect outer) { return outer.width() == rule; }).width(), rule);
   QTest::qWait(100);  // whatever the window manager does after framing
-  EXPECT_EQ(form->frameGeometry().width(), WidestText(*form) + 80);
+  EXPECT_EQ(Outer(*form).width(), rule);
   form->BitDalejClick();
   form->BitDalejClick();
   form->BitBreakClick();  // the reset applies the rule again
   QTest::qWait(100);
-  EXPECT_EQ(form->frameGeometry().width(), WidestText(*form) + 80);
+  EXPECT_EQ(Outer(*form).width(), WidestText(*form) + 80);
 }
 
 TEST_F(Window, LogWindowHasItsOuterSizeAndPlaceFromTheFirstShowing) {
   log.show();
   ASSERT_TRUE(Framed(log));
+  const QRect rule(87, 144, 870, 640);
+  EXPECT_EQ(OuterOnceIt(log, [&](QRect outer) { return outer == rule; }), rule);
   QTest::qWait(100);
-  EXPECT_EQ(log.frameGeometry(), QRect(87, 144, 870, 640));
+  EXPECT_EQ(Outer(log), rule);
   // The operator's own place stays.
-  log.move(200, 210);
+  MoveFrameThroughWindowManager(log, {200, 210});
+  const QRect moved(200, 210, 870, 640);
+  EXPECT_EQ(OuterOnceIt(log, [&](QRect outer) { return outer == moved; }), moved);
   QTest::qWait(200);
-  EXPECT_EQ(log.frameGeometry().topLeft(), QPoint(200, 210));
+  EXPECT_EQ(Outer(log), moved);
   log.hide();
 }
 
@@ -47,10 +74,17 @@ TEST_F(Window, LogWindowHasItsOuterSizeAndPlaceFromTheFirstShowing) {
 TEST_F(Window, CtrlShiftLOpensTheLogWindowUnderAWindowManager) {
   ASSERT_TRUE(Framed(*form));
   for (int code : {4, 8, 24}) {
+    // Brought to the front as from the task bar, the log window first while
+    // it is there: Qt may take the log window for the active one while the
+    // window manager has already given the form the focus, and only a real
+    // change of focus tells it otherwise.
+    if (log.isVisible()) {
+      ASSERT_TRUE(ActivateThroughWindowManager(log)) << code;
+    }
+    ASSERT_TRUE(ActivateThroughWindowManager(*form)) << code;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get())) << code;
     log.hide();
     form->showStep(static_cast<TStepCode>(code));
-    form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get())) << code;
     ASSERT_EQ(QProcess::execute("xdotool", {"key", "--clearmodifiers", "ctrl+shift+l"}), 0);
     EXPECT_TRUE(WaitFor([&] { return log.isVisible(); }, 3000)) << code;
   }

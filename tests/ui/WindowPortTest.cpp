@@ -17,7 +17,7 @@ TEST_F(Window, APortThatOpensGivesTwoLogLinesAndIsKeptOverAReset) {
   EXPECT_EQ(LogStore().Lines(),
             (std::vector<std::string>{"Selected COM " + pty.slavePath(), "Opened COM " + pty.slavePath()}));
   EXPECT_EQ(form->FPortOk, 1);
-  EXPECT_FALSE(run->dataMod().Comm.IsOpen());
+  EXPECT_FALSE(run->portOpen());
   form->BitBreakClick();  // reset: the choice stays and is selected again
   EXPECT_EQ(form->ComboBox1->currentText(), QString::fromStdString(pty.slavePath()));
   EXPECT_EQ(form->FPort, pty.slavePath());
@@ -74,7 +74,7 @@ TEST_F(WindowRun, WalksFromTheFirstPageToTheLast) {
   EXPECT_EQ(form->Pcmd7->color(), kLime);
   form->BitDalejClick();
   EXPECT_EQ(form->currentStep(), 31_step);
-  run->dataMod().waitForWorker();
+  run->waitForWorker();
   sim.Stop();
   const std::string summary = ReadFile(dir / "sim.json");
   EXPECT_NE(summary.find("\"image_equals_package\": true"), std::string::npos) << summary;
@@ -89,7 +89,7 @@ TEST_F(WindowRun, BreakWhileWriting) {
   EXPECT_EQ(form->currentStep(), 1_step);
   EXPECT_EQ(form->Pcmd5_ProgLn->color(), kYellow);
   EXPECT_TRUE(form->Pcmd5_ProgLn->caption().startsWith("Przerwano ! Zapis programu"));
-  run->dataMod().waitForWorker();
+  run->waitForWorker();
   // A pass that had begun finishes, displays included: it may have shown the
   // end of writing (27) or an error (2); after that the run shows nothing.
   const TStepCode shown = form->currentStep();

@@ -85,7 +85,8 @@ fi
 
 # The demonstration: the module simulated inside the program, no port.
 set +e
-"$wine" "$windows/vornflash-cli.exe" --demo --yes >"$work/demo.out" 2>&1
+# Polish, the system's own texts, whatever the language of the wine prefix.
+"$wine" "$windows/vornflash-cli.exe" --demo --yes --lang pl >"$work/demo.out" 2>&1
 code=$?
 set -e
 if [ "$code" = 0 ] && grep -q "Podłącz przewód KRT do modułu" "$work/demo.out" && ! grep -q $'\x1b' "$work/demo.out"; then
@@ -184,7 +185,7 @@ python3 -c 'import os, pty, time; m, s = pty.openpty(); print(os.ttyname(s), flu
   >"$work/silent.out" &
 silent=$!
 for _ in $(seq 50); do [ -s "$work/silent.out" ] && break; sleep 0.1; done
-"$wine" --com "6=$(head -n 1 "$work/silent.out")" "$windows/vornflash-cli.exe" --port COM6 --yes >"$work/ctrlc.out" 2>&1 &
+"$wine" --com "6=$(head -n 1 "$work/silent.out")" "$windows/vornflash-cli.exe" --port COM6 --yes --lang pl >"$work/ctrlc.out" 2>&1 &
 cli=$!
 for _ in $(seq 100); do grep -q "Identyfikacja" "$work/ctrlc.out" && break; sleep 0.1; done
 sleep 1

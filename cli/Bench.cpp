@@ -1,0 +1,180 @@
+#include "Bench.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <optional>
+
+#include "Console.h"
+#include "ConsoleView.h"
+#include "FileSystem.h"
+#include "LocalTime.h"
+#include "LogStore.h"
+#include "MainThread.h"
+#include "ModuleWatch.h"
+#include "RunEnd.h"
+#include "RunReport.h"
+#include "StepTable.h"
+#include "TFlashRun.h"
+
+namespace {
+
+using TKind = TModuleSeen::TKind;
+
+bool BreakRequested() { return InterruptRequested() || HangUpRequested(); }
+
+// The log keeps what happened to each module, one after another; what the
+// waits sent is dropped. `mode`: "wb" starts the file, "ab" adds to it.
+void WriteLog(const std::string& path, const char* mode) {
+  if (path.empty()) return;
+  const std::vector<std::string> lines = LogStore().Lines();
+  LogStore().Clear();
+  std::FILE* file = OpenFile(path, mode);
+  bool written = file != nullptr;
+  for (const std::string& line : lines)
+    if (written) written = std::fputs((line + "\r\n").c_str(), file) >= 0;
+  if (file != nullptr && std::fclose(file) != 0) written = false;
+  if (!written) std::cerr << "vornflash-cli: the log is lost: " << path << ": " << std::strerror(errno) << "\n";
+}
+
+void SaveReport(const std::string& path, TRunReport& report) {
+  if (path.empty()) return;
+  std::string error;
+  if (!report.appendTo(path, error)) std::cerr << "vornflash-cli: the report is lost: " << error << "\n";
+}
+
+const char* ResultText(TRunEnd end) {
+  switch (end) {
+    case TRunEnd::Programmed: return "programmed";
+    case TRunEnd::Declined: return "declined";
+    case TRunEnd::Broken: return "broken off";
+    case TRunEnd::Error: break;
+  }
+  return "error";
+}
+
+std::string VersionBefore(const TRunOutcome& run) {
+  switch (run.found) {
+    case TDataMod::TFound::Application: return ModuleVersionText(run.ident);
+    case TDataMod::TFound::BootLoaderOnly: return "boot-loader-only";
+    case TDataMod::TFound::Nothing: break;
+  }
+  return "none";
+}
+
+struct TBenchCounts {
+  unsigned Programmed = 0, Failed = 0, Declined = 0;
+};
+
+// Programs the module that answered, as a run of its own: its progress, its
+// report line, its part of the log, and its line on the bench.
+TRunEnd ProgramModule(const TOptions& o, const TBenchPackage& package, unsigned number) {
+  TRunReport report(o.port);
+  report.package(o.package, &package.Info, package.Sha256);
+  AddLog("bench: module " + std::to_string(number) + " on " + o.port);
+  const std::string startedAt = Iso8601Local(std::chrono::system_clock::now()).substr(11, 8);
+  const auto t0 = std::chrono::steady_clock::now();
+  TConsoleView view(o.answer, o.quiet, package.DataBytes);
+  TRunEnd end = TRunEnd::Error;
+  std::string before = "none";
+  {
+    TFlashRun run(&view);
+    view.judgeBy([&run] { return run.packageNewer(); });
+    run.setTimeScale(o.timeScale);
+    if (const auto failure = run.start(o.port)) {
+      const std::string reason = "cannot open " + o.port + ": " + failure->reason;
+      std::cerr << "vornflash-cli: " << reason << "\n";
+      report.refused("error", kExitNoPort, reason);
+    } else {
+      bool broken = false;
+      while (run.workerRunning()) {
+        MainThread().ServeFor(std::chrono::milliseconds(200));
+        const bool hangUpBreaks = HangUpRequested() && !StepIs(run.step(), TStepFlag::EraseBegun);
+        if ((InterruptRequested() || hangUpBreaks) && !broken && run.running()) {
+          broken = true;
+          run.breakOff();
+        }
+      }
+      run.waitForWorker();
+      view.finishLine();
+      // A signal while the question was open reads as its No.
+      const bool declined = view.declined() && !BreakRequested();
+      TRunOutcome outcome = run.outcome(declined);
+      if (view.declined() && !declined) outcome.end = TRunEnd::Broken;
+      end = outcome.end;
+      if (end == TRunEnd::Error) {
+        std::cerr << "vornflash-cli: " << outcome.reason << "\n";
+        if (const std::string hint = HintFor(outcome); !hint.empty()) std::cerr << "Hint: " << hint << "\n";
+      } else if (end == TRunEnd::Programmed && !outcome.reason.empty()) {
+        std::cerr << "vornflash-cli: every record was written, but the module's restart was not confirmed: "
+                  << outcome.reason << "\n";
+      }
+      before = VersionBefore(outcome);
+      report.outcome(outcome, ResultText(end), ExitCodeOf(end));
+    }
+  }
+  WriteLog(o.log, "ab");
+  SaveReport(o.report, report);
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%.1f s",
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+  std::cout << "module " << number << "  " << startedAt << "  was " << before << "  " << ResultText(end) << "  "
+            << seconds << std::endl;
+  return end;
+}
+
+}  // namespace
+
+int RunBench(const TOptions& o, const TBenchPackage& package) {
+  WatchBreakRequests();
+  WriteLog(o.log, "wb");  // the package's line starts the log
+  TBenchCounts counts;
+  int code = kExitProgrammed;
+  unsigned number = 0;
+  // The module handled last as it answers now: while it answers so, it is
+  // still plugged in and is not written again.
+  std::optional<TModuleSeen> last;
+  if (!o.quiet) std::cout << "Bench on " << o.port << ": waiting for a module (Ctrl-C ends)" << std::endl;
+  while (o.count == 0 || counts.Programmed < o.count) {
+    const TModuleSeen seen = LookForModule(o.port, o.timeScale);
+    if (seen.Kind == TKind::Broken || BreakRequested()) break;
+    if (seen.Kind == TKind::NoPort) {
+      std::cerr << "vornflash-cli: cannot open " << o.port << ": " << seen.Problem << "\n";
+      if (number == 0) {
+        TRunReport report(o.port);
+        report.package(o.package, &package.Info, package.Sha256);
+        report.refused("error", kExitNoPort, "cannot open " + o.port + ": " + seen.Problem);
+        SaveReport(o.report, report);
+      }
+      code = kExitNoPort;
+      break;
+    }
+    if (seen.Kind == TKind::Nothing) {
+      if (last && !o.quiet) std::cout << "Bench on " << o.port << ": waiting for the next module" << std::endl;
+      last.reset();
+      continue;
+    }
+    if (last && SameModule(*last, seen)) {
+      if (!PauseLikeTheIdentification(o.timeScale)) break;
+      continue;
+    }
+    const TRunEnd end = ProgramModule(o, package, ++number);
+    if (end == TRunEnd::Broken) {
+      code = kExitBroken;
+      ++counts.Failed;
+      break;
+    }
+    (end == TRunEnd::Programmed ? counts.Programmed : end == TRunEnd::Declined ? counts.Declined : counts.Failed)++;
+    if (end == TRunEnd::Error) code = kExitError;
+    // What the module answers once its run is over (a new program answers
+    // with the new version) is what tells that it is still plugged in.
+    if (o.count != 0 && counts.Programmed >= o.count) break;
+    const TModuleSeen after = LookForModule(o.port, o.timeScale);
+    if (after.Kind == TKind::Broken) break;
+    last = after.Kind == TKind::Module ? std::optional<TModuleSeen>(after) : std::nullopt;
+  }
+  std::cout << "Bench on " << o.port << ": " << counts.Programmed << " programmed, " << counts.Failed << " failed, "
+            << counts.Declined << " declined" << std::endl;
+  return code;
+}

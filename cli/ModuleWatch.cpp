@@ -1,0 +1,84 @@
+#include "ModuleWatch.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "Console.h"
+#include "LogStore.h"
+#include "MainThread.h"
+#include "StepTable.h"
+#include "TFlashRun.h"
+
+namespace {
+
+// Shows nothing; ends the run where the identification would turn to the
+// boot loader, before its first frame: a bench asks running programs only,
+// and never sends a boot loader frame to a module it did not mean to write.
+class TWatchView final : public TWizardView {
+ public:
+  void watch(TFlashRun* run) { FRun = run; }
+  void showStep(TStepCode code) override {
+    if (code == TStepCode::EnterLoaderWithoutApp && FRun != nullptr) FRun->breakOff();
+  }
+  void showProgress(int) override {}
+  void setEraseGauge(std::uint32_t) override {}
+  void appendIdent(const std::string&) override {}
+  bool askConfirmation(const TJudgement&) override { return false; }
+
+ private:
+  TFlashRun* FRun = nullptr;
+};
+
+bool BreakRequested() { return InterruptRequested() || HangUpRequested(); }
+
+}  // namespace
+
+bool SameModule(const TModuleSeen& a, const TModuleSeen& b) {
+  const TModuleIdent &x = a.Ident, &y = b.Ident;
+  return a.Kind == b.Kind && a.Address == b.Address && x.Ver[0] == y.Ver[0] && x.Ver[1] == y.Ver[1] &&
+         x.Ver[2] == y.Ver[2] && x.HasDate == y.HasDate && x.Year == y.Year && x.Month == y.Month && x.Day == y.Day;
+}
+
+TModuleSeen LookForModule(const std::string& port, unsigned timeScale) {
+  TModuleSeen seen;
+  TWatchView view;
+  {
+    TFlashRun run(&view);
+    view.watch(&run);
+    run.setIdentifyOnly(true);
+    run.setTimeScale(timeScale);
+    if (const auto failure = run.start(port)) {
+      seen.Kind = TModuleSeen::TKind::NoPort;
+      seen.Problem = failure->reason;
+    } else {
+      while (run.workerRunning()) {
+        MainThread().ServeFor(std::chrono::milliseconds(200));
+        if (BreakRequested() && run.running()) {
+          seen.Kind = TModuleSeen::TKind::Broken;
+          run.breakOff();
+        }
+      }
+      run.waitForWorker();
+      const TRunOutcome outcome = run.outcome(false);
+      if (seen.Kind != TModuleSeen::TKind::Broken && outcome.found == TDataMod::TFound::Application) {
+        seen.Kind = TModuleSeen::TKind::Module;
+        seen.Address = outcome.address;
+        seen.Ident = outcome.ident;
+      }
+    }
+  }
+  LogStore().Clear();
+  return seen;
+}
+
+bool PauseLikeTheIdentification(unsigned timeScale) {
+  const auto pause = std::chrono::milliseconds(StepInfo(TStepCode::AskIdentification).Timing.ResendMs /
+                                               (timeScale > 1 ? timeScale : 1));
+  const auto until = std::chrono::steady_clock::now() + pause;
+  for (auto now = std::chrono::steady_clock::now(); now < until; now = std::chrono::steady_clock::now()) {
+    if (BreakRequested()) return false;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - now);
+    MainThread().ServeFor(std::min(left + std::chrono::milliseconds(1), std::chrono::milliseconds(200)));
+  }
+  return !BreakRequested();
+}

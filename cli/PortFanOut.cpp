@@ -1,0 +1,203 @@
+#include "PortFanOut.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <iostream>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include "ChildProcess.h"
+#include "Console.h"
+#include "RunEnd.h"
+
+namespace {
+
+// The port as a short name: /dev/ttyUSB0 gives ttyUSB0, /dev/serial/by-id/x
+// gives serial-by-id-x.
+std::string PortTag(const std::string& port) {
+  std::string tag = port.rfind("/dev/", 0) == 0 ? port.substr(5) : port;
+  for (char& c : tag)
+    if (c == '/' || c == '\\' || c == ':') c = '-';
+  return tag;
+}
+
+struct TLine {
+  std::size_t Port = 0;
+  bool Err = false;
+  bool End = false;  // the stream closed
+  std::string Text;
+};
+
+// Lines of every child, in the order they were read.
+class TLineQueue {
+ public:
+  void push(TLine line) {
+    {
+      std::lock_guard<std::mutex> guard(FLock);
+      FLines.push_back(std::move(line));
+    }
+    FReady.notify_one();
+  }
+  bool pop(TLine& line, std::chrono::milliseconds timeout) {
+    std::unique_lock<std::mutex> lock(FLock);
+    if (!FReady.wait_for(lock, timeout, [this] { return !FLines.empty(); })) return false;
+    line = std::move(FLines.front());
+    FLines.pop_front();
+    return true;
+  }
+
+ private:
+  std::mutex FLock;
+  std::condition_variable FReady;
+  std::deque<TLine> FLines;
+};
+
+void ReadLines(TChildProcess& child, TChildProcess::TStream stream, std::size_t port, TLineQueue& queue) {
+  const bool err = stream == TChildProcess::TStream::Err;
+  std::string pending;
+  char buffer[4096];
+  for (std::size_t n; (n = child.Read(stream, buffer, sizeof buffer)) > 0;) {
+    pending.append(buffer, n);
+    for (std::size_t at; (at = pending.find_first_of("\r\n")) != std::string::npos; pending.erase(0, at + 1))
+      if (at > 0) queue.push({port, err, false, pending.substr(0, at)});
+  }
+  if (!pending.empty()) queue.push({port, err, false, pending});
+  queue.push({port, err, true, {}});
+}
+
+// Characters, not bytes: the captions have Polish letters.
+std::string FirstCharacters(const std::string& text, std::size_t count) {
+  std::size_t chars = 0;
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && chars++ == count) return text.substr(0, i);
+  return text;
+}
+
+// What the ports say. On a terminal each port keeps one line at the bottom,
+// rewritten with its latest news; errors and each module's result stay
+// above it. Elsewhere every line goes out headed by its port.
+class TFanOutView {
+ public:
+  explicit TFanOutView(std::vector<std::string> tags)
+      : FTags(std::move(tags)), FStatus(FTags.size()), FTerminal(StdoutIsTerminal() && TerminalMovesCursor()) {}
+
+  void line(const TLine& line) {
+    const std::string text = FTags[line.Port] + ": " + line.Text;
+    if (!FTerminal) {
+      (line.Err ? std::cerr : std::cout) << text << "\n" << std::flush;
+      return;
+    }
+    const bool lasting = line.Err || line.Text.rfind("module ", 0) == 0 ||
+                         (line.Text.rfind("Bench on ", 0) == 0 && line.Text.find(" programmed, ") != std::string::npos);
+    if (lasting) {
+      clearBlock();
+      (line.Err ? std::cerr : std::cout) << text << "\n" << std::flush;
+    }
+    FStatus[line.Port] = FirstCharacters(text, 78);
+    draw();
+  }
+
+ private:
+  void clearBlock() {
+    if (FDrawn == 0) return;
+    std::cout << "\x1b[" << FDrawn << "A";
+    for (std::size_t i = 0; i < FDrawn; ++i) std::cout << "\r\x1b[2K\n";
+    std::cout << "\x1b[" << FDrawn << "A" << std::flush;
+    FDrawn = 0;
+  }
+  void draw() {
+    if (FDrawn > 0) std::cout << "\x1b[" << FDrawn << "A";
+    for (std::size_t i = 0; i < FTags.size(); ++i)
+      std::cout << "\r\x1b[2K" << (FStatus[i].empty() ? FTags[i] + ":" : FStatus[i]) << "\n";
+    std::cout << std::flush;
+    FDrawn = FTags.size();
+  }
+
+  std::vector<std::string> FTags, FStatus;
+  const bool FTerminal;
+  std::size_t FDrawn = 0;
+};
+
+}  // namespace
+
+std::string LogForPort(const std::string& log, const std::string& port) {
+  const std::size_t folder = log.find_last_of("/\\");
+  const std::size_t dot = log.rfind('.');
+  const bool hasExtension = dot != std::string::npos && dot > (folder == std::string::npos ? 0 : folder + 1);
+  const std::string tag = "-" + PortTag(port);
+  return hasExtension ? log.substr(0, dot) + tag + log.substr(dot) : log + tag;
+}
+
+std::vector<std::string> ArgumentsForPort(const std::vector<std::string>& args, const std::string& port,
+                                          const std::string& log) {
+  static const std::set<std::string> kTakesValue{"--port",  "--package",    "--log",          "--report",
+                                                 "--count", "--time-scale", "--expect-sha256"};
+  std::vector<std::string> out;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const bool takesValue = kTakesValue.count(args[i]) != 0 && i + 1 < args.size();
+    if (args[i] != "--port" && args[i] != "--log") {
+      out.push_back(args[i]);
+      if (takesValue) out.push_back(args[i + 1]);
+    }
+    if (takesValue) ++i;
+  }
+  out.insert(out.end(), {"--port", port});
+  if (!log.empty()) out.insert(out.end(), {"--log", LogForPort(log, port)});
+  return out;
+}
+
+int RunPortFanOut(const std::vector<std::string>& args, const TOptions& options) {
+  WatchBreakRequests();
+  std::vector<std::string> tags;
+  for (const std::string& port : options.ports) tags.push_back(PortTag(port));
+  TFanOutView view(tags);
+  TLineQueue queue;
+  std::vector<std::unique_ptr<TChildProcess>> children;
+  std::vector<std::thread> readers;
+  std::vector<int> codes(options.ports.size(), kExitError);
+  std::size_t open = 0;  // streams not yet at their end
+  for (std::size_t i = 0; i < options.ports.size(); ++i) {
+    std::vector<std::string> childArgs{TChildProcess::SelfPath()};
+    for (std::string& a : ArgumentsForPort(args, options.ports[i], options.log)) childArgs.push_back(std::move(a));
+    auto child = std::make_unique<TChildProcess>();
+    std::string error;
+    if (!child->Start(childArgs, error)) {
+      view.line({i, true, false, "cannot start the run for this port: " + error});
+      children.push_back(nullptr);
+      continue;
+    }
+    for (const auto stream : {TChildProcess::TStream::Out, TChildProcess::TStream::Err})
+      readers.emplace_back(ReadLines, std::ref(*child), stream, i, std::ref(queue));
+    open += 2;
+    children.push_back(std::move(child));
+  }
+  bool passedOn = false;
+  while (open > 0) {
+    TLine line;
+    if (queue.pop(line, std::chrono::milliseconds(200))) {
+      if (line.End)
+        --open;
+      else
+        view.line(line);
+    }
+    // A terminal's Ctrl-C reaches every run already; a signal to this
+    // program alone is passed on, once.
+    if ((InterruptRequested() || HangUpRequested()) && !passedOn) {
+      passedOn = true;
+      for (auto& child : children)
+        if (child) child->Interrupt();
+    }
+  }
+  for (std::thread& reader : readers) reader.join();
+  for (std::size_t i = 0; i < children.size(); ++i)
+    if (children[i]) codes[i] = children[i]->Wait();
+  int shared = kExitProgrammed;
+  for (const int code : codes) {
+    if (code == kExitProgrammed) continue;
+    shared = shared == kExitProgrammed || shared == code ? code : kExitError;
+  }
+  return shared;
+}

@@ -1,0 +1,109 @@
+// The window in the language its --lang names, as the program starts it.
+#include "WindowFixture.h"
+
+#include "Translation.h"
+
+namespace {
+
+class WindowInLanguage : public Window {
+ protected:
+  explicit WindowInLanguage(std::string language) : FLanguage(std::move(language)) {}
+  void SetUp() override {
+    InstallWindowLanguage(ParseCommandLine(args()).Language);  // what the program's main does
+    Window::SetUp();
+  }
+  void TearDown() override {
+    Window::TearDown();
+    InstallPolishTranslation(*QCoreApplication::instance());  // the other suites expect Polish
+  }
+  std::vector<std::string> args() override { return {"--lang", FLanguage}; }
+
+  // Next to the second page: Break then reads "Return" ("Powrót").
+  void toSecondPage() {
+    form->BitDalejClick();
+    form->BitDalejClick();
+  }
+  // The version question as the window puts it.
+  QString question(bool newer) {
+    TJudgement j;
+    j.Newer = newer;
+    j.ModuleVersion = "1.05";
+    j.ModuleDate = "19.06.2009";
+    j.PackageVersion = "1.06";
+    j.PackageDate = "20.06.2009";
+    questions.clear();
+    form->askConfirmation(j);
+    return questions.isEmpty() ? QString() : questions.front();
+  }
+
+ private:
+  std::string FLanguage;
+};
+
+class WindowInPolish : public WindowInLanguage {
+ protected:
+  WindowInPolish() : WindowInLanguage("pl") {}
+};
+class WindowInEnglish : public WindowInLanguage {
+ protected:
+  WindowInEnglish() : WindowInLanguage("en") {}
+};
+
+QString U(const char* text) { return QString::fromUtf8(text); }
+
+}  // namespace
+
+// The system's own texts, exactly as the operator reads them.
+TEST_F(WindowInPolish, ShowsTheSystemsOwnTexts) {
+  const std::pair<QString, QString> cases[] = {
+      {form->Pcmd1->caption(), U("Uruchom tryb serwisowy w centrali alarmowej")},
+      {form->Pcmd2->caption(), U("Odłącz przewód KRT od modułu VORN")},
+      {form->PcmdCom->caption(), U("Wybierz numer portu COM")},
+      {form->Pcmd5_Ident->caption(), U("Identyfikacja urządzenia")},
+      {form->Pcmd5_MemCLR->caption(), U("Czyszczenie pamięci")},
+      {form->Pcmd5_ProgLn->caption(), U("Zapis programu")},
+      {form->Pcmd7->caption(), U("Podłącz przewód KRT do modułu")},
+      {form->Pcmd8->caption(), U("Wyjdź z trybu serwisowego w centrali alarmowej")},
+      {form->BitDalej->text(), U("Dalej")},
+      {form->BitBreak->text(), U("Przerwij")},
+      {form->BitWstecz->text(), U("Wstecz")},
+      {form->ButLog->text(), U("--> Log")},
+      {form->windowTitle(), U("Program modułu ethernetowego VORN  v.1.05")},
+      {question(true), U("Aktualna wersja programu 1.05 19.06.2009.\nŁadowana wersja programu (1.06 20.06.2009) jest "
+                         "nowszą wersją programu dla tego urządzenia !\nCzy przeprowadzić programowanie ?")},
+      {question(false), U("Aktualna wersja programu 1.05 19.06.2009.\nŁadowana wersja programu (1.06 20.06.2009) nie "
+                          "jest nowszą wersją programu dla tego urządzenia !\nCzy przeprowadzić programowanie ?")},
+  };
+  for (const auto& [shown, own] : cases) EXPECT_EQ(shown, own);
+  toSecondPage();
+  EXPECT_EQ(form->BitBreak->text(), U("Powrót"));
+  form->showProgress(37);
+  EXPECT_EQ(form->Pcmd5_ProgLn->caption(), U("Zapis programu wykonano 37%"));
+}
+
+TEST_F(WindowInEnglish, ShowsEnglishCaptionsAndButtons) {
+  const std::pair<QString, QString> cases[] = {
+      {form->Pcmd1->caption(), "Switch the alarm control panel to service mode"},
+      {form->Pcmd2->caption(), "Unplug the KRT cable from the VORN module"},
+      {form->PcmdCom->caption(), "Choose the COM port"},
+      {form->Pcmd5_Ident->caption(), "Identifying the device"},
+      {form->Pcmd5_MemCLR->caption(), "Erasing the memory"},
+      {form->Pcmd5_ProgLn->caption(), "Writing the program"},
+      {form->Pcmd7->caption(), "Plug the KRT cable back into the module"},
+      {form->Pcmd8->caption(), "Leave service mode on the alarm control panel"},
+      {form->BitDalej->text(), "Next"},
+      {form->BitBreak->text(), "Break"},
+      {form->windowTitle(), "VORN ethernet module program  v.1.05"},
+      {question(false),
+       "Current program version 1.05 19.06.2009.\nThe program version being loaded (1.06 20.06.2009) "
+       "is not a newer program version for this device !\nProgram the device ?"},
+  };
+  for (const auto& [shown, english] : cases) EXPECT_EQ(shown, english);
+  toSecondPage();
+  EXPECT_EQ(form->BitBreak->text(), "Return");
+  // The window still fits its widest text.
+  int widest = QFontMetrics(form->ComboBox1->font()).horizontalAdvance(form->windowTitle());
+  for (auto* panel : panels())
+    widest = std::max(widest, QFontMetrics(form->ComboBox1->font()).horizontalAdvance(panel->caption()));
+  EXPECT_EQ(form->frameGeometry().width(), widest + 80);
+}

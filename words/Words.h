@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "ModuleIdent.h"
+#include "StepTable.h"
+
+// The operator's words of both front ends, from one catalogue: the Polish
+// texts are the source, and another language is their translation where the
+// program is built with Qt (Language.h chooses it). The engine hands over
+// facts only; what the operator reads is worded here.
+
+// A text of the catalogue in the language the program runs in (UTF-8).
+std::string Tr(const char* context, const char* source);
+
+// The step panel's caption; empty for None and Current.
+std::string PanelCaption(TPanel panel);
+// The erase panel's caption once the erase was acknowledged.
+std::string EraseDoneCaption();
+// The write panel's caption with the share written.
+std::string WritingDone(int percent);
+// What a broken off or failed run puts in front of the step's caption.
+std::string BrokenPrefix();
+std::string ErrorPrefix();
+// The window's title (and the command line's first line) for a package.
+std::string ProgramTitle(const std::string& packageVersion);
+// The version question; CR separates its lines.
+std::string VersionQuestion(const TJudgement& judgement);
