@@ -38,22 +38,6 @@ void WriteLog(const std::string& path, const char* mode) {
   if (!written) std::cerr << "vornflash-cli: the log is lost: " << path << ": " << std::strerror(errno) << "\n";
 }
 
-void SaveReport(const std::string& path, TRunReport& report) {
-  if (path.empty()) return;
-  std::string error;
-  if (!report.appendTo(path, error)) std::cerr << "vornflash-cli: the report is lost: " << error << "\n";
-}
-
-const char* ResultText(TRunEnd end) {
-  switch (end) {
-    case TRunEnd::Programmed: return "programmed";
-    case TRunEnd::Declined: return "declined";
-    case TRunEnd::Broken: return "broken off";
-    case TRunEnd::Error: break;
-  }
-  return "error";
-}
-
 std::string VersionBefore(const TRunOutcome& run) {
   switch (run.found) {
     case TDataMod::TFound::Application: return ModuleVersionText(run.ident);

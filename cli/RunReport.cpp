@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iostream>
 
 #include "FileSystem.h"
 #include "LocalTime.h"
@@ -10,6 +11,22 @@
 
 std::string ModuleVersionText(const TModuleIdent& ident) {
   return std::to_string(ident.Ver[0]) + "." + std::to_string(ident.Ver[1]) + std::to_string(ident.Ver[2]);
+}
+
+void SaveReport(const std::string& path, TRunReport& report) {
+  if (path.empty()) return;
+  std::string error;
+  if (!report.appendTo(path, error)) std::cerr << "vornflash-cli: the report is lost: " << error << "\n";
+}
+
+const char* ResultText(TRunEnd end) {
+  switch (end) {
+    case TRunEnd::Programmed: return "programmed";
+    case TRunEnd::Declined: return "declined";
+    case TRunEnd::Broken: return "broken off";
+    case TRunEnd::Error: break;
+  }
+  return "error";
 }
 
 TRunReport::TRunReport(std::string port)

@@ -30,5 +30,11 @@ class TRunReport {
   nlohmann::json FLine;
 };
 
+// Appends the run's line to the report, if one was asked for; a report
+// that cannot be written does not change how the run ended.
+void SaveReport(const std::string& path, TRunReport& report);
+// How a run ended, in the report's words.
+const char* ResultText(TRunEnd end);
+
 // The module's program version as the window shows it, "1.04".
 std::string ModuleVersionText(const TModuleIdent& ident);

@@ -52,25 +52,6 @@ void SaveLog(const std::string& path) {
   if (!LogStore().SaveAndClear(path, error)) std::cerr << "vornflash-cli: the log is lost: " << error << "\n";
 }
 
-// Appends the run's line to the report, if one was asked for; a report
-// that cannot be written does not change how the run ended.
-void SaveReport(const std::string& path, TRunReport& report) {
-  if (path.empty()) return;
-  std::string error;
-  if (!report.appendTo(path, error)) std::cerr << "vornflash-cli: the report is lost: " << error << "\n";
-}
-
-// How a run ended, in the report's words.
-const char* ResultText(TRunEnd end) {
-  switch (end) {
-    case TRunEnd::Programmed: return "programmed";
-    case TRunEnd::Declined: return "declined";
-    case TRunEnd::Broken: return "broken off";
-    case TRunEnd::Error: break;
-  }
-  return "error";
-}
-
 std::size_t PackageDataBytes() {
   std::size_t bytes = 0;
   for (const TLDane& record : LDaneList) bytes += RecordDataLength(record);
