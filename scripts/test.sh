@@ -11,6 +11,8 @@ modes=("$@")
 [ ${#modes[@]} -eq 0 ] && modes=(plain asan tsan fuzz windows)
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+# Leaks of the system's own libraries under a real display, never ours.
+export LSAN_OPTIONS=suppressions=$PWD/tests/sanitizers/lsan.supp
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 for mode in "${modes[@]}"; do
