@@ -84,7 +84,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const TModuleIdent ident = DecodeIdent(record);
     if (ident.TypeOk != (record.Bytes[5] == 4)) Fail("DecodeIdent device type");
     const TJudgement judgement = JudgeIdent(ident, "1.05", "1765497600");
-    if (judgement.Question.empty() && ident.TypeOk) Fail("no question for a module of our type");
+    if (ident.TypeOk) {
+      if (judgement.PackageVersion != "1.05" || judgement.ModuleVersion.empty()) Fail("a judgement without versions");
+      if (judgement.ModuleDate.has_value() != judgement.PackageDate.has_value()) Fail("one date without the other");
+      // The versions decide; the dates only between equal versions.
+      const int r = ident.Ver[0] * 100 + ident.Ver[1] * 10 + ident.Ver[2];
+      if (r != 105 && judgement.Newer != (r < 105)) Fail("newer against the versions");
+      if (!judgement.ModuleDate && judgement.Newer != (r < 105)) Fail("newer without dates");
+    }
   }
   return 0;
 }
