@@ -2,41 +2,21 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <iostream>
 #include <optional>
 
 #include "Console.h"
 #include "ConsoleView.h"
-#include "FileSystem.h"
 #include "LocalTime.h"
 #include "LogStore.h"
-#include "MainThread.h"
 #include "ModuleWatch.h"
 #include "RunEnd.h"
 #include "RunReport.h"
-#include "StepTable.h"
 #include "TFlashRun.h"
 
 namespace {
 
 using TKind = TModuleSeen::TKind;
-
-bool BreakRequested() { return InterruptRequested() || HangUpRequested(); }
-
-// The log keeps what happened to each module, one after another; what the
-// waits sent is dropped. `mode`: "wb" starts the file, "ab" adds to it.
-void WriteLog(const std::string& path, const char* mode) {
-  if (path.empty()) return;
-  const std::vector<std::string> lines = LogStore().Lines();
-  LogStore().Clear();
-  std::FILE* file = OpenFile(path, mode);
-  bool written = file != nullptr;
-  for (const std::string& line : lines)
-    if (written) written = std::fputs((line + "\r\n").c_str(), file) >= 0;
-  if (file != nullptr && std::fclose(file) != 0) written = false;
-  if (!written) std::cerr << "vornflash-cli: the log is lost: " << path << ": " << std::strerror(errno) << "\n";
-}
 
 std::string VersionBefore(const TRunOutcome& run) {
   switch (run.found) {
@@ -71,34 +51,16 @@ TRunEnd ProgramModule(const TOptions& o, const TBenchPackage& package, unsigned 
       std::cerr << "vornflash-cli: " << reason << "\n";
       report.refused("error", kExitNoPort, reason);
     } else {
-      bool broken = false;
-      while (run.workerRunning()) {
-        MainThread().ServeFor(std::chrono::milliseconds(200));
-        const bool hangUpBreaks = HangUpRequested() && !StepIs(run.step(), TStepFlag::EraseBegun);
-        if ((InterruptRequested() || hangUpBreaks) && !broken && run.running()) {
-          broken = true;
-          run.breakOff();
-        }
-      }
-      run.waitForWorker();
-      view.finishLine();
-      // A signal while the question was open reads as its No.
-      const bool declined = view.declined() && !BreakRequested();
-      TRunOutcome outcome = run.outcome(declined);
-      if (view.declined() && !declined) outcome.end = TRunEnd::Broken;
+      const TRunOutcome outcome = FollowRun(run, view);
       end = outcome.end;
-      if (end == TRunEnd::Error) {
-        std::cerr << "vornflash-cli: " << outcome.reason << "\n";
-        if (const std::string hint = HintFor(outcome); !hint.empty()) std::cerr << "Hint: " << hint << "\n";
-      } else if (end == TRunEnd::Programmed && !outcome.reason.empty()) {
-        std::cerr << "vornflash-cli: every record was written, but the module's restart was not confirmed: "
-                  << outcome.reason << "\n";
-      }
+      TellEnd(outcome);
       before = VersionBefore(outcome);
       report.outcome(outcome, ResultText(end), ExitCodeOf(end));
     }
   }
-  WriteLog(o.log, "ab");
+  // The log keeps what happened to each module, one after another; what
+  // the waits sent is dropped (ModuleWatch).
+  SaveLog(o.log, TLogStore::TSave::Append);
   SaveReport(o.report, report);
   char seconds[32];
   std::snprintf(seconds, sizeof seconds, "%.1f s",
@@ -112,7 +74,7 @@ TRunEnd ProgramModule(const TOptions& o, const TBenchPackage& package, unsigned 
 
 int RunBench(const TOptions& o, const TBenchPackage& package) {
   WatchBreakRequests();
-  WriteLog(o.log, "wb");  // the package's line starts the log
+  SaveLog(o.log, TLogStore::TSave::Replace);  // the package's line starts the log
   TBenchCounts counts;
   int code = kExitProgrammed;
   unsigned number = 0;

@@ -36,6 +36,19 @@ int Usage(std::ostream& out, int code) {
   return code;
 }
 
+namespace {
+
+// A whole number from 1 written in at most `digits` digits.
+bool CountFromOne(const std::string& text, std::size_t digits, unsigned& into) {
+  if (text.empty() || text.size() > digits || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  const unsigned long value = std::stoul(text);
+  if (value == 0) return false;
+  into = static_cast<unsigned>(value);
+  return true;
+}
+
+}  // namespace
+
 // Reads the arguments; answers what is wrong with them, or nothing.
 std::string Parse(const std::vector<std::string>& args, TOptions& o) {
   for (std::size_t i = 1; i < args.size(); ++i) {
@@ -65,10 +78,8 @@ std::string Parse(const std::vector<std::string>& args, TOptions& o) {
     } else if (a == "--count") {
       std::string v;
       value(v);
-      if (problem.empty() &&
-          (v.empty() || v.find_first_not_of("0123456789") != std::string::npos || v.size() > 6 || std::stoul(v) == 0))
+      if (problem.empty() && !CountFromOne(v, 6, o.count))
         problem = "--count takes a whole number of modules from 1, not \"" + v + "\"";
-      if (problem.empty()) o.count = static_cast<unsigned>(std::stoul(v));
     } else if (a == "--only-if-newer") {
       if (o.answer != TAnswer::Ask && o.answer != TAnswer::IfNewer)
         return "--only-if-newer answers the question itself: it takes no --yes or --no";
@@ -99,10 +110,8 @@ std::string Parse(const std::vector<std::string>& args, TOptions& o) {
     } else if (a == "--time-scale") {
       std::string v;
       value(v);
-      if (problem.empty() &&
-          (v.empty() || v.find_first_not_of("0123456789") != std::string::npos || v.size() > 3 || std::stoul(v) == 0))
+      if (problem.empty() && !CountFromOne(v, 3, o.timeScale))
         problem = "--time-scale takes a whole number from 1 to 999, not \"" + v + "\"";
-      if (problem.empty()) o.timeScale = static_cast<unsigned>(std::stoul(v));
     } else if (a == "--lang") {
       value(o.lang);
       if (problem.empty() && o.lang != "pl" && o.lang != "en")

@@ -29,8 +29,6 @@ class TWatchView final : public TWizardView {
   TFlashRun* FRun = nullptr;
 };
 
-bool BreakRequested() { return InterruptRequested() || HangUpRequested(); }
-
 }  // namespace
 
 bool SameModule(const TModuleSeen& a, const TModuleSeen& b) {

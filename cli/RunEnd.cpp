@@ -1,7 +1,42 @@
 #include "RunEnd.h"
 
+#include <chrono>
+#include <iostream>
+
+#include "Console.h"
+#include "MainThread.h"
 #include "ModuleIdent.h"
 #include "RunReport.h"
+
+TRunOutcome FollowRun(TFlashRun& run, TConsoleView& view) {
+  bool broken = false;
+  while (run.workerRunning()) {
+    // Hand-overs and the worker's end wake this at once; the interval only
+    // bounds how late Ctrl-C or a hang-up is seen.
+    MainThread().ServeFor(std::chrono::milliseconds(200));
+    const bool hangUpBreaks = HangUpRequested() && !StepIs(run.step(), TStepFlag::EraseBegun);
+    if ((InterruptRequested() || hangUpBreaks) && !broken && run.running()) {
+      broken = true;
+      run.breakOff();
+    }
+  }
+  run.waitForWorker();
+  view.finishLine();
+  const bool declined = view.declined() && !BreakRequested();
+  TRunOutcome outcome = run.outcome(declined);
+  if (view.declined() && !declined) outcome.end = TRunEnd::Broken;
+  return outcome;
+}
+
+void TellEnd(const TRunOutcome& run) {
+  if (run.end == TRunEnd::Error) {
+    std::cerr << "vornflash-cli: " << run.reason << "\n";
+    if (const std::string hint = HintFor(run); !hint.empty()) std::cerr << "Hint: " << hint << "\n";
+  } else if (run.end == TRunEnd::Programmed && !run.reason.empty()) {
+    std::cerr << "vornflash-cli: every record was written, but the module's restart was not confirmed: " << run.reason
+              << "\n";
+  }
+}
 
 std::string HintFor(const TRunOutcome& run) {
   if (run.portLost)

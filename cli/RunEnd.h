@@ -2,7 +2,18 @@
 
 #include <string>
 
+#include "ConsoleView.h"
 #include "TFlashRun.h"
+
+// Follows a started run to its end on the main thread: serves the worker's
+// hand-overs and breaks the run off on Ctrl-C, or on a hang-up before the
+// erase (once it has begun the module has no program until the run ends).
+// A signal while the question was open reads as a break, not as its No.
+TRunOutcome FollowRun(TFlashRun& run, TConsoleView& view);
+
+// An error end's reason and hint on standard error; or, for a module whose
+// every record was written, that its restart went unconfirmed.
+void TellEnd(const TRunOutcome& run);
 
 // A line of advice for the operator after a run that ended in an error, or
 // empty where none helps.

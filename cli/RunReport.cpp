@@ -13,6 +13,12 @@ std::string ModuleVersionText(const TModuleIdent& ident) {
   return std::to_string(ident.Ver[0]) + "." + std::to_string(ident.Ver[1]) + std::to_string(ident.Ver[2]);
 }
 
+void SaveLog(const std::string& path, TLogStore::TSave mode) {
+  if (path.empty()) return;
+  std::string error;
+  if (!LogStore().SaveAndClear(path, error, mode)) std::cerr << "vornflash-cli: the log is lost: " << error << "\n";
+}
+
 void SaveReport(const std::string& path, TRunReport& report) {
   if (path.empty()) return;
   std::string error;

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "LogStore.h"
 #include "TFlashRun.h"
 
 // One run as a line of JSON, appended to the --report file: when, where,
@@ -30,6 +31,9 @@ class TRunReport {
   nlohmann::json FLine;
 };
 
+// Saves the diagnostic log, if one was asked for, and empties it; a log
+// that cannot be written does not change how the run ended.
+void SaveLog(const std::string& path, TLogStore::TSave mode = TLogStore::TSave::Replace);
 // Appends the run's line to the report, if one was asked for; a report
 // that cannot be written does not change how the run ended.
 void SaveReport(const std::string& path, TRunReport& report);

@@ -30,10 +30,6 @@
 
 namespace {
 
-// Once the erase has begun the module has no program until the run ends:
-// a terminal that goes away must not leave it so.
-bool EraseBegun(TStepCode step) { return StepIs(step, TStepFlag::EraseBegun); }
-
 int ListPorts() {
 #if VORN_HAVE_PORTLIST
   for (const TPortInfo& port : GetSerialPortInfos()) std::cout << PortLine(port) << "\n";
@@ -42,14 +38,6 @@ int ListPorts() {
   std::cerr << "vornflash-cli: this build cannot list ports\n";
   return kExitError;
 #endif
-}
-
-// A log that cannot be written at the end does not change how the run
-// ended; the operator learns where it could not go.
-void SaveLog(const std::string& path) {
-  if (path.empty()) return;
-  std::string error;
-  if (!LogStore().SaveAndClear(path, error)) std::cerr << "vornflash-cli: the log is lost: " << error << "\n";
 }
 
 std::size_t PackageDataBytes() {
@@ -145,34 +133,16 @@ int main(int argc, char** argv) {
       SaveLog(options.log);
       return refuse(kExitNoPort, reason);
     }
-    bool broken = false;
-    while (run.workerRunning()) {
-      // Hand-overs and the worker's end wake this at once; the interval only
-      // bounds how late Ctrl-C or a hang-up is seen.
-      MainThread().ServeFor(std::chrono::milliseconds(200));
-      const bool hangUpBreaks = HangUpRequested() && !EraseBegun(run.step());
-      if ((InterruptRequested() || hangUpBreaks) && !broken && run.running()) {
-        broken = true;
-        run.breakOff();
-      }
-    }
-    run.waitForWorker();
-    view.finishLine();
-    // A signal while the question was open reads as its No.
-    const bool declined = view.declined() && !(InterruptRequested() || HangUpRequested());
-    TRunOutcome outcome = run.outcome(declined);
+    const TRunOutcome outcome = FollowRun(run, view);
     if (options.identify) {
       const bool found = outcome.found != TDataMod::TFound::Nothing;
+      const bool broken = outcome.end == TRunEnd::Broken;
       code = found ? kExitProgrammed : broken ? kExitBroken : kExitError;
       if (found) std::cout << IdentifyText(outcome);
-      if (!found && !broken) {
-        std::cerr << "vornflash-cli: " << outcome.reason << "\n";
-        if (const std::string hint = HintFor(outcome); !hint.empty()) std::cerr << "Hint: " << hint << "\n";
-      }
+      if (!found && !broken) TellEnd(outcome);
       report.outcome(outcome, found ? "identified" : broken ? "broken off" : "error", code);
     } else {
-      if (outcome.end == TRunEnd::Broken || (view.declined() && !declined)) {
-        outcome.end = TRunEnd::Broken;
+      if (outcome.end == TRunEnd::Broken) {
         if (outcome.lastStep == TStepCode::Restart) {
           // Every record was acknowledged: only the restart's answer was missing.
           std::cout << "Broken off after the whole program was written: the module's restart was not confirmed.\n";
@@ -183,13 +153,7 @@ int main(int argc, char** argv) {
         std::cout << PanelCaption(TPanel::LeaveService) << "\n";
       }
       code = ExitCodeOf(outcome.end);
-      if (outcome.end == TRunEnd::Error) {
-        std::cerr << "vornflash-cli: " << outcome.reason << "\n";
-        if (const std::string hint = HintFor(outcome); !hint.empty()) std::cerr << "Hint: " << hint << "\n";
-      } else if (outcome.end == TRunEnd::Programmed && !outcome.reason.empty()) {
-        std::cerr << "vornflash-cli: every record was written, but the module's restart was not confirmed: "
-                  << outcome.reason << "\n";
-      }
+      TellEnd(outcome);
       report.outcome(outcome, ResultText(outcome.end), code);
     }
   }

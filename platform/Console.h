@@ -26,6 +26,7 @@ bool StdoutIsTerminal();
 void WatchBreakRequests();
 bool InterruptRequested();
 bool HangUpRequested();
+inline bool BreakRequested() { return InterruptRequested() || HangUpRequested(); }
 
 // A line of advice for a port that would not open with this system error,
 // or empty.

@@ -37,9 +37,9 @@ TLogStore::TDelta TLogStore::Since(std::uint64_t generation, std::size_t seen) c
   return delta;
 }
 
-bool TLogStore::SaveAndClear(const std::string& path, std::string& error) {
+bool TLogStore::SaveAndClear(const std::string& path, std::string& error, TSave mode) {
   std::lock_guard<std::mutex> guard(FLock);
-  std::FILE* file = OpenFile(path, "wb");
+  std::FILE* file = OpenFile(path, mode == TSave::Append ? "ab" : "wb");
   if (file == nullptr) {
     error = "Cannot create file \"" + path + "\". " + std::strerror(errno);
     return false;
