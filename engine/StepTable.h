@@ -45,10 +45,11 @@ struct TStepTiming {
   TStepCode OnTimeout = TStepCode::None;
   bool PerAddress = false;
 
-  // The longest the worker sleeps in this step when nothing arrives: a
-  // resend or the limit is seen within 5% of its interval, and never later
-  // than 100 ms (the erase gauge moves at that rate). Received bytes and new
-  // steps wake the worker at once, so this costs no writing time.
+  // The longest the worker sleeps in this step when nothing arrives and the
+  // clock's pace is unknown (a test's own clock): a resend or the limit is
+  // seen within 5% of its interval, and never later than 100 ms (the erase
+  // gauge moves at that rate). Received bytes and new steps wake the worker
+  // at once, so this costs no writing time.
   constexpr std::uint32_t PollMs() const {
     std::uint32_t shortest = LimitMs;
     if (ResendMs != 0 && (shortest == 0 || ResendMs < shortest)) shortest = ResendMs;

@@ -106,6 +106,28 @@ void TDataMod::waitForWork(std::chrono::milliseconds interval) {
   FWakePending = false;
 }
 
+void TDataMod::setTimeScale(unsigned scale) {
+  FClockScale = scale < 1 ? 1 : scale;
+  const unsigned ticksPerMs = FClockScale;
+  FTicks = [ticksPerMs] { return GetTicks() * ticksPerMs; };
+}
+
+std::chrono::milliseconds TDataMod::idleWait() const {
+  const TStepTiming& timing = StepInfo(getStep()).Timing;
+  if (FClockScale == 0) return std::chrono::milliseconds(timing.PollMs());
+  const std::uint32_t t = now();
+  std::uint32_t ticks = TStepTiming::kLongestPollMs * FClockScale;
+  // A moment already past is the slice's to act on, not the sleep's.
+  auto until = [&](std::uint32_t since, std::uint32_t interval) {
+    const std::uint32_t elapsed = t - since;
+    if (interval != 0 && elapsed <= interval) ticks = std::min(ticks, interval - elapsed + 1);
+  };
+  until(FLastSend, timing.ResendMs);
+  until(FStepStart, timing.LimitMs);
+  until(FQuietSince, kQuietMs);
+  return std::chrono::milliseconds((ticks + FClockScale - 1) / FClockScale);
+}
+
 void TDataMod::setStep(TStepCode code) {
   FStepCode = code;
   FStepStart = now();

@@ -6,18 +6,18 @@
 
 void TMyThr::Execute() {
   // Received bytes and stop requests wake the worker at once and a new
-  // step's first slice runs without sleeping, so the poll (the step's own,
-  // see TStepTiming::PollMs) only bounds how late a resend or a limit is
-  // seen; writing does not wait for it.
+  // step's first slice runs without sleeping, so the sleep between passes
+  // (TDataMod::idleWait) only decides when a resend or a limit is seen;
+  // writing does not wait for it.
   TStepCode remembered = TStepCode::None;
   std::int32_t shownShare = 0;
   bool writingShown = false;
-  bool stepChanged = false;
+  bool stepChanged = true;  // the run's first step was just entered
   for (;;) {
     // A step just entered acts at its first slice (it sends, or passes on):
     // that slice runs at once. Otherwise the pass waits for the poll
     // interval or for received bytes, whichever comes first.
-    if (!stepChanged) FMod->waitForWork(std::chrono::milliseconds(StepInfo(FMod->getStep()).Timing.PollMs()));
+    if (!stepChanged) FMod->waitForWork(FMod->idleWait());
     const TStepCode s = FMod->doStep();
     stepChanged = s != remembered;
     if (!stepChanged) {

@@ -119,9 +119,15 @@ class TDataMod {
   void setResetPhase(std::int32_t phase) { FResetPhase = phase; }
 
   TWizardView* View() const { return FView; }
+  // The protocol clock: the system's, `scale` times faster for a simulated
+  // module that answers at that pace.
+  void setTimeScale(unsigned scale);
   // Tests drive the step limits with a tick source of their own, and draw
   // the frame keys from a generator of a known seed.
-  void setTickSource(std::function<std::uint32_t()> ticks) { FTicks = std::move(ticks); }
+  void setTickSource(std::function<std::uint32_t()> ticks) {
+    FTicks = std::move(ticks);
+    FClockScale = 0;
+  }
   void seedKeys(std::uint32_t seed) { FRandom.seed(seed); }
   // Ends the run (if any) and waits until its worker thread has ended.
   void waitForWorker();
@@ -131,6 +137,12 @@ class TDataMod {
   // bytes put into the receive buffer or by a stop request, so that an
   // answer is judged as soon as it is in.
   void waitForWork(std::chrono::milliseconds interval);
+  // How long the worker may sleep when nothing arrives. On the system's
+  // clock: until the step's next resend, limit or quiet-line moment, at most
+  // 100 ms (the erase gauge moves at that rate), so that waiting for a
+  // module costs a few wake-ups a second. On a test's own clock, whose pace
+  // is unknown: the step's poll interval (TStepTiming::PollMs).
+  std::chrono::milliseconds idleWait() const;
 
   // Received bytes, under the receive lock.
   TBytes receivedBytes() const;
@@ -188,6 +200,7 @@ class TDataMod {
 
   TWizardView* FView = nullptr;
   std::function<std::uint32_t()> FTicks = GetTicks;
+  unsigned FClockScale = 1;  // ticks per ms of the system's clock; 0: a clock of a test's own
   std::unique_ptr<TMyThr> FWorker;
 
   // Atomic.

@@ -44,8 +44,13 @@ std::vector<TPluggedModule> TModuleSim::Modules() const {
 }
 
 bool TModuleSim::plugged(std::uint64_t nowUs) {
-  if (FOptions.Modules <= 0 || FRestartedAt == 0) return true;
-  const std::uint64_t leavesAt = FRestartedAt + FOptions.StayMs * 1000ull;
+  // The operator unplugs a module a while after its handling ended: after
+  // its restart or the last frame that reached its boot loader (a run that
+  // failed), or, when it was only asked who it is (a run declined), after
+  // the first answer it gave.
+  const std::uint64_t handledAt = FLoaderFrameAt != 0 ? FLoaderFrameAt : FFirstAnswerAt;
+  if (FOptions.Modules <= 0 || handledAt == 0) return true;
+  const std::uint64_t leavesAt = handledAt + FOptions.StayMs * 1000ull;
   if (nowUs < leavesAt) return true;
   if (!FGone) {
     // Unplugged: whatever was on its way to or from it is lost with it.
@@ -57,7 +62,8 @@ bool TModuleSim::plugged(std::uint64_t nowUs) {
   if (static_cast<int>(FLeft.size()) >= FOptions.Modules || nowUs < leavesAt + FOptions.AwayMs * 1000ull) return false;
   // The next module, as it came back from the field.
   FGone = false;
-  FRestartedAt = 0;
+  FLoaderFrameAt = 0;
+  FFirstAnswerAt = 0;
   FMemory.clear();
   FStatsAtPlug = FStats;
   std::copy(std::begin(FPlugOptions.Version), std::end(FPlugOptions.Version), FOptions.Version);
@@ -151,6 +157,7 @@ bool TModuleSim::parseApplicationFrame(const TLineSettings& line, std::uint64_t 
       if (i != 7) s += ident[i];
     ident.push_back(static_cast<std::uint8_t>(s & 0xFFu));
     reply(ident, at, false);
+    if (FFirstAnswerAt == 0) FFirstAnswerAt = std::max<std::uint64_t>(at, 1);
   } else if (frame[4] == module::kAppEnterLoader) {
     countFrame("enter-loader", rightLine);
     if (frame[2] == FOptions.Address) FInLoader = true;
@@ -191,6 +198,7 @@ bool TModuleSim::parseLoaderFrame(const TLineSettings& line, std::uint64_t nowUs
   Descramble(TBytes(frame.begin() + 5, frame.end()), 1, key, plain);
   const std::uint16_t running = Scramble(plain, 1, key, again);
   const std::uint8_t address = frame[2];
+  if (address == FOptions.Address) FLoaderFrameAt = std::max<std::uint64_t>(at, 1);
   if (isRecord) {
     countFrame("record", rightLine);
     if (address != FOptions.Address) return true;
@@ -245,7 +253,6 @@ bool TModuleSim::parseLoaderFrame(const TLineSettings& line, std::uint64_t nowUs
       FInLoader = false;
       if (FOptions.Modules > 0) {
         // The new program answers from now on, until the module is unplugged.
-        FRestartedAt = std::max<std::uint64_t>(at, 1);
         if (FOptions.PackageYear != 0) {
           std::copy(std::begin(FOptions.PackageVersion), std::end(FOptions.PackageVersion), FOptions.Version);
           FOptions.Year = FOptions.PackageYear;

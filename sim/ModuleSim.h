@@ -37,7 +37,9 @@ struct TModuleSimOptions {
   // restart a programmed module answers with the package's version for
   // StayMs (it is still plugged), then is silent for AwayMs (unplugged);
   // then the next one, with Version and an empty memory, answers. After the
-  // last one the line stays silent.
+  // last one the line stays silent. A module whose run failed stays StayMs
+  // after the last frame its boot loader took; one that was only asked
+  // who it is (declined), StayMs after its first answer.
   int Modules = 0;
   std::uint32_t StayMs = 3000, AwayMs = 2000;
   // What a programmed module reports afterwards: the package's version and
@@ -147,7 +149,8 @@ class TModuleSim {
   // arrived, and when it restarted after its programming (0: not yet).
   std::vector<TPluggedModule> FLeft;
   TModuleSimStats FStatsAtPlug;
-  std::uint64_t FRestartedAt = 0;
+  std::uint64_t FLoaderFrameAt = 0;  // the last frame to its boot loader (its restart last)
+  std::uint64_t FFirstAnswerAt = 0;  // its first answer to who it is
   bool FGone = false;
   const TModuleSimOptions FPlugOptions;  // what every module of a bench is when plugged
 };

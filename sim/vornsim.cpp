@@ -44,7 +44,9 @@ int Usage(std::ostream& out = std::cerr, int code = 64) {
          "Plays a VORN module on a new pseudo-terminal, whose device it prints first.\n"
          "--modules N plays a service bench: N modules in turn; each answers after its restart with\n"
          "  the package's version (from --expect-package) for --stay-ms (default 3000), is unplugged\n"
-         "  for --away-ms (default 2000), then the next one answers with --version.\n";
+         "  for --away-ms (default 2000), then the next one answers with --version. A module whose\n"
+         "  run failed stays --stay-ms after the last frame to its boot loader; one only asked\n"
+         "  who it is, --stay-ms after its first answer.\n";
   return code;
 }
 

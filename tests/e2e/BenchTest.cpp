@@ -125,34 +125,50 @@ class Bench : public ::testing::Test {
 };
 
 // Three modules come one after another; each stays plugged in for two
-// seconds after its restart, asked again and again meanwhile, and is
-// written once.
-TEST_F(Bench, ProgramsModuleAfterModuleEachOnce) {
+// seconds after it was handled, asked again and again meanwhile, and is
+// handled once: programmed, declined by the program's own rule, or failed
+// (the operator unplugs it and the bench goes on).
+TEST_F(Bench, HandlesModuleAfterModuleEachOnce) {
   const struct {
     const char* answer;
     const char* moduleVersion;
+    std::vector<std::string> simOptions;
     const char* result;    // of each module
     const char* stopWhen;  // a bench that programs nothing ends by Ctrl-C
+    int exit;
+    const char* summary;
   } cases[] = {
-      {"--only-if-newer", "1.0.4", "programmed", nullptr},
-      {"--yes", "1.0.9", "programmed", nullptr},
+      {"--only-if-newer", "1.0.4", {}, "programmed", nullptr, 0, ": 3 programmed, 0 failed, 0 declined"},
+      {"--yes", "1.0.9", {}, "programmed", nullptr, 0, ": 3 programmed, 0 failed, 0 declined"},
+      {"--only-if-newer", "1.0.9", {}, "declined", "module 3 ", 0, ": 0 programmed, 0 failed, 3 declined"},
+      {"--yes",
+       "1.0.4",
+       {"--wrong-answer", "ones", "--wrong-answer-every", "1"},
+       "error",
+       "module 3 ",
+       1,
+       ": 0 programmed, 3 failed, 0 declined"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.answer) + " " + c.moduleVersion);
+    SCOPED_TRACE(std::string(c.answer) + " " + c.moduleVersion + " " + c.result);
     sims.clear();
     const std::string report = (dir / "report.jsonl").string();
     fs::remove(report);
-    const std::string port =
-        startSim({"--version", c.moduleVersion, "--modules", "3", "--stay-ms", "2000", "--away-ms", "1500"});
-    const TRun run = cli({"--port", port, "--package", package, "--repeat", "--count", "3", c.answer, "--time-scale",
-                          "20", "--report", report, "--log", (dir / "log.txt").string()},
-                         c.stopWhen ? c.stopWhen : "");
-    const bool programs = std::string(c.result) == "programmed";
-    EXPECT_EQ(run.exit, 0) << run.out << run.err;
+    std::vector<std::string> simArgs{"--version", c.moduleVersion, "--modules", "3",
+                                     "--stay-ms", "2000",          "--away-ms", "1500"};
+    simArgs.insert(simArgs.end(), c.simOptions.begin(), c.simOptions.end());
+    const std::string port = startSim(simArgs);
+    const std::vector<std::string> count =
+        c.stopWhen ? std::vector<std::string>{} : std::vector<std::string>{"--count", "3"};
+    std::vector<std::string> args{"--port",       port, "--package", package, "--repeat", c.answer,
+                                  "--time-scale", "10", "--report",  report,  "--log",    (dir / "log.txt").string()};
+    args.insert(args.end(), count.begin(), count.end());
+    const TRun run = cli(args, c.stopWhen ? c.stopWhen : "");
+    const std::string result(c.result);
+    const bool programs = result == "programmed", writes = result != "declined";
+    EXPECT_EQ(run.exit, c.exit) << run.out << run.err;
     for (int n = 1; n <= 3; ++n) EXPECT_TRUE(Has(run.out, "module " + std::to_string(n) + "  ")) << run.out;
-    EXPECT_TRUE(
-        Has(run.out, programs ? ": 3 programmed, 0 failed, 0 declined" : ": 0 programmed, 0 failed, 3 declined"))
-        << run.out;
+    EXPECT_TRUE(Has(run.out, c.summary)) << run.out;
     EXPECT_FALSE(Has(run.out, "module 4 ")) << run.out;
     const std::vector<json> lines = JsonLines(ReadFile(report));
     ASSERT_EQ(lines.size(), 3u) << ReadFile(report);
@@ -168,10 +184,13 @@ TEST_F(Bench, ProgramsModuleAfterModuleEachOnce) {
     for (const json& module : summary["modules"]) {
       EXPECT_EQ(module["version_before"], c.moduleVersion);
       EXPECT_EQ(module["image_equals_package"], programs) << module.dump();
-      EXPECT_EQ(module["frames"].value("erase", 0), programs ? 1 : 0) << module.dump();
+      EXPECT_EQ(module["frames"].value("erase", 0), writes ? 1 : 0) << module.dump();
       EXPECT_EQ(module["restarts"], programs ? 1 : 0) << module.dump();
-      // Asked many times while it stayed: asked, and left alone.
-      EXPECT_GT(module["frames"].value("identify", 0), 10) << module.dump();
+      // Asked many times while it stayed (a failed module's boot loader
+      // does not hear the question): asked, and left alone.
+      if (result != "error") {
+        EXPECT_GT(module["frames"].value("identify", 0), 10) << module.dump();
+      }
     }
     // Each module's run is in the log; the waits are not.
     const std::string log = ReadFile(dir / "log.txt");
