@@ -11,7 +11,6 @@
 #include "FileSystem.h"
 #include "LogStore.h"
 #include "MainThread.h"
-#include "MessageHook.h"
 #include "PortFanOut.h"
 #include "RunEnd.h"
 #include "RunReport.h"
@@ -64,7 +63,7 @@ int main(int argc, char** argv) {
   if (options.listPorts) return ListPorts();
   if (options.ports.size() > 1) return RunPortFanOut(ProgramArguments(argc, argv), options);
 
-  TFlashRun::StartProgram([](const std::string& text) { std::cerr << text << "\n"; });
+  TFlashRun::StartProgram();
 
   // Where the run's records go is settled before anything else happens.
   for (const auto& [what, path] : {std::pair{"log", &options.log}, {"report", &options.report}}) {
@@ -87,10 +86,11 @@ int main(int argc, char** argv) {
     report.package(options.package, nullptr, {});
     return refuse(kExitBadPackage, "no package file " + options.package);
   }
-  std::string refusal;
-  if (!LoadPackage(options.package, refusal)) {
+  if (!LoadPackage(options.package)) {
+    // The program's own words first, as the window shows them.
+    if (const std::string said = PackageRefusal(FirmWare.refusedAs()); !said.empty()) std::cerr << said << "\n";
     report.package(options.package, nullptr, {});
-    return refuse(kExitBadPackage, "the package is refused: " + refusal);
+    return refuse(kExitBadPackage, "the package is refused: " + FirmWare.refusal());
   }
   const TFirmInfo info = FirmWare.getInfo();
   const std::string fingerprint = Sha256Hex(FirmWare.bytes().data(), FirmWare.bytes().size());

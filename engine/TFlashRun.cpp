@@ -2,7 +2,6 @@
 
 #include "LogStore.h"
 #include "MainThread.h"
-#include "MessageHook.h"
 #include "RcDane.h"
 
 int ExitCodeOf(TRunEnd end) {
@@ -15,21 +14,14 @@ int ExitCodeOf(TRunEnd end) {
   return kExitError;
 }
 
-bool LoadPackage(const std::string& fileName, std::string& why) {
-  const bool loaded = FirmWare.loadFirmWare(fileName);
-  why = loaded ? std::string() : FirmWare.refusal();
-  return loaded;
-}
+bool LoadPackage(const std::string& fileName) { return FirmWare.loadFirmWare(fileName); }
 
-void TFlashRun::StartProgram(std::function<void(const std::string&)> showMessage) {
+void TFlashRun::StartProgram() {
   MainThread().Adopt();
   RegisterBuiltinPackage();
-  SetMessageHandler(std::move(showMessage));
 }
 
-void TFlashRun::setTimeScale(unsigned scale) {
-  if (scale > 1) FMod.setTickSource([scale] { return GetTicks() * scale; });
-}
+void TFlashRun::setTimeScale(unsigned scale) { FMod.setTimeScale(scale); }
 
 bool TFlashRun::testPort(const std::string& device) {
   TComm64& comm = FMod.Comm;

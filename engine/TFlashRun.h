@@ -17,10 +17,9 @@ inline constexpr int kExitProgrammed = 0, kExitError = 1, kExitDeclined = 2, kEx
 int ExitCodeOf(TRunEnd end);
 
 // Loads the package the programs write: the file named, or the built-in one
-// when the name is empty or names no file. False when it is refused, with
-// the reason in `why` (messages for the operator go through ShowMessage as
-// the loader gives them).
-bool LoadPackage(const std::string& fileName, std::string& why);
+// when the name is empty or names no file. False when it is refused;
+// FirmWare then says why (refusedAs, refusal) for the front end to word.
+bool LoadPackage(const std::string& fileName);
 
 // A port that would not open: the system's error number and words.
 struct TOpenFailure {
@@ -48,9 +47,8 @@ struct TRunOutcome {
 class TFlashRun {
  public:
   // Once at the start of a program, on its main thread: that thread takes
-  // the hand-overs of the other threads, the built-in package is known, and
-  // the loader's messages for the operator go to `showMessage`.
-  static void StartProgram(std::function<void(const std::string&)> showMessage);
+  // the hand-overs of the other threads and the built-in package is known.
+  static void StartProgram();
 
   explicit TFlashRun(TWizardView* view) : FMod(view) {}
 

@@ -14,7 +14,6 @@
 
 #include "LogStore.h"
 #include "MainThread.h"
-#include "MessageHook.h"
 #include "ScriptedSerialDevice.h"
 #include "UTrans.h"
 
@@ -99,7 +98,6 @@ bool EngineCode(TStepCode code) { return StepInfo(code).EnteredBy == TEnteredBy:
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   MainThread().Adopt();
-  SetMessageHandler([](const std::string&) {});
   return 0;
 }
 

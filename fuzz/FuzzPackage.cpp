@@ -7,7 +7,6 @@
 #include <string>
 #include <unistd.h>
 
-#include "MessageHook.h"
 #include "UFlasher.h"
 
 namespace {
@@ -25,7 +24,6 @@ const std::string& TempFile() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  SetMessageHandler([](const std::string&) {});
   const TBytes package(data, data + size);
   const TPackageScan scan = ScanPackage(package);
   LDaneList.clear();
@@ -33,6 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool loaded = memory.loadFromBytes(package, 0, "fuzz.bin");
   if (loaded != (scan.Fault == TPackageFault::None)) Fail("load and scan disagree");
   if (loaded != memory.refusal().empty()) Fail("a refusal without a reason, or a reason without one");
+  const TRefusedAs expected = loaded                                    ? TRefusedAs::None
+                              : scan.Fault == TPackageFault::DeviceType ? TRefusedAs::OtherDevice
+                                                                        : TRefusedAs::Damaged;
+  if (memory.refusedAs() != expected) Fail("the refusal's kind does not follow the fault");
   if (loaded) {
     if (LDaneList.empty()) Fail("a package without records loaded");
     TBytes rebuilt(package.begin(), package.begin() + 60);

@@ -15,7 +15,6 @@
 #include "StandardStreams.h"
 #include "Console.h"
 #include "FileSystem.h"
-#include "MessageHook.h"
 #include "PackageBuilder.h"
 #include "ModuleProtocol.h"
 #include "RcDane.h"
@@ -104,16 +103,11 @@ int Info(const std::string& path, bool quiet) {
     std::cerr << "vornpack: " << error << "\n";
     return 1;
   }
-  std::string loaderMessage;
   bool loaded = false;
   if (scan.Fault == TPackageFault::None) {
-    SetMessageHandler([&](const std::string& text) { loaderMessage = text; });
     TFirmWare firmware;
     loaded = firmware.loadFromBytes(bytes, 0, path);
-    SetMessageHandler(nullptr);
     scan = ScanPackage(bytes);
-  } else {
-    loaderMessage = kBadPackageMessage;
   }
 
   const std::string fingerprint = Sha256Hex(bytes.data(), bytes.size());
@@ -162,7 +156,6 @@ int Info(const std::string& path, bool quiet) {
     }
   }
   if (!loaded) {
-    if (!loaderMessage.empty()) std::cerr << loaderMessage << "\n";
     std::cerr << "vornpack: " << path << ": " << DescribeFault(scan) << "\n";
     return 1;
   }

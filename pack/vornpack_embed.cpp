@@ -5,7 +5,6 @@
 #include <iostream>
 #include <iterator>
 
-#include "MessageHook.h"
 #include "PackageBuilder.h"
 #include "UFlasher.h"
 

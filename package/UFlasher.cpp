@@ -5,7 +5,6 @@
 #include <fstream>
 
 #include "FileSystem.h"
-#include "MessageHook.h"
 #include "Resources.h"
 
 std::vector<TLDane> LDaneList;
@@ -17,14 +16,14 @@ namespace {
 bool ReadWholeFile(const std::string& path, TBytes& bytes, TPackageScan& sizeCheck, std::string& error) {
   std::ifstream in(PathFromUtf8(path), std::ios::binary);
   if (!in) {
-    error = "Nie można otworzyć pliku \"" + path + "\": " + std::strerror(errno);
+    error = "cannot open \"" + path + "\": " + std::strerror(errno);
     return false;
   }
   in.seekg(0, std::ios::end);
   const std::streamoff size = in.tellg();
   in.seekg(0, std::ios::beg);
   if (size < 0) {
-    error = "Nie można odczytać pliku \"" + path + "\": " + std::strerror(errno);
+    error = "cannot read \"" + path + "\": " + std::strerror(errno);
     return false;
   }
   sizeCheck.Size = static_cast<std::uint64_t>(size);
@@ -34,7 +33,7 @@ bool ReadWholeFile(const std::string& path, TBytes& bytes, TPackageScan& sizeChe
   }
   bytes.resize(static_cast<std::size_t>(size));
   if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) {
-    error = "Nie można odczytać pliku \"" + path + "\": " + std::strerror(errno);
+    error = "cannot read \"" + path + "\": " + std::strerror(errno);
     return false;
   }
   return true;
@@ -126,32 +125,34 @@ bool ReadPackageFile(const std::string& path, TBytes& bytes, TPackageScan& sizeC
   return ReadWholeFile(path, bytes, sizeCheck, error);
 }
 
+void TFirmWare::refuse(TRefusedAs kind, std::string why) {
+  FRefusedAs = kind;
+  FRefusal = std::move(why);
+}
+
 bool TFirmWare::loadFirmWare(const std::string& FileName) {
   FInfo.Source = 0;
-  FRefusal.clear();
+  refuse(TRefusedAs::None, {});
   TBytes bytes;
   std::string fileName;
   if (IsRegularFile(FileName)) {
     std::string error;
     TPackageScan sizeCheck;
     if (!ReadPackageFile(FileName, bytes, sizeCheck, error)) {
-      FRefusal = error;
-      ShowMessage(error);
+      refuse(TRefusedAs::Unreadable, error);
       return false;
     }
     if (sizeCheck.Fault != TPackageFault::None) {
       FInfo = TFirmInfo{};
       FInfo.FileName = FileName;
-      FRefusal = DescribeFault(sizeCheck);
-      ShowMessage(kBadPackageMessage);
+      refuse(TRefusedAs::Damaged, DescribeFault(sizeCheck));
       return false;
     }
     fileName = FileName;
   } else {
     const auto resource = FindResource("RC_DANE");
     if (resource.empty()) {
-      FRefusal = "the built-in package RC_DANE is missing";
-      ShowMessage("Brak wbudowanego pakietu RC_DANE");
+      refuse(TRefusedAs::NoBuiltin, "the built-in package RC_DANE is missing");
       return false;
     }
     bytes.assign(resource.begin(), resource.end());
@@ -248,7 +249,7 @@ bool TFirmWare::loadFromBytes(const TBytes& package, std::uint8_t source, const 
   FInfo = TFirmInfo{};
   FInfo.Source = source;
   FInfo.FileName = fileName;
-  FRefusal.clear();
+  refuse(TRefusedAs::None, {});
   TPackageScan scan = ScanPackage(package);
   const bool headerRead = scan.Fault != TPackageFault::TooLarge && scan.Fault != TPackageFault::HeaderTruncated &&
                           scan.Fault != TPackageFault::HeaderCheck;
@@ -263,8 +264,7 @@ bool TFirmWare::loadFromBytes(const TBytes& package, std::uint8_t source, const 
     return true;
   }
   FBytes.clear();
-  FRefusal = DescribeFault(scan);
-  // A package for another device is no damaged file: the caller says so.
-  if (scan.Fault != TPackageFault::DeviceType) ShowMessage(kBadPackageMessage);
+  // A package for another device is no damaged file.
+  refuse(scan.Fault == TPackageFault::DeviceType ? TRefusedAs::OtherDevice : TRefusedAs::Damaged, DescribeFault(scan));
   return false;
 }

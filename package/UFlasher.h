@@ -25,8 +25,6 @@ struct TLDane {
   TBytes Text;
 };
 
-inline const char* const kBadPackageMessage = "Wskazany plik nie jest prawidłowym plikiem";
-
 // The package header after its two-byte key: 58 bytes scrambled as one
 // piece. Its texts are padded with blanks; the last byte sums the others.
 struct THeaderField {
@@ -80,7 +78,7 @@ std::string DescribeFault(const TPackageScan& scan);
 
 // Reads a package file whole; a file larger than any package is refused by
 // its size (Fault TooLarge) without being read. On a failure to open or
-// read, `error` names the file and the system's reason.
+// read, `error` names the file and the system's reason (in English).
 bool ReadPackageFile(const std::string& path, TBytes& bytes, TPackageScan& sizeCheck, std::string& error);
 
 // The number of data bytes a record carries (m, read from its head).
@@ -89,23 +87,39 @@ std::size_t RecordDataLength(const TLDane& record);
 // The records of the loaded package, in package order.
 extern std::vector<TLDane> LDaneList;
 
+// Why a load answered false. The loader says nothing to the operator: the
+// front ends word this (the window in a message box, the command line on
+// standard error).
+enum class TRefusedAs {
+  None,
+  Unreadable,   // the file exists but cannot be opened or read
+  Damaged,      // not a whole, sound package
+  OtherDevice,  // a sound package for another device type: no message of the loader's
+  NoBuiltin     // the program carries no built-in package
+};
+
 class TFirmWare {
  public:
   // Loads the package file `FileName`, or the built-in package RC_DANE when
   // no such file exists. True when the package is complete and for device
-  // type 4; a damaged package shows kBadPackageMessage and answers false.
+  // type 4; otherwise false, with refusedAs() and refusal() saying why.
   bool loadFirmWare(const std::string& FileName);
   // The same checks on package bytes already in memory.
   bool loadFromBytes(const TBytes& package, std::uint8_t source, const std::string& fileName);
   TFirmInfo getInfo() const { return FInfo; }
   // The whole package last loaded, as read: what its fingerprint is taken of.
   const TBytes& bytes() const { return FBytes; }
-  // Why the last load answered false, in plain English; empty after a load
-  // that succeeded.
+  // Why the last load answered false: the kind, and a plain English account
+  // (the fault and where, or the system's error); None and empty after a
+  // load that succeeded.
+  TRefusedAs refusedAs() const { return FRefusedAs; }
   const std::string& refusal() const { return FRefusal; }
 
  private:
+  void refuse(TRefusedAs kind, std::string why);
+
   TFirmInfo FInfo;
+  TRefusedAs FRefusedAs = TRefusedAs::None;
   std::string FRefusal;
   TBytes FBytes;
 };

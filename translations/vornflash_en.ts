@@ -92,6 +92,17 @@ The file %1 stays unchanged.</translation>
     </message>
 </context>
 <context>
+    <name>TForm2</name>
+    <message>
+        <source>Form2</source>
+        <translation>Log</translation>
+    </message>
+    <message>
+        <source>CLR</source>
+        <translation>Clear</translation>
+    </message>
+</context>
+<context>
     <name>VornFlash</name>
     <message>
         <source>Uruchom tryb serwisowy w centrali alarmowej</source>
@@ -184,6 +195,18 @@ The file %1 stays unchanged.</translation>
     <message>
         <source>Nie (brak terminala do pytania; użyj --yes)</source>
         <translation>No (no terminal to ask; use --yes)</translation>
+    </message>
+    <message>
+        <source>Wskazany plik nie jest prawidłowym plikiem</source>
+        <translation>The file given is not a valid package file</translation>
+    </message>
+    <message>
+        <source>Nie można odczytać pliku pakietu</source>
+        <translation>The package file cannot be read</translation>
+    </message>
+    <message>
+        <source>Brak wbudowanego pakietu RC_DANE</source>
+        <translation>The built-in package RC_DANE is missing</translation>
     </message>
 </context>
 </TS>

@@ -4,7 +4,7 @@
 #include "LogStore.h"
 
 TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window) {
-  setWindowTitle("Form2");
+  setWindowTitle(tr("Form2"));
   setGeometry(kOuterLeft, kOuterTop, kOuterWidth, kOuterHeight);
   Memo1 = new QPlainTextEdit(this);
   Memo1->setObjectName("Memo1");
@@ -14,7 +14,7 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window) {
   Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  Button1 = new QPushButton("CLR", this);
+  Button1 = new QPushButton(tr("CLR"), this);
   Button1->setObjectName("Button1");
   Button1->setGeometry(784, 4, 75, 25);
   Button1->raise();

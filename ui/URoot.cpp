@@ -11,7 +11,6 @@
 #include <algorithm>
 
 #include "LogStore.h"
-#include "MessageHook.h"
 #include "PortList.h"
 #include "FrameWatch.h"
 #include "UAbout.h"
@@ -93,14 +92,7 @@ void TForm1::FormCreate(const std::vector<std::string>& args) {
   FLogCounter = -1;
   FCommandLine = ParseCommandLine(args);
   FPort = FCommandLine.Port;
-  // The loader's message for a refused package says that a file is wrong,
-  // not which nor why: the window adds both.
-  std::vector<std::string> loaderSaid;
-  TMessageHandler shown = SetMessageHandler([&](const std::string& text) { loaderSaid.push_back(text); });
-  std::string refusal;
-  FStarted = LoadPackage(FCommandLine.PackageFile, refusal);  // a refused package ends the program
-  SetMessageHandler(std::move(shown));
-  for (const std::string& text : loaderSaid) ShowMessage(refusedPackageText(text, refusal).toStdString());
+  FStarted = LoadPackage(FCommandLine.PackageFile);  // a refused package ends the program
   FFirmInfo = FirmWare.getInfo();
   FStep = TStepCode::WizardReset;
 }

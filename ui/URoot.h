@@ -33,6 +33,10 @@ class TForm1 : public QWidget, public TWizardView {
 
   // Start-up: false when the package was refused and the program must end.
   bool started() const { return FStarted; }
+  // When the package was refused: what the operator is told (the refusal
+  // in the window's words, the file and the loader's reason); empty where
+  // the program ends without a word (a package for another device).
+  QString refusedPackageText() const;
   const TCommandLine& commandLine() const { return FCommandLine; }
   void setRun(TFlashRun* run) { FRun = run; }
   void setLogWindow(TForm2* form) { FForm2 = form; }
@@ -120,8 +124,6 @@ class TForm1 : public QWidget, public TWizardView {
   void tellMissingPackage();
   // Why the run ended in an error, on the red panel and the status bar.
   void showFailureReason();
-  // The loader's message for a refused package, with the file and why.
-  QString refusedPackageText(const std::string& loaderText, const std::string& why) const;
   void blink(QAbstractButton* button, const QColor& on);
 
   TCommandLine FCommandLine;

@@ -7,6 +7,7 @@
 #include "LogStore.h"
 #include "TFlashRun.h"
 #include "URoot.h"
+#include "Words.h"
 
 namespace {
 
@@ -14,10 +15,13 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
 
-QString TForm1::refusedPackageText(const std::string& loaderText, const std::string& why) const {
-  QString text = Q(loaderText);
+QString TForm1::refusedPackageText() const {
+  const TRefusedAs why = FirmWare.refusedAs();
+  const std::string said = PackageRefusal(why);
+  if (said.empty()) return {};
+  QString text = Q(said);
   if (!FCommandLine.PackageFile.empty()) text += "\n\n" + Q(FCommandLine.PackageFile);
-  if (!why.empty() && why != loaderText) text += "\n" + Q(why);
+  if (why != TRefusedAs::NoBuiltin && !FirmWare.refusal().empty()) text += "\n" + Q(FirmWare.refusal());
   return text;
 }
 

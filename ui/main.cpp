@@ -8,7 +8,6 @@
 #include "Console.h"
 #include "MainThread.h"
 #include "MainThreadPump.h"
-#include "MessageHook.h"
 #include "RcDane.h"
 #include "SimDevice.h"
 #include "UAbout.h"
@@ -50,8 +49,7 @@ int main(int argc, char** argv) {
   if (int code = 0; AnswerHelpOrVersion(argc, argv, code)) return code;
   FAbout = nullptr;
   QApplication app(argc, argv);
-  TFlashRun::StartProgram(
-      [](const std::string& text) { PlainMessageBox(QString::fromStdString(text), nullptr)->exec(); });
+  TFlashRun::StartProgram();
   TMainThreadPump pump;  // calls handed over by other threads run from the event loop
 
   std::vector<std::string> args;
@@ -61,7 +59,10 @@ int main(int argc, char** argv) {
   InstallWindowLanguage(ParseCommandLine(args).Language);
 
   TForm1 form(args);
-  if (!form.started()) return 1;  // a refused package: the wizard never runs
+  if (!form.started()) {  // a refused package: the wizard never runs
+    if (const QString text = form.refusedPackageText(); !text.isEmpty()) PlainMessageBox(text, nullptr)->exec();
+    return 1;
+  }
 
   TSimulatedModule demo;
   if (form.commandLine().Demo) {

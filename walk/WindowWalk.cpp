@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     return 64;
   }
   QApplication app(argc, argv);
-  TFlashRun::StartProgram([](const std::string& text) { std::cerr << text << "\n"; });
+  TFlashRun::StartProgram();
   TMainThreadPump pump;
 
   TSimProcess sim;
@@ -78,6 +78,10 @@ int main(int argc, char** argv) {
     }
   }
   TForm1 form({"P=" + package});
+  if (!form.started()) {
+    std::cerr << form.refusedPackageText().toStdString() << "\n";
+    return 1;
+  }
   form.askYesNo = [](const QString&, bool) { return true; };
   form.showMessage = [](const QString& text) { std::cerr << text.toStdString() << "\n"; };
   form.addExtraPort(port);

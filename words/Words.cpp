@@ -55,3 +55,14 @@ std::string VersionQuestion(const TJudgement& j) {
       loaded);
   return question + "\r" + Tr("VornFlash", "Czy przeprowadzić programowanie ?");
 }
+
+std::string PackageRefusal(TRefusedAs why) {
+  switch (why) {
+    case TRefusedAs::Damaged: return Tr("VornFlash", "Wskazany plik nie jest prawidłowym plikiem");
+    case TRefusedAs::Unreadable: return Tr("VornFlash", "Nie można odczytać pliku pakietu");
+    case TRefusedAs::NoBuiltin: return Tr("VornFlash", "Brak wbudowanego pakietu RC_DANE");
+    case TRefusedAs::OtherDevice:
+    case TRefusedAs::None: break;
+  }
+  return {};
+}

@@ -4,6 +4,7 @@
 
 #include "ModuleIdent.h"
 #include "StepTable.h"
+#include "UFlasher.h"
 
 // The operator's words of both front ends, from one catalogue: the Polish
 // texts are the source, and another language is their translation where the
@@ -26,3 +27,7 @@ std::string ErrorPrefix();
 std::string ProgramTitle(const std::string& packageVersion);
 // The version question; CR separates its lines.
 std::string VersionQuestion(const TJudgement& judgement);
+// What the operator is told of a refused package, before the file's name
+// and the loader's reason; empty where the program ends without a word of
+// its own (a package for another device).
+std::string PackageRefusal(TRefusedAs why);

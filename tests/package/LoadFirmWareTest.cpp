@@ -6,7 +6,6 @@
 #include <fstream>
 
 #include "FileSystem.h"
-#include "MessageHook.h"
 #include "RcDane.h"
 #include "TestPackages.h"
 #include "UFlasher.h"
@@ -19,15 +18,14 @@ class LoadFirmWare : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterBuiltinPackage();
-    SetMessageHandler([this](const std::string& m) { messages.push_back(m); });
     LDaneList.clear();
   }
-  void TearDown() override { SetMessageHandler(nullptr); }
 
   bool Load(const Bytes& pkg) {
     TFirmWare fw;
     const bool ok = fw.loadFromBytes(pkg, 0, "x.bin");
     info = fw.getInfo();
+    refused = fw.refusedAs();
     return ok;
   }
 
@@ -43,8 +41,8 @@ class LoadFirmWare : public ::testing::Test {
     for (const auto& f : files) std::filesystem::remove(f);
   }
 
-  std::vector<std::string> messages;
   TFirmInfo info;
+  TRefusedAs refused = TRefusedAs::None;
   std::vector<std::filesystem::path> files;
   int counter = 0;
 };
@@ -62,7 +60,7 @@ Bytes TwoRecordPackage() {
 TEST_F(LoadFirmWare, IndependentlyWrittenPackageReadsByteForByte) {
   const Bytes pkg = TwoRecordPackage();
   ASSERT_TRUE(Load(pkg));
-  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(refused, TRefusedAs::None);
   EXPECT_EQ(info.Version, "1.23");
   EXPECT_EQ(info.Stamp, "1700000000");
   EXPECT_EQ(info.DevType, "4");
@@ -92,13 +90,13 @@ TEST_F(LoadFirmWare, DeviceTypes) {
   const std::pair<const char*, bool> cases[] = {{"4", true},   {"04", true},  {" 4", true}, {"5", false},
                                                 {"x4", false}, {"  ", false}, {"40", false}};
   for (const auto& [devType, ok] : cases) {
-    messages.clear();
     Bytes pkg;
     AppendPiece(pkg, HeaderPlain("1.0", "0", devType), 7);
     AppendPiece(pkg, RecordPlain(1, 0, 0, true), 8);
     TFirmWare fw;
     EXPECT_EQ(fw.loadFromBytes(pkg, 0, "x.bin"), ok) << '"' << devType << '"';
-    EXPECT_TRUE(messages.empty()) << devType;  // a wrong type is refused silently
+    // Another device's package is no damaged file: the programs end without a word of the loader's.
+    EXPECT_EQ(fw.refusedAs(), ok ? TRefusedAs::None : TRefusedAs::OtherDevice) << devType;
     EXPECT_EQ(fw.getInfo().Version, "1.0");
     if (!ok) {  // ... but the caller can say why
       EXPECT_NE(fw.refusal().find("device type \"" + TrimControl(devType) + "\"; this program writes device type 4"),
@@ -128,11 +126,10 @@ TEST_F(LoadFirmWare, IncompletePackagesAreRefusedWithTheReason) {
       {"end mark before the end", early, "record 0 at offset 60 is marked as the last record but more records follow"},
   };
   for (const auto& c : cases) {
-    messages.clear();
     LDaneList.assign(3, TLDane{});
     TFirmWare fw;
     EXPECT_FALSE(fw.loadFromBytes(c.pkg, 0, "x.bin")) << c.name;
-    EXPECT_EQ(messages, std::vector<std::string>{kBadPackageMessage}) << c.name;
+    EXPECT_EQ(fw.refusedAs(), TRefusedAs::Damaged) << c.name;
     EXPECT_NE(fw.refusal().find(c.reason), std::string::npos) << c.name << ": " << fw.refusal();
     EXPECT_EQ(LDaneList.size(), 3u) << c.name;  // untouched
   }
@@ -145,7 +142,7 @@ TEST_F(LoadFirmWare, AFileLargerThanAnyPackageIsRefusedUnread) {
   std::filesystem::resize_file(path, std::uintmax_t{64} << 30);
   TFirmWare fw;
   EXPECT_FALSE(fw.loadFirmWare(path));
-  EXPECT_EQ(messages, std::vector<std::string>{kBadPackageMessage});
+  EXPECT_EQ(fw.refusedAs(), TRefusedAs::Damaged);
   EXPECT_NE(fw.refusal().find("68719476736 bytes, larger than any package can be"), std::string::npos) << fw.refusal();
   std::filesystem::resize_file(path, kMaxPackageBytes + 1);
   EXPECT_FALSE(fw.loadFirmWare(path));
@@ -158,7 +155,7 @@ TEST_F(LoadFirmWare, WrongHeaderCheckByte) {
   AppendPiece(pkg, plain, 7);
   LDaneList.push_back({});
   EXPECT_FALSE(Load(pkg));
-  EXPECT_EQ(messages, std::vector<std::string>{kBadPackageMessage});
+  EXPECT_EQ(refused, TRefusedAs::Damaged);
   EXPECT_TRUE(info.Version.empty());
   EXPECT_EQ(LDaneList.size(), 1u);  // untouched
 }
@@ -170,16 +167,15 @@ TEST_F(LoadFirmWare, WrongRecordCheckByte) {
   rec.back() ^= 0x40;
   AppendPiece(pkg, rec, 99);
   EXPECT_FALSE(Load(pkg));
-  EXPECT_EQ(messages, std::vector<std::string>{kBadPackageMessage});
+  EXPECT_EQ(refused, TRefusedAs::Damaged);
   EXPECT_TRUE(LDaneList.empty());
 }
 
 TEST_F(LoadFirmWare, TruncatedAtEveryByteIsRefused) {
   const Bytes pkg = TwoRecordPackage();
   for (std::size_t size = 0; size < pkg.size(); ++size) {
-    messages.clear();
     EXPECT_FALSE(Load(Bytes(pkg.begin(), pkg.begin() + size))) << size;
-    EXPECT_EQ(messages.size(), 1u) << size;
+    EXPECT_EQ(refused, TRefusedAs::Damaged) << size;
   }
   EXPECT_TRUE(Load(pkg));
   EXPECT_EQ(LDaneList.size(), 2u);
@@ -200,8 +196,8 @@ TEST_F(LoadFirmWare, FileAndBuiltinSources) {
     EXPECT_TRUE(fw.getInfo().FileName.empty());
     EXPECT_EQ(fw.getInfo().Version, "1.05");
     EXPECT_GT(LDaneList.size(), 1000u);
+    EXPECT_EQ(fw.refusedAs(), TRefusedAs::None);
   }
-  EXPECT_TRUE(messages.empty());
 }
 
 // File names are UTF-8 throughout: one with Polish letters opens (on

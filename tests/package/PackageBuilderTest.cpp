@@ -2,7 +2,6 @@
 
 #include <set>
 
-#include "MessageHook.h"
 #include "PackageBuilder.h"
 #include "RcDane.h"
 #include "TestPackages.h"

@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <atomic>
 
-#include "MessageHook.h"
 #include "Pty.h"
 #include "RcDane.h"
 #include "SimDevice.h"
@@ -247,15 +246,12 @@ TEST_F(WindowField, APackageNameThatNamesNoFileIsToldOnce) {
 TEST_F(WindowField, ARefusedPackageIsNamedWithItsReason) {
   const std::string bad = (dir / "zły.bin").string();
   std::ofstream(bad) << std::string(70, 'x');
-  std::vector<std::string> said;
-  SetMessageHandler([&](const std::string& text) { said.push_back(text); });
   TForm1 form({"P=" + bad});
-  SetMessageHandler(nullptr);
   EXPECT_FALSE(form.started());
-  ASSERT_EQ(said.size(), 1u);
   const std::string why = FirmWare.refusal();
   ASSERT_FALSE(why.empty());
-  EXPECT_EQ(said[0], std::string(kBadPackageMessage) + "\n\n" + bad + "\n" + why);
+  EXPECT_EQ(form.refusedPackageText().toStdString(),
+            "Wskazany plik nie jest prawidłowym plikiem\n\n" + bad + "\n" + why);
 }
 
 TEST_F(WindowField, StandardButtonsArePolish) {

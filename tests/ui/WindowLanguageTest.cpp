@@ -75,6 +75,9 @@ TEST_F(WindowInPolish, ShowsTheSystemsOwnTexts) {
                           "jest nowszą wersją programu dla tego urządzenia !\nCzy przeprowadzić programowanie ?")},
   };
   for (const auto& [shown, own] : cases) EXPECT_EQ(shown, own);
+  TForm2 logWindow;
+  EXPECT_EQ(logWindow.windowTitle(), "Form2");
+  EXPECT_EQ(logWindow.Button1->text(), "CLR");
   toSecondPage();
   EXPECT_EQ(form->BitBreak->text(), U("Powrót"));
   form->showProgress(37);
@@ -99,6 +102,9 @@ TEST_F(WindowInEnglish, ShowsEnglishCaptionsAndButtons) {
        "is not a newer program version for this device !\nProgram the device ?"},
   };
   for (const auto& [shown, english] : cases) EXPECT_EQ(shown, english);
+  TForm2 logWindow;
+  EXPECT_EQ(logWindow.windowTitle(), "Log");
+  EXPECT_EQ(logWindow.Button1->text(), "Clear");
   toSecondPage();
   EXPECT_EQ(form->BitBreak->text(), "Return");
   // The window still fits its widest text.

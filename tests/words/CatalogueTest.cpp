@@ -106,6 +106,8 @@ TEST_F(Catalogue, PolishIsTheSystemsOwnText) {
       {PanelCaption(TPanel::PlugKrt), "Podłącz przewód KRT do modułu"},
       {PanelCaption(TPanel::LeaveService), "Wyjdź z trybu serwisowego w centrali alarmowej"},
       {PanelCaption(TPanel::Current), ""},
+      {PackageRefusal(TRefusedAs::Damaged), "Wskazany plik nie jest prawidłowym plikiem"},
+      {PackageRefusal(TRefusedAs::OtherDevice), ""},  // the program ends without a word
       {EraseDoneCaption(), "Czyszczenie pamięci wykonano"},
       {WritingDone(37), "Zapis programu wykonano 37%"},
       {BrokenPrefix(), "Przerwano ! "},
@@ -131,6 +133,7 @@ TEST_F(Catalogue, EnglishWordsTheSameFacts) {
   ASSERT_TRUE(InstallLanguage("en"));
   EXPECT_EQ(PanelCaption(TPanel::Erase), "Erasing the memory");
   EXPECT_EQ(WritingDone(100), "Program written 100%");
+  EXPECT_EQ(PackageRefusal(TRefusedAs::Damaged), "The file given is not a valid package file");
   EXPECT_EQ(VersionQuestion(Facts(false, true)),
             "Current program version 1.05 19.06.2009.\rThe program version being loaded (1.06 20.06.2009) is not a "
             "newer program version for this device !\rProgram the device ?");
