@@ -175,6 +175,28 @@ if [ -x "$windows/vornflash.exe" ]; then
     fail "the zip's vornflash.exe: exit $code"
     cat "$work/zip.out" >&2
   fi
+  # Its question boxes' standard buttons in Polish, from the zip's own
+  # translations/ (and in English without them: the probe can tell).
+  for layout in zip bare; do
+    probe=$(dirname "$exe")/win32_buttons_probe.exe
+    expected="Tak Nie Anuluj"
+    if [ "$layout" = bare ]; then
+      mkdir -p "$work/bare" && cp "$(dirname "$exe")"/*.dll "$work/bare/" && cp -r "$(dirname "$exe")/platforms" "$work/bare/"
+      probe=$work/bare/win32_buttons_probe.exe
+      expected="Yes No Cancel"
+    fi
+    cp "$windows/win32_buttons_probe.exe" "$probe"
+    set +e
+    got=$(xvfb-run -a -s "-screen 0 640x480x24" "$wine" "$probe" 2>"$work/probe.err" | tr -d '\r')
+    code=$?
+    set -e
+    if [ "$code" = 0 ] && [ "$got" = "$expected" ]; then
+      pass "standard buttons ($layout folder): $got"
+    else
+      fail "standard buttons ($layout folder): exit $code, \"$got\", not \"$expected\""
+      cat "$work/probe.err" >&2
+    fi
+  done
 else
   echo "not tried: the window (no Qt for Windows; scripts/qt-windows.sh makes it)"
 fi
