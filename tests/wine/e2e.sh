@@ -5,7 +5,8 @@
 # image equal, every frame at its line setting, exit 0) from a package whose
 # name has Polish letters, and a port that does not exist gives exit 4 with
 # the system's reason; the demonstration runs with no port at all, window
-# and command line; text reaches a pipe as UTF-8. Needs build/plain (or the
+# and command line; text reaches a pipe as UTF-8; the unpacked zip's window
+# starts and its question boxes' buttons read in Polish. Needs build/plain (or the
 # Linux programs' folder in VORN_LINUX_BIN) and build/windows.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
