@@ -81,6 +81,9 @@ int RunBench(const TOptions& o, const TBenchPackage& package) {
   // The module handled last as it answers now: while it answers so, it is
   // still plugged in and is not written again.
   std::optional<TModuleSeen> last;
+  // Right after a module's run, what it answers (a new program answers with
+  // the new version) is what tells from then on that it is still plugged in.
+  bool justHandled = false;
   if (!o.quiet) std::cout << "Bench on " << o.port << ": waiting for a module (Ctrl-C ends)" << std::endl;
   while (o.count == 0 || counts.Programmed < o.count) {
     const TModuleSeen seen = LookForModule(o.port, o.timeScale);
@@ -95,6 +98,10 @@ int RunBench(const TOptions& o, const TBenchPackage& package) {
       }
       code = kExitNoPort;
       break;
+    }
+    if (justHandled) {
+      justHandled = false;
+      last = seen.Kind == TKind::Module ? std::optional<TModuleSeen>(seen) : std::nullopt;
     }
     if (seen.Kind == TKind::Nothing) {
       if (last && !o.quiet) std::cout << "Bench on " << o.port << ": waiting for the next module" << std::endl;
@@ -113,12 +120,8 @@ int RunBench(const TOptions& o, const TBenchPackage& package) {
     }
     (end == TRunEnd::Programmed ? counts.Programmed : end == TRunEnd::Declined ? counts.Declined : counts.Failed)++;
     if (end == TRunEnd::Error) code = kExitError;
-    // What the module answers once its run is over (a new program answers
-    // with the new version) is what tells that it is still plugged in.
     if (o.count != 0 && counts.Programmed >= o.count) break;
-    const TModuleSeen after = LookForModule(o.port, o.timeScale);
-    if (after.Kind == TKind::Broken) break;
-    last = after.Kind == TKind::Module ? std::optional<TModuleSeen>(after) : std::nullopt;
+    justHandled = true;
   }
   std::cout << "Bench on " << o.port << ": " << counts.Programmed << " programmed, " << counts.Failed << " failed, "
             << counts.Declined << " declined" << std::endl;
