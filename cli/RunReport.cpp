@@ -9,10 +9,6 @@
 #include "LocalTime.h"
 #include "StepTable.h"
 
-std::string ModuleVersionText(const TModuleIdent& ident) {
-  return std::to_string(ident.Ver[0]) + "." + std::to_string(ident.Ver[1]) + std::to_string(ident.Ver[2]);
-}
-
 void SaveLog(const std::string& path, TLogStore::TSave mode) {
   if (path.empty()) return;
   std::string error;

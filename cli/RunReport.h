@@ -39,6 +39,3 @@ void SaveLog(const std::string& path, TLogStore::TSave mode = TLogStore::TSave::
 void SaveReport(const std::string& path, TRunReport& report);
 // How a run ended, in the report's words.
 const char* ResultText(TRunEnd end);
-
-// The module's program version as the window shows it, "1.04".
-std::string ModuleVersionText(const TModuleIdent& ident);

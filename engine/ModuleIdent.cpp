@@ -78,12 +78,15 @@ std::string ShortDate(std::int64_t days) {
   return text;
 }
 
+std::string ModuleVersionText(const TModuleIdent& ident) {
+  return std::to_string(ident.Ver[0]) + "." + std::to_string(ident.Ver[1]) + std::to_string(ident.Ver[2]);
+}
+
 TJudgement JudgeIdent(const TModuleIdent& ident, const std::string& packageVersion, const std::string& packageStamp) {
   const std::int64_t r = ident.Ver[0] * 100 + ident.Ver[1] * 10 + ident.Ver[2];
   const std::int64_t s = PackageVersionNumber(packageVersion);
   TJudgement judgement;
-  judgement.ModuleVersion =
-      std::to_string(ident.Ver[0]) + "." + std::to_string(ident.Ver[1]) + std::to_string(ident.Ver[2]);
+  judgement.ModuleVersion = ModuleVersionText(ident);
   judgement.PackageVersion = packageVersion;
 
   const long long stamp = TextToInt(packageStamp, -1);

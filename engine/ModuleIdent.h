@@ -37,6 +37,8 @@ struct TJudgement {
 // number, leaves only the version numbers to decide, as for an undated reply.
 TJudgement JudgeIdent(const TModuleIdent& ident, const std::string& packageVersion, const std::string& packageStamp);
 
+// The module's program version as the window shows it, "1.04".
+std::string ModuleVersionText(const TModuleIdent& ident);
 // Decimal digits of the text read from the last to the first; others skipped.
 std::int64_t PackageVersionNumber(const std::string& version);
 // Days since 1970-01-01 of a calendar date; nothing for an invalid date.
