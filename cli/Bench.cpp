@@ -70,6 +70,15 @@ TRunEnd ProgramModule(const TOptions& o, const TBenchPackage& package, unsigned 
   return end;
 }
 
+// What the module just handled answers once its run is over: the new
+// program's version after it was written, else what it answered before.
+bool StillTheHandledModule(const TModuleSeen& now, const TModuleSeen& before, TRunEnd end,
+                           const TBenchPackage& package) {
+  if (now.Kind != TKind::Module || now.Address != before.Address) return false;
+  return end == TRunEnd::Programmed ? RunsPackageVersion(now.Ident, package.Info.Version.str())
+                                    : SameModule(now, before);
+}
+
 }  // namespace
 
 int RunBench(const TOptions& o, const TBenchPackage& package) {
@@ -81,27 +90,23 @@ int RunBench(const TOptions& o, const TBenchPackage& package) {
   // The module handled last as it answers now: while it answers so, it is
   // still plugged in and is not written again.
   std::optional<TModuleSeen> last;
-  // Right after a module's run, what it answers (a new program answers with
-  // the new version) is what tells from then on that it is still plugged in.
-  bool justHandled = false;
+  const auto portLost = [&](const TModuleSeen& seen) {
+    std::cerr << "vornflash-cli: cannot open " << o.port << ": " << seen.Problem << "\n";
+    if (number == 0) {
+      TRunReport report(o.port);
+      report.package(o.package, &package.Info, package.Sha256);
+      report.refused("error", kExitNoPort, "cannot open " + o.port + ": " + seen.Problem);
+      SaveReport(o.report, report);
+    }
+    code = kExitNoPort;
+  };
   if (!o.quiet) std::cout << "Bench on " << o.port << ": waiting for a module (Ctrl-C ends)" << std::endl;
   while (o.count == 0 || counts.Programmed < o.count) {
     const TModuleSeen seen = LookForModule(o.port, o.timeScale);
     if (seen.Kind == TKind::Broken || BreakRequested()) break;
     if (seen.Kind == TKind::NoPort) {
-      std::cerr << "vornflash-cli: cannot open " << o.port << ": " << seen.Problem << "\n";
-      if (number == 0) {
-        TRunReport report(o.port);
-        report.package(o.package, &package.Info, package.Sha256);
-        report.refused("error", kExitNoPort, "cannot open " + o.port + ": " + seen.Problem);
-        SaveReport(o.report, report);
-      }
-      code = kExitNoPort;
+      portLost(seen);
       break;
-    }
-    if (justHandled) {
-      justHandled = false;
-      last = seen.Kind == TKind::Module ? std::optional<TModuleSeen>(seen) : std::nullopt;
     }
     if (seen.Kind == TKind::Nothing) {
       if (last && !o.quiet) std::cout << "Bench on " << o.port << ": waiting for the next module" << std::endl;
@@ -121,7 +126,20 @@ int RunBench(const TOptions& o, const TBenchPackage& package) {
     (end == TRunEnd::Programmed ? counts.Programmed : end == TRunEnd::Declined ? counts.Declined : counts.Failed)++;
     if (end == TRunEnd::Error) code = kExitError;
     if (o.count != 0 && counts.Programmed >= o.count) break;
-    justHandled = true;
+    if (BreakRequested()) break;
+    // A new program may take a while to start: until it answers at the
+    // module's address, or the time a start may take has passed, the
+    // module counts as still plugged in, whatever the rounds would see.
+    const TModuleSeen now = AwaitProgramAt(o.port, seen.Address, o.timeScale);
+    if (now.Kind == TKind::Broken || BreakRequested()) break;
+    if (now.Kind == TKind::NoPort) {
+      portLost(now);
+      break;
+    }
+    // Another module swapped in meanwhile is the next one to write.
+    last = StillTheHandledModule(now, seen, end, package) ? std::optional<TModuleSeen>(now) : std::nullopt;
+    if (!last && now.Kind == TKind::Nothing && !o.quiet)
+      std::cout << "Bench on " << o.port << ": waiting for the next module" << std::endl;
   }
   std::cout << "Bench on " << o.port << ": " << counts.Programmed << " programmed, " << counts.Failed << " failed, "
             << counts.Declined << " declined" << std::endl;

@@ -5,11 +5,23 @@
 #include <string>
 #include <vector>
 
-// This program started again for one part of the work, its standard input
-// on the null device and its standard output and error read through pipes.
+// This program started again for one part of the work: its standard output
+// and error read through pipes, its standard input the channel on which
+// this program tells it what the operator asked for (ReadParentChannel).
+// Ctrl-C and a closing console or terminal reach the child through this
+// program alone, on every system, so that each port's run learns exactly
+// what was asked (a break, or a hang-up that lets a module being written
+// finish), and a child whose parent is gone learns that too.
 class TChildProcess {
  public:
   enum class TStream { Out, Err };
+  enum class TRequest { Break, HangUp };
+  // How the child ended: its exit code, or, for a run that was killed or
+  // crashed, a description of that end (the code is then meaningless).
+  struct TEnd {
+    int Code = -1;
+    std::string Abnormal;
+  };
 
   TChildProcess();
   ~TChildProcess();  // waits for the child
@@ -22,15 +34,21 @@ class TChildProcess {
   bool Start(const std::vector<std::string>& args, std::string& error);
   // Blocks until some of the child's `stream` is there; 0 at its end.
   std::size_t Read(TStream stream, char* buffer, std::size_t size);
-  // Asks the child to break off as Ctrl-C does.
-  void Interrupt();
-  // Waits for the child's end; answers its exit code.
-  int Wait();
+  // Passes the operator's request on to the child.
+  void Tell(TRequest request);
+  // Waits for the child's end.
+  TEnd Wait();
 
  private:
   struct TSystem;
   std::unique_ptr<TSystem> FSystem;
 };
+
+// The lines on the channel, and what a child reads from it: blocks until
+// the parent writes; 0 once the parent closed it or is gone.
+inline constexpr const char* kChannelBreak = "break";
+inline constexpr const char* kChannelHangUp = "hangup";
+std::size_t ReadParentChannel(char* buffer, std::size_t size);
 
 // Whether standard output, a terminal, takes the escape sequences that move
 // the cursor up and clear a line (a Windows console is asked to).

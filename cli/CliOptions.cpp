@@ -120,6 +120,8 @@ std::string Parse(const std::vector<std::string>& args, TOptions& o) {
       o.demo = true;
     } else if (a == "--list-ports") {
       o.listPorts = true;
+    } else if (a == "--parent-channel") {
+      o.parentChannel = true;
     } else {
       problem = "unknown option " + a;
     }

@@ -16,6 +16,9 @@ struct TOptions {
   bool quiet = false, demo = false, listPorts = false, help = false, version = false, identify = false;
   unsigned timeScale = 1;
   std::string lang;  // --lang pl|en; empty: the system's
+  // Started by a several-ports run for one port: standard input is the
+  // parent's channel (ParentChannel.h). Not for operators, so not in the usage.
+  bool parentChannel = false;
 };
 
 // Reads the arguments; answers what is wrong with them, or nothing.

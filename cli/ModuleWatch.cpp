@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 
 #include "Console.h"
 #include "LogStore.h"
@@ -37,13 +38,17 @@ bool SameModule(const TModuleSeen& a, const TModuleSeen& b) {
          x.Ver[2] == y.Ver[2] && x.HasDate == y.HasDate && x.Year == y.Year && x.Month == y.Month && x.Day == y.Day;
 }
 
-TModuleSeen LookForModule(const std::string& port, unsigned timeScale) {
+namespace {
+
+// One round: every address in turn, or `only` for one turn.
+TModuleSeen LookOnce(const std::string& port, unsigned timeScale, std::optional<std::uint8_t> only) {
   TModuleSeen seen;
   TWatchView view;
   {
     TFlashRun run(&view);
     view.watch(&run);
     run.setIdentifyOnly(true);
+    run.setOnlyAddress(only);
     run.setTimeScale(timeScale);
     if (const auto failure = run.start(port)) {
       seen.Kind = TModuleSeen::TKind::NoPort;
@@ -67,6 +72,19 @@ TModuleSeen LookForModule(const std::string& port, unsigned timeScale) {
   }
   LogStore().Clear();
   return seen;
+}
+
+}  // namespace
+
+TModuleSeen LookForModule(const std::string& port, unsigned timeScale) { return LookOnce(port, timeScale, {}); }
+
+TModuleSeen AwaitProgramAt(const std::string& port, std::uint8_t address, unsigned timeScale) {
+  const auto until =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(kProgramStartMs / (timeScale > 1 ? timeScale : 1));
+  for (;;) {
+    const TModuleSeen seen = LookOnce(port, timeScale, address);
+    if (seen.Kind != TModuleSeen::TKind::Nothing || std::chrono::steady_clock::now() >= until) return seen;
+  }
 }
 
 bool PauseLikeTheIdentification(unsigned timeScale) {

@@ -25,6 +25,15 @@ bool SameModule(const TModuleSeen& a, const TModuleSeen& b);
 // protocol clock faster, for a simulated module.
 TModuleSeen LookForModule(const std::string& port, unsigned timeScale);
 
+// How long a module's new program may take to start after its restart and
+// answer who it is, on the protocol's clock.
+inline constexpr std::uint32_t kProgramStartMs = 30000;
+// Right after a module's run: asks the address where it answered, turn
+// after turn, until a program answers there or kProgramStartMs have passed
+// (Nothing then). A program that starts slowly is thus still found at its
+// place and not taken for a module unplugged.
+TModuleSeen AwaitProgramAt(const std::string& port, std::uint8_t address, unsigned timeScale);
+
 // Waits as long as the identification waits between two requests, serving
 // hand-overs, so that a module that answers is not asked more often than a
 // run would ask it; false when Ctrl-C came meanwhile.

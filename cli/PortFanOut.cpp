@@ -1,5 +1,6 @@
 #include "PortFanOut.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -11,7 +12,9 @@
 
 #include "ChildProcess.h"
 #include "Console.h"
+#include "PortNames.h"
 #include "RunEnd.h"
+#include "RunReport.h"
 
 namespace {
 
@@ -22,6 +25,15 @@ std::string PortTag(const std::string& port) {
   for (char& c : tag)
     if (c == '/' || c == '\\' || c == ':') c = '-';
   return tag;
+}
+
+// Two ports whose names reach one device, named as given; empty when each
+// reaches its own.
+std::string SharedDevice(const std::vector<std::string>& ports) {
+  for (std::size_t i = 0; i < ports.size(); ++i)
+    for (std::size_t j = i + 1; j < ports.size(); ++j)
+      if (PortDeviceKey(ports[i]) == PortDeviceKey(ports[j])) return ports[i] + " and " + ports[j];
+  return {};
 }
 
 struct TLine {
@@ -123,12 +135,23 @@ class TFanOutView {
 
 }  // namespace
 
-std::string LogForPort(const std::string& log, const std::string& port) {
+std::vector<std::string> PortTags(const std::vector<std::string>& ports) {
+  std::vector<std::string> tags;
+  for (const std::string& port : ports) {
+    const std::string tag = PortTag(port);
+    std::string unique = tag;
+    for (unsigned n = 2; std::find(tags.begin(), tags.end(), unique) != tags.end(); ++n)
+      unique = tag + "-" + std::to_string(n);
+    tags.push_back(unique);
+  }
+  return tags;
+}
+
+std::string LogForPort(const std::string& log, const std::string& tag) {
   const std::size_t folder = log.find_last_of("/\\");
   const std::size_t dot = log.rfind('.');
   const bool hasExtension = dot != std::string::npos && dot > (folder == std::string::npos ? 0 : folder + 1);
-  const std::string tag = "-" + PortTag(port);
-  return hasExtension ? log.substr(0, dot) + tag + log.substr(dot) : log + tag;
+  return hasExtension ? log.substr(0, dot) + "-" + tag + log.substr(dot) : log + "-" + tag;
 }
 
 std::vector<std::string> ArgumentsForPort(const std::vector<std::string>& args, const std::string& port,
@@ -144,15 +167,17 @@ std::vector<std::string> ArgumentsForPort(const std::vector<std::string>& args, 
     }
     if (takesValue) ++i;
   }
-  out.insert(out.end(), {"--port", port});
-  if (!log.empty()) out.insert(out.end(), {"--log", LogForPort(log, port)});
+  out.insert(out.end(), {"--port", port, "--parent-channel"});
+  if (!log.empty()) out.insert(out.end(), {"--log", log});
   return out;
 }
 
 int RunPortFanOut(const std::vector<std::string>& args, const TOptions& options) {
+  // Two runs on one device would erase it twice and write it in turns.
+  if (const std::string shared = SharedDevice(options.ports); !shared.empty())
+    return UsageError("--port " + shared + " reach the same device");
   WatchBreakRequests();
-  std::vector<std::string> tags;
-  for (const std::string& port : options.ports) tags.push_back(PortTag(port));
+  const std::vector<std::string> tags = PortTags(options.ports);
   TFanOutView view(tags);
   TLineQueue queue;
   std::vector<std::unique_ptr<TChildProcess>> children;
@@ -161,7 +186,8 @@ int RunPortFanOut(const std::vector<std::string>& args, const TOptions& options)
   std::size_t open = 0;  // streams not yet at their end
   for (std::size_t i = 0; i < options.ports.size(); ++i) {
     std::vector<std::string> childArgs{TChildProcess::SelfPath()};
-    for (std::string& a : ArgumentsForPort(args, options.ports[i], options.log)) childArgs.push_back(std::move(a));
+    const std::string log = options.log.empty() ? std::string() : LogForPort(options.log, tags[i]);
+    for (std::string& a : ArgumentsForPort(args, options.ports[i], log)) childArgs.push_back(std::move(a));
     auto child = std::make_unique<TChildProcess>();
     std::string error;
     if (!child->Start(childArgs, error)) {
@@ -174,7 +200,13 @@ int RunPortFanOut(const std::vector<std::string>& args, const TOptions& options)
     open += 2;
     children.push_back(std::move(child));
   }
-  bool passedOn = false;
+  // Each request is passed on once, as what it is: a hang-up lets a module
+  // whose erase has begun be finished, a break does not.
+  bool toldBreak = false, toldHangUp = false;
+  const auto tell = [&children](TChildProcess::TRequest request) {
+    for (auto& child : children)
+      if (child) child->Tell(request);
+  };
   while (open > 0) {
     TLine line;
     if (queue.pop(line, std::chrono::milliseconds(200))) {
@@ -183,17 +215,30 @@ int RunPortFanOut(const std::vector<std::string>& args, const TOptions& options)
       else
         view.line(line);
     }
-    // A terminal's Ctrl-C reaches every run already; a signal to this
-    // program alone is passed on, once.
-    if ((InterruptRequested() || HangUpRequested()) && !passedOn) {
-      passedOn = true;
-      for (auto& child : children)
-        if (child) child->Interrupt();
+    if (InterruptRequested() && !toldBreak) {
+      toldBreak = true;
+      tell(TChildProcess::TRequest::Break);
+    }
+    if (HangUpRequested() && !toldHangUp) {
+      toldHangUp = true;
+      tell(TChildProcess::TRequest::HangUp);
     }
   }
   for (std::thread& reader : readers) reader.join();
-  for (std::size_t i = 0; i < children.size(); ++i)
-    if (children[i]) codes[i] = children[i]->Wait();
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    if (!children[i]) continue;
+    const TChildProcess::TEnd end = children[i]->Wait();
+    codes[i] = end.Code;
+    if (end.Abnormal.empty()) continue;
+    // A run that was killed or crashed said nothing of its end: its line
+    // and its report line are written here.
+    codes[i] = kExitError;
+    view.line({i, true, false, "vornflash-cli: " + end.Abnormal});
+    TRunReport report(options.ports[i]);
+    report.package(options.package, nullptr, {});
+    report.died(end.Abnormal);
+    SaveReport(options.report, report);
+  }
   int shared = kExitProgrammed;
   for (const int code : codes) {
     if (code == kExitProgrammed) continue;

@@ -60,14 +60,30 @@ std::string HintFor(const TRunOutcome& run) {
   }
 }
 
-std::string IdentifyText(const TRunOutcome& run) {
-  std::string text = "address:       " + std::to_string(run.address) + "\n";
-  if (run.found == TDataMod::TFound::BootLoaderOnly)
-    return text + "program:       none: the module answers in its boot loader only\n";
-  const TModuleIdent& ident = run.ident;
-  text += "version:       " + ModuleVersionText(ident) + "\n";
+namespace {
+
+std::string ProgramText(const TModuleIdent& ident) {
+  std::string text = "version:       " + ModuleVersionText(ident) + "\n";
   const auto day = ident.HasDate ? DaysFromCivil(ident.Year, ident.Month, ident.Day) : std::nullopt;
   text += "date:          " + (day ? ShortDate(*day) : std::string("none given")) + "\n";
-  text += "device type:   " + std::to_string(ident.DeviceType) + "\n";
+  return text;
+}
+
+}  // namespace
+
+std::string IdentifyText(const TRunOutcome& run) {
+  std::string text;
+  if (run.found == TDataMod::TFound::BootLoaderOnly) {
+    text = "address:       " + std::to_string(run.address) + "\n";
+    text += "program:       none: the module answers in its boot loader only\n";
+  } else if (run.found == TDataMod::TFound::Application) {
+    text = "address:       " + std::to_string(run.address) + "\n" + ProgramText(run.ident);
+    text += "device type:   " + std::to_string(run.ident.DeviceType) + "\n";
+  }
+  for (const TOtherDevice& other : run.others) {
+    text += (text.empty() ? "" : "\n") + std::string("address:       ") + std::to_string(other.Address) + "\n" +
+            ProgramText(other.Ident);
+    text += "device type:   " + std::to_string(other.Ident.DeviceType) + " (another device: not written)\n";
+  }
   return text;
 }

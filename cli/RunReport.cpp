@@ -1,8 +1,6 @@
 #include "RunReport.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <iostream>
 
 #include "FileSystem.h"
@@ -71,6 +69,14 @@ void TRunReport::outcome(const TRunOutcome& run, const std::string& result, int 
     }
     FLine["module"] = std::move(m);
   }
+  if (!run.others.empty()) {
+    nlohmann::json others = nlohmann::json::array();
+    for (const TOtherDevice& other : run.others)
+      others.push_back({{"address", other.Address},
+                        {"device_type", other.Ident.DeviceType},
+                        {"version", ModuleVersionText(other.Ident)}});
+    FLine["other_devices"] = std::move(others);
+  }
   const std::string& reason = run.reason;
   FLine["result"] = result;
   FLine["exit_code"] = exitCode;
@@ -96,22 +102,19 @@ void TRunReport::refused(const std::string& result, int exitCode, const std::str
   FLine["bytes_received"] = 0;
 }
 
+void TRunReport::died(const std::string& reason) {
+  FLine["result"] = "error";
+  FLine["exit_code"] = kExitError;
+  FLine["reason"] = reason;
+  FLine["failing_step"] = nullptr;
+  for (const char* unknown : {"records_written", "resends", "bytes_sent", "bytes_received"}) FLine[unknown] = nullptr;
+}
+
 bool TRunReport::appendTo(const std::string& path, std::string& error) {
   FLine["end"] = Iso8601Local(std::chrono::system_clock::now());
   FLine["seconds"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - FStartedAt).count();
   // Invalid UTF-8 (a package name from a file system of another encoding)
   // is replaced, not thrown on: the record matters more than one name.
   const std::string text = FLine.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-  std::FILE* file = OpenFile(path, "ab");
-  if (file == nullptr) {
-    error = path + ": " + std::strerror(errno);
-    return false;
-  }
-  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  const int savedErrno = errno;
-  if (std::fclose(file) != 0 || !written) {
-    error = path + ": " + std::strerror(written ? errno : savedErrno);
-    return false;
-  }
-  return true;
+  return AppendWhole(path, text, error);
 }

@@ -11,6 +11,7 @@
 #include "FileSystem.h"
 #include "LogStore.h"
 #include "MainThread.h"
+#include "ParentChannel.h"
 #include "PortFanOut.h"
 #include "RunEnd.h"
 #include "RunReport.h"
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.listPorts) return ListPorts();
+  if (options.parentChannel) ListenToParent();
   if (options.ports.size() > 1) return RunPortFanOut(ProgramArguments(argc, argv), options);
 
   TFlashRun::StartProgram();
@@ -82,11 +84,9 @@ int main(int argc, char** argv) {
     SaveReport(options.report, report);
     return code;
   };
-  if (!options.package.empty() && !IsRegularFile(options.package)) {
-    report.package(options.package, nullptr, {});
-    return refuse(kExitBadPackage, "no package file " + options.package);
-  }
-  if (!LoadPackage(options.package)) {
+  // A package named is read once, from the file opened: one that went
+  // missing is refused, never replaced by the built-in one.
+  if (!LoadPackage(options.package, TFirmWare::TMissingFile::Refused)) {
     // The program's own words first, as the window shows them.
     if (const std::string said = PackageRefusal(FirmWare.refusedAs()); !said.empty()) std::cerr << said << "\n";
     report.package(options.package, nullptr, {});
@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
       const bool found = outcome.found != TDataMod::TFound::Nothing;
       const bool broken = outcome.end == TRunEnd::Broken;
       code = found ? kExitProgrammed : broken ? kExitBroken : kExitError;
-      if (found) std::cout << IdentifyText(outcome);
+      if (found || !outcome.others.empty()) std::cout << IdentifyText(outcome);
       if (!found && !broken) TellEnd(outcome);
       report.outcome(outcome, found ? "identified" : broken ? "broken off" : "error", code);
     } else {

@@ -13,11 +13,19 @@ bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 }  // namespace
 
 TModuleIdent DecodeIdent(const TReplyRecord& record) {
+  if (record.Bytes[5] != module::kDeviceType) {
+    TModuleIdent ident;
+    ident.DeviceType = record.Bytes[5];
+    return ident;
+  }
+  return DecodeAnyIdent(record);
+}
+
+TModuleIdent DecodeAnyIdent(const TReplyRecord& record) {
   const auto& b = record.Bytes;
   TModuleIdent ident;
   ident.DeviceType = b[5];
-  if (ident.DeviceType != module::kDeviceType) return ident;
-  ident.TypeOk = true;
+  ident.TypeOk = ident.DeviceType == module::kDeviceType;
   ident.Ver[0] = b[6];
   ident.Ver[1] = b[7];
   ident.Ver[2] = b[8];
@@ -101,4 +109,17 @@ TJudgement JudgeIdent(const TModuleIdent& ident, const std::string& packageVersi
   }
   judgement.Newer = r < s;
   return judgement;
+}
+
+std::string OtherDevicesText(const std::vector<TOtherDevice>& others, const std::string& packageType) {
+  std::string text;
+  for (const TOtherDevice& other : others)
+    text += (text.empty() ? "" : "; ") + std::string("at address ") + std::to_string(other.Address) +
+            " a device of type " + std::to_string(other.Ident.DeviceType) + " answered";
+  return text.empty() ? text : text + "; the package is for type " + packageType;
+}
+
+bool RunsPackageVersion(const TModuleIdent& ident, const std::string& packageVersion) {
+  const std::int64_t r = ident.Ver[0] * 100 + ident.Ver[1] * 10 + ident.Ver[2];
+  return ident.TypeOk && r == PackageVersionNumber(packageVersion);
 }

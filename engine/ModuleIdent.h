@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "UTools.h"
 
@@ -18,6 +19,21 @@ struct TModuleIdent {
 };
 
 TModuleIdent DecodeIdent(const TReplyRecord& record);
+// The same record of a device of any type, read at the same places: what a
+// program of another device type says of itself (TypeOk tells which).
+TModuleIdent DecodeAnyIdent(const TReplyRecord& record);
+
+// A program of another device type that answered the identification.
+struct TOtherDevice {
+  std::uint8_t Address = 0;
+  TModuleIdent Ident;
+};
+// "at address 0 a device of type 5 answered; the package is for type 4",
+// for each such device.
+std::string OtherDevicesText(const std::vector<TOtherDevice>& others, const std::string& packageType);
+// The module's program is the package's: its version reads as the
+// package's Version does (what a module answers once it was written).
+bool RunsPackageVersion(const TModuleIdent& ident, const std::string& packageVersion);
 
 // What the comparison of the module with the package found; the front ends
 // word the version question from it.

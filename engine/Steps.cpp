@@ -87,6 +87,7 @@ bool TDataMod::nothingToSendNow(const TStepTiming& timing) {
 bool TDataMod::nextAddressWhenDue(std::uint32_t windowMs) {
   const std::uint32_t t = now();
   if (t - FStepStart <= windowMs) return true;
+  if (FOnlyAddress) return false;
   FAddress = static_cast<std::uint8_t>(FAddress + 1);
   if (FAddress >= kModuleAddresses) return false;
   FLastSend = t;
@@ -102,6 +103,20 @@ void TDataMod::getVersionAppli() {
   }
   if (found) {
     FIdent = DecodeIdent(FReplyRecord);
+    if (!FIdent.TypeOk) {
+      // Not judged, as if nothing had come; but what answered is kept (by
+      // the address its record carries: it stays among the received bytes
+      // while the next addresses are asked), so that nobody is told that
+      // no device answered.
+      const std::uint8_t address = FReplyRecord.Bytes[2];
+      const bool known = std::any_of(FOthers.begin(), FOthers.end(),
+                                     [address](const TOtherDevice& other) { return other.Address == address; });
+      if (!known) {
+        FOthers.push_back({address, DecodeAnyIdent(FReplyRecord)});
+        AddLog("getVersionAppli(): a device of type " + std::to_string(FIdent.DeviceType) +
+               " answered at adr=" + IntToHexEven(address));
+      }
+    }
     if (FIdent.TypeOk) {
       FFound = TFound::Application;
       if (FIdentifyOnly) {
@@ -120,6 +135,12 @@ void TDataMod::getVersionAppli() {
   }
   const TStepTiming& timing = TimingOf(C::AskIdentification);
   if (!nextAddressWhenDue(timing.LimitMs)) {
+    if (FIdentifyOnly && !FOthers.empty()) {
+      // Finding out only: a running program of another device gets no
+      // boot loader frame.
+      fail(OtherDevicesText(FOthers, FirmWare.getInfo().DevType.str()));
+      return;
+    }
     LinkSwitch(cbr57600, true);
     setStep(timing.OnTimeout);
     FAddress = 0;
@@ -183,9 +204,12 @@ void TDataMod::wejscieWBootBezAplikacji() {
   }
   const TStepTiming& timing = TimingOf(C::EnterLoaderWithoutApp);
   if (!nextAddressWhenDue(timing.LimitMs)) {
-    fail("no module answered at any address (0 to " + std::to_string(kModuleAddresses - 1) +
-             "), neither its program nor its boot loader",
-         timing.OnTimeout);
+    if (!FOthers.empty())
+      fail(OtherDevicesText(FOthers, FirmWare.getInfo().DevType.str()), timing.OnTimeout);
+    else
+      fail("no module answered at any address (0 to " + std::to_string(kModuleAddresses - 1) +
+               "), neither its program nor its boot loader",
+           timing.OnTimeout);
     return;
   }
   if (tooEarlyToResend(timing.ResendMs)) return;

@@ -52,6 +52,7 @@ bool TDataMod::startProc() {
   FFailure.clear();
   FFailedStep = TStepCode::None;
   FFound = TFound::Nothing;
+  FOthers.clear();
   FBytesSent = 0;
   FBytesReceived = 0;
   FRecordsWritten = 0;
@@ -67,7 +68,7 @@ bool TDataMod::startProc() {
   }
   AddLog("startProc(): Start process");
   Comm.pinDevice();
-  FAddress = 0;
+  FAddress = FOnlyAddress.value_or(0);
   setStep(TStepCode::AskIdentification);
   {
     std::lock_guard<std::mutex> guard(FWakeLock);

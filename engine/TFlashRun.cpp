@@ -14,7 +14,9 @@ int ExitCodeOf(TRunEnd end) {
   return kExitError;
 }
 
-bool LoadPackage(const std::string& fileName) { return FirmWare.loadFirmWare(fileName); }
+bool LoadPackage(const std::string& fileName, TFirmWare::TMissingFile missing) {
+  return FirmWare.loadFirmWare(fileName, missing);
+}
 
 void TFlashRun::StartProgram() {
   MainThread().Adopt();
@@ -61,6 +63,7 @@ TRunOutcome TFlashRun::outcome(bool declined) const {
   o.found = FMod.found();
   o.address = FMod.address();
   o.ident = FMod.ident();
+  o.others = FMod.otherDevices();
   o.recordsWritten = FMod.recordsWritten();
   o.resends = FMod.recordFramesSent() - FMod.recordsWritten();
   o.bytesSent = FMod.bytesSent();

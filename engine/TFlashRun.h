@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "UTrans.h"
 
@@ -17,9 +18,10 @@ inline constexpr int kExitProgrammed = 0, kExitError = 1, kExitDeclined = 2, kEx
 int ExitCodeOf(TRunEnd end);
 
 // Loads the package the programs write: the file named, or the built-in one
-// when the name is empty or names no file. False when it is refused;
-// FirmWare then says why (refusedAs, refusal) for the front end to word.
-bool LoadPackage(const std::string& fileName);
+// when the name is empty (or, as `missing` says, names no file). False when
+// it is refused; FirmWare then says why (refusedAs, refusal) for the front
+// end to word.
+bool LoadPackage(const std::string& fileName, TFirmWare::TMissingFile missing);
 
 // A port that would not open: the system's error number and words.
 struct TOpenFailure {
@@ -35,8 +37,9 @@ struct TRunOutcome {
   TStepCode lastStep = TStepCode::None;    // where the engine stood at the end
   bool portLost = false;                   // the device went away, or its name reached another
   TDataMod::TFound found = TDataMod::TFound::Nothing;
-  std::uint8_t address = 0;  // where the module answered
-  TModuleIdent ident;        // what its program said of itself
+  std::uint8_t address = 0;          // where the module answered
+  TModuleIdent ident;                // what its program said of itself
+  std::vector<TOtherDevice> others;  // programs of another device type that answered
   std::int32_t recordsWritten = 0, resends = 0;
   std::uint64_t bytesSent = 0, bytesReceived = 0;
 };
@@ -58,6 +61,8 @@ class TFlashRun {
   void setTickSource(std::function<std::uint32_t()> ticks) { FMod.setTickSource(std::move(ticks)); }
   // A run that only finds the module and ends.
   void setIdentifyOnly(bool only) { FMod.setIdentifyOnly(only); }
+  // The identification asks this address alone, for one turn.
+  void setOnlyAddress(std::optional<std::uint8_t> address) { FMod.setOnlyAddress(address); }
 
   // Opens and closes the port once, as choosing it in the window does, and
   // logs it; false when it cannot be opened.

@@ -10,6 +10,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "MatchReply.h"
 #include "ModuleIdent.h"
@@ -93,10 +94,17 @@ class TDataMod {
   // before any question, any boot loader frame to a running program, any
   // erase or write.
   void setIdentifyOnly(bool only) { FIdentifyOnly = only; }
+  // The identification asks this address alone, for one address's turn,
+  // instead of each address in turn (a bench waiting for the module it
+  // just wrote); nothing: every address.
+  void setOnlyAddress(std::optional<std::uint8_t> address) { FOnlyAddress = address; }
   enum class TFound { Nothing, Application, BootLoaderOnly };
   // What the last run found at address(); ident() for a running program.
   TFound found() const { return FFound; }
   const TModuleIdent& ident() const { return FIdent; }
+  // Programs of another device type that answered the last run's
+  // identification, one entry an address.
+  const std::vector<TOtherDevice>& otherDevices() const { return FOthers; }
   // The last run's traffic: bytes both ways, records acknowledged, and
   // record frames sent (the difference is the resends).
   std::uint64_t bytesSent() const { return FBytesSent.load(); }
@@ -244,6 +252,8 @@ class TDataMod {
   std::string FFailure;
   TStepCode FFailedStep = TStepCode::None;
   bool FIdentifyOnly = false;
+  std::optional<std::uint8_t> FOnlyAddress;
+  std::vector<TOtherDevice> FOthers;
   TFound FFound = TFound::Nothing;
   std::atomic<std::uint64_t> FBytesSent{0}, FBytesReceived{0};
   std::int32_t FRecordsWritten = 0, FRecordFramesSent = 0;

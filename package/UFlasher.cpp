@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "FileSystem.h"
@@ -130,12 +131,17 @@ void TFirmWare::refuse(TRefusedAs kind, std::string why) {
   FRefusal = std::move(why);
 }
 
-bool TFirmWare::loadFirmWare(const std::string& FileName) {
+bool TFirmWare::loadFirmWare(const std::string& FileName, TMissingFile missing) {
   FInfo.Source = 0;
   refuse(TRefusedAs::None, {});
   TBytes bytes;
   std::string fileName;
-  if (IsRegularFile(FileName)) {
+  const bool named = !FileName.empty() && (missing == TMissingFile::Refused || IsRegularFile(FileName));
+  if (named) {
+    if (!IsRegularFile(FileName) && std::filesystem::exists(PathFromUtf8(FileName))) {
+      refuse(TRefusedAs::Unreadable, "\"" + FileName + "\" is no file");
+      return false;
+    }
     std::string error;
     TPackageScan sizeCheck;
     if (!ReadPackageFile(FileName, bytes, sizeCheck, error)) {

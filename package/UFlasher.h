@@ -92,7 +92,7 @@ extern std::vector<TLDane> LDaneList;
 // standard error).
 enum class TRefusedAs {
   None,
-  Unreadable,   // the file exists but cannot be opened or read
+  Unreadable,   // the file named cannot be opened or read (or is no file at all)
   Damaged,      // not a whole, sound package
   OtherDevice,  // a sound package for another device type: no message of the loader's
   NoBuiltin     // the program carries no built-in package
@@ -100,10 +100,15 @@ enum class TRefusedAs {
 
 class TFirmWare {
  public:
-  // Loads the package file `FileName`, or the built-in package RC_DANE when
-  // no such file exists. True when the package is complete and for device
-  // type 4; otherwise false, with refusedAs() and refusal() saying why.
-  bool loadFirmWare(const std::string& FileName);
+  // What a name that names no file means: the built-in package (the
+  // window's P=), or a refusal (a name the operator must mean).
+  enum class TMissingFile { Builtin, Refused };
+  // Loads the package file `FileName` (read once, from the file opened),
+  // or the built-in package RC_DANE when the name is empty or, with
+  // TMissingFile::Builtin, names no file. True when the package is complete
+  // and for device type 4; otherwise false, with refusedAs() and refusal()
+  // saying why.
+  bool loadFirmWare(const std::string& FileName, TMissingFile missing = TMissingFile::Builtin);
   // The same checks on package bytes already in memory.
   bool loadFromBytes(const TBytes& package, std::uint8_t source, const std::string& fileName);
   TFirmInfo getInfo() const { return FInfo; }

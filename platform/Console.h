@@ -22,11 +22,17 @@ bool StdoutIsTerminal();
 
 // From here on, Ctrl-C and termination requests set InterruptRequested(),
 // and a terminal or console that closes sets HangUpRequested(), instead of
-// ending the program.
+// ending the program. A Windows console that closes ends the program a few
+// seconds later whatever it does: the close is held for as long as the
+// system allows, so that a run that ends meanwhile saves its log and report.
 void WatchBreakRequests();
 bool InterruptRequested();
 bool HangUpRequested();
 inline bool BreakRequested() { return InterruptRequested() || HangUpRequested(); }
+// The same requests from elsewhere than the system (a parent that passes
+// them on): from any thread.
+void RaiseInterrupt();
+void RaiseHangUp();
 
 // A line of advice for a port that would not open with this system error,
 // or empty.

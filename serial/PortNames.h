@@ -13,3 +13,9 @@ std::string PortNameForNumber(const std::string& written, unsigned long number);
 // True when the port names a pseudo-terminal (followed through links), the
 // only kind of line a simulated module is served on.
 bool IsPseudoTerminal(const std::string& deviceName);
+
+// What the port reaches, so that two names of one device compare equal:
+// on Linux the device's number (through links, "COMn" and names without
+// "/dev/" included) where it exists, else its path; on Windows the name
+// without its device-namespace prefix, in capitals.
+std::string PortDeviceKey(const std::string& deviceName);

@@ -64,6 +64,7 @@ bool TModuleSim::plugged(std::uint64_t nowUs) {
   FGone = false;
   FLoaderFrameAt = 0;
   FFirstAnswerAt = 0;
+  FProgramStartsAt = 0;
   FMemory.clear();
   FStatsAtPlug = FStats;
   std::copy(std::begin(FPlugOptions.Version), std::end(FPlugOptions.Version), FOptions.Version);
@@ -138,7 +139,7 @@ bool TModuleSim::parseApplicationFrame(const TLineSettings& line, std::uint64_t 
   const std::uint64_t at = arrival(frame.size(), nowUs);
   if (frame[4] == module::kAppIdentify) {
     countFrame("identify", rightLine);
-    if (frame[2] != FOptions.Address) return true;
+    if (frame[2] != FOptions.Address || at < FProgramStartsAt) return true;
     TBytes ident{0xFF,
                  0xFF,
                  FOptions.Address,
@@ -251,6 +252,7 @@ bool TModuleSim::parseLoaderFrame(const TLineSettings& line, std::uint64_t nowUs
       if (!FOptions.SilentRestart) reply(LoaderReply(address, {module::kOpRestart}, running), at, true);
       ++FStats.Restarts;
       FInLoader = false;
+      FProgramStartsAt = at + FOptions.StartMs * 1000ull;
       if (FOptions.Modules > 0) {
         // The new program answers from now on, until the module is unplugged.
         if (FOptions.PackageYear != 0) {

@@ -33,6 +33,7 @@ struct TModuleSimOptions {
   std::uint32_t FreezeMs = 0;   // ... for this long; what arrives meanwhile waits for it
   int EraseNoisePerSecond = 0;  // line noise (random bytes) while the erase runs
   bool SilentRestart = false;   // restarts without answering the restart frame
+  std::uint32_t StartMs = 0;    // after its restart the program answers only this much later
   // A service bench: Modules > 0 modules are plugged in turn. After its
   // restart a programmed module answers with the package's version for
   // StayMs (it is still plugged), then is silent for AwayMs (unplugged);
@@ -149,8 +150,9 @@ class TModuleSim {
   // arrived, and when it restarted after its programming (0: not yet).
   std::vector<TPluggedModule> FLeft;
   TModuleSimStats FStatsAtPlug;
-  std::uint64_t FLoaderFrameAt = 0;  // the last frame to its boot loader (its restart last)
-  std::uint64_t FFirstAnswerAt = 0;  // its first answer to who it is
+  std::uint64_t FLoaderFrameAt = 0;    // the last frame to its boot loader (its restart last)
+  std::uint64_t FFirstAnswerAt = 0;    // its first answer to who it is
+  std::uint64_t FProgramStartsAt = 0;  // after a restart: the program answers from then on
   bool FGone = false;
   const TModuleSimOptions FPlugOptions;  // what every module of a bench is when plugged
 };

@@ -38,10 +38,11 @@ int Usage(std::ostream& out = std::cerr, int code = 64) {
          "               [--clear-bit7] [--die-after-records N] [--line-rate]\n"
          "               [--double-ack-ms MAX] [--wrong-answer ones|other-address|other-key|previous|random|near]\n"
          "               [--wrong-answer-every N] [--freeze-every N --freeze-ms N] [--erase-noise BYTES_PER_S]\n"
-         "               [--silent-restart] [--modules N [--stay-ms N] [--away-ms N]]\n"
+         "               [--silent-restart] [--start-ms N] [--modules N [--stay-ms N] [--away-ms N]]\n"
          "               [--expect-package FILE] [--json FILE] [--exit-with-parent]\n"
          "       vornsim --help | --version\n"
          "Plays a VORN module on a new pseudo-terminal, whose device it prints first.\n"
+         "--start-ms N: after its restart the new program answers only N ms later.\n"
          "--modules N plays a service bench: N modules in turn; each answers after its restart with\n"
          "  the package's version (from --expect-package) for --stay-ms (default 3000), is unplugged\n"
          "  for --away-ms (default 2000), then the next one answers with --version. A module whose\n"
@@ -262,6 +263,8 @@ int main(int argc, char** argv) {
         options.FreezeEvery = std::stoi(value());
       else if (a == "--silent-restart")
         options.SilentRestart = true;
+      else if (a == "--start-ms")
+        options.StartMs = static_cast<std::uint32_t>(std::stoul(value()));
       else if (a == "--erase-noise")
         options.EraseNoisePerSecond = std::stoi(value());
       else if (a == "--freeze-ms")

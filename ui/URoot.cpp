@@ -92,7 +92,8 @@ void TForm1::FormCreate(const std::vector<std::string>& args) {
   FLogCounter = -1;
   FCommandLine = ParseCommandLine(args);
   FPort = FCommandLine.Port;
-  FStarted = LoadPackage(FCommandLine.PackageFile);  // a refused package ends the program
+  FStarted =
+      LoadPackage(FCommandLine.PackageFile, TFirmWare::TMissingFile::Builtin);  // a refused package ends the program
   FFirmInfo = FirmWare.getInfo();
   FStep = TStepCode::WizardReset;
 }

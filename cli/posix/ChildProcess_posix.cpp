@@ -14,12 +14,14 @@ extern char** environ;
 struct TChildProcess::TSystem {
   pid_t Pid = -1;
   int Out = -1, Err = -1;
-  int Status = -1;
+  int Channel = -1;  // the write end of the child's standard input
+  TEnd End;
 };
 
 TChildProcess::TChildProcess() : FSystem(std::make_unique<TSystem>()) {}
 
 TChildProcess::~TChildProcess() {
+  if (FSystem->Channel >= 0) ::close(FSystem->Channel);
   Wait();
   for (int fd : {FSystem->Out, FSystem->Err})
     if (fd >= 0) ::close(fd);
@@ -32,20 +34,26 @@ std::string TChildProcess::SelfPath() {
 }
 
 bool TChildProcess::Start(const std::vector<std::string>& args, std::string& error) {
-  int out[2], err[2];
+  // Close-on-exec throughout: no child holds another's channel open, so
+  // each one sees its channel end when this program goes.
+  int in[2], out[2], err[2];
+  if (::pipe2(in, O_CLOEXEC) != 0) {
+    error = std::strerror(errno);
+    return false;
+  }
   if (::pipe2(out, O_CLOEXEC) != 0) {
     error = std::strerror(errno);
+    for (int fd : in) ::close(fd);
     return false;
   }
   if (::pipe2(err, O_CLOEXEC) != 0) {
     error = std::strerror(errno);
-    ::close(out[0]);
-    ::close(out[1]);
+    for (int fd : {in[0], in[1], out[0], out[1]}) ::close(fd);
     return false;
   }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
   posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
   posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
   std::vector<std::string> argv = args;
@@ -54,8 +62,10 @@ bool TChildProcess::Start(const std::vector<std::string>& args, std::string& err
   cargs.push_back(nullptr);
   const int rc = ::posix_spawn(&FSystem->Pid, argv[0].c_str(), &actions, nullptr, cargs.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
+  ::close(in[0]);
   ::close(out[1]);
   ::close(err[1]);
+  FSystem->Channel = in[1];
   FSystem->Out = out[0];
   FSystem->Err = err[0];
   if (rc != 0) {
@@ -76,19 +86,38 @@ std::size_t TChildProcess::Read(TStream stream, char* buffer, std::size_t size) 
   }
 }
 
-void TChildProcess::Interrupt() {
-  if (FSystem->Pid > 0) ::kill(FSystem->Pid, SIGINT);
+void TChildProcess::Tell(TRequest request) {
+  if (FSystem->Channel < 0) return;
+  const std::string line = std::string(request == TRequest::Break ? kChannelBreak : kChannelHangUp) + "\n";
+  // A child that has ended reads nothing: EPIPE (SIGPIPE is ignored) is
+  // no news.
+  while (::write(FSystem->Channel, line.data(), line.size()) < 0 && errno == EINTR) {
+  }
 }
 
-int TChildProcess::Wait() {
+TChildProcess::TEnd TChildProcess::Wait() {
   if (FSystem->Pid > 0) {
     int status = 0;
     while (::waitpid(FSystem->Pid, &status, 0) < 0 && errno == EINTR) {
     }
     FSystem->Pid = -1;
-    FSystem->Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (WIFEXITED(status)) {
+      FSystem->End = {WEXITSTATUS(status), {}};
+    } else {
+      const int signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+      FSystem->End = {128 + signal, "the run ended by signal " + std::to_string(signal) + " (" +
+                                        (sigdescr_np(signal) ? sigdescr_np(signal) : "unknown") + ")"};
+    }
   }
-  return FSystem->Status;
+  return FSystem->End;
+}
+
+std::size_t ReadParentChannel(char* buffer, std::size_t size) {
+  for (;;) {
+    const ssize_t n = ::read(STDIN_FILENO, buffer, size);
+    if (n >= 0) return static_cast<std::size_t>(n);
+    if (errno != EINTR) return 0;
+  }
 }
 
 bool TerminalMovesCursor() {

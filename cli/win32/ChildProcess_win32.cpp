@@ -2,12 +2,15 @@
 
 #include <windows.h>
 
+#include <cstdio>
+
 #include "Utf16.h"
 
 struct TChildProcess::TSystem {
   PROCESS_INFORMATION Process{};
   HANDLE Out = nullptr, Err = nullptr;
-  int Status = -1;
+  HANDLE Channel = nullptr;  // the write end of the child's standard input
+  TEnd End;
 };
 
 namespace {
@@ -40,6 +43,7 @@ void CloseIf(HANDLE& handle) {
 TChildProcess::TChildProcess() : FSystem(std::make_unique<TSystem>()) {}
 
 TChildProcess::~TChildProcess() {
+  CloseIf(FSystem->Channel);
   Wait();
   CloseIf(FSystem->Out);
   CloseIf(FSystem->Err);
@@ -53,32 +57,38 @@ std::string TChildProcess::SelfPath() {
 
 bool TChildProcess::Start(const std::vector<std::string>& args, std::string& error) {
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-  HANDLE outWrite = nullptr, errWrite = nullptr;
-  if (!::CreatePipe(&FSystem->Out, &outWrite, &inherit, 0) || !::CreatePipe(&FSystem->Err, &errWrite, &inherit, 0)) {
+  HANDLE inRead = nullptr, outWrite = nullptr, errWrite = nullptr;
+  if (!::CreatePipe(&inRead, &FSystem->Channel, &inherit, 0) || !::CreatePipe(&FSystem->Out, &outWrite, &inherit, 0) ||
+      !::CreatePipe(&FSystem->Err, &errWrite, &inherit, 0)) {
     error = "no pipe: error " + std::to_string(::GetLastError());
+    CloseIf(inRead);
     CloseIf(outWrite);
     return false;
   }
+  // The child inherits only its own ends; the runs start one after another,
+  // so no child holds another's channel open.
+  ::SetHandleInformation(FSystem->Channel, HANDLE_FLAG_INHERIT, 0);
   ::SetHandleInformation(FSystem->Out, HANDLE_FLAG_INHERIT, 0);
   ::SetHandleInformation(FSystem->Err, HANDLE_FLAG_INHERIT, 0);
-  HANDLE nul =
-      ::CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr);
   STARTUPINFOW start{};
   start.cb = sizeof start;
   start.dwFlags = STARTF_USESTDHANDLES;
-  start.hStdInput = nul;
+  start.hStdInput = inRead;
   start.hStdOutput = outWrite;
   start.hStdError = errWrite;
   std::wstring line;
   for (const std::string& arg : args) line += (line.empty() ? L"" : L" ") + Quoted(Widen(arg));
-  // Its own process group: Ctrl-C reaches it only as this program passes
-  // it on (Interrupt), once this program has seen it.
-  const BOOL started = ::CreateProcessW(Widen(args[0]).c_str(), line.data(), nullptr, nullptr, TRUE,
-                                        CREATE_NEW_PROCESS_GROUP, nullptr, nullptr, &start, &FSystem->Process);
+  // No console of its own and none shared: Ctrl+C reaches it only as this
+  // program passes it on, and a closing console, which ends every program
+  // attached to it a few seconds later, does not end a run that is writing
+  // a module: the run finishes it once it sees this program gone.
+  const BOOL started =
+      ::CreateProcessW(Widen(args[0]).c_str(), line.data(), nullptr, nullptr, TRUE,
+                       DETACHED_PROCESS | CREATE_NEW_PROCESS_GROUP, nullptr, nullptr, &start, &FSystem->Process);
   const DWORD why = ::GetLastError();
+  CloseIf(inRead);
   CloseIf(outWrite);
   CloseIf(errWrite);
-  if (nul != INVALID_HANDLE_VALUE) ::CloseHandle(nul);
   if (!started) {
     error = args[0] + ": cannot start it (error " + std::to_string(why) + ")";
     return false;
@@ -95,20 +105,36 @@ std::size_t TChildProcess::Read(TStream stream, char* buffer, std::size_t size) 
   return got;
 }
 
-void TChildProcess::Interrupt() {
-  if (FSystem->Process.hProcess != nullptr) ::GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, FSystem->Process.dwProcessId);
+void TChildProcess::Tell(TRequest request) {
+  if (FSystem->Channel == nullptr) return;
+  const std::string line = std::string(request == TRequest::Break ? kChannelBreak : kChannelHangUp) + "\n";
+  DWORD written = 0;
+  ::WriteFile(FSystem->Channel, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
 }
 
-int TChildProcess::Wait() {
+TChildProcess::TEnd TChildProcess::Wait() {
   if (FSystem->Process.hProcess != nullptr) {
     ::WaitForSingleObject(FSystem->Process.hProcess, INFINITE);
     DWORD code = 1;
     ::GetExitCodeProcess(FSystem->Process.hProcess, &code);
-    FSystem->Status = static_cast<int>(code);
+    FSystem->End = {static_cast<int>(code), {}};
+    // A crash ends a program with its exception's status (0xC0000005 and
+    // the like), which is no exit code of this program.
+    if (code >= 0xC0000000u) {
+      char hex[16];
+      std::snprintf(hex, sizeof hex, "%08lX", static_cast<unsigned long>(code));
+      FSystem->End = {1, std::string("the run ended abnormally (status 0x") + hex + ")"};
+    }
     ::CloseHandle(FSystem->Process.hProcess);
     FSystem->Process.hProcess = nullptr;
   }
-  return FSystem->Status;
+  return FSystem->End;
+}
+
+std::size_t ReadParentChannel(char* buffer, std::size_t size) {
+  DWORD got = 0;
+  if (!::ReadFile(::GetStdHandle(STD_INPUT_HANDLE), buffer, static_cast<DWORD>(size), &got, nullptr)) return 0;
+  return got;
 }
 
 bool TerminalMovesCursor() {

@@ -1,15 +1,18 @@
 #include "Console.h"
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <unistd.h>
 
 namespace {
 
-volatile std::sig_atomic_t gInterrupted = 0;
-volatile std::sig_atomic_t gHangUp = 0;
-void OnInterrupt(int) { gInterrupted = 1; }
-void OnHangUp(int) { gHangUp = 1; }
+// Lock-free, so that a signal handler and other threads may both set them.
+std::atomic<bool> gInterrupted{false};
+std::atomic<bool> gHangUp{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+void OnInterrupt(int) { gInterrupted = true; }
+void OnHangUp(int) { gHangUp = true; }
 
 }  // namespace
 
@@ -32,8 +35,10 @@ void WatchBreakRequests() {
   sigaction(SIGHUP, &action, nullptr);
 }
 
-bool InterruptRequested() { return gInterrupted != 0; }
-bool HangUpRequested() { return gHangUp != 0; }
+bool InterruptRequested() { return gInterrupted.load(); }
+bool HangUpRequested() { return gHangUp.load(); }
+void RaiseInterrupt() { gInterrupted = true; }
+void RaiseHangUp() { gHangUp = true; }
 
 std::string OpenFailureHint(int code) {
   if (code == EACCES) return "Add yourself to the dialout group (sudo usermod -aG dialout $USER) and log in again.";

@@ -17,6 +17,7 @@ namespace {
 
 std::atomic<bool> gInterrupted{false};
 std::atomic<bool> gHangUp{false};
+constexpr DWORD kCloseGraceMs = 4500;
 
 BOOL WINAPI OnConsoleControl(DWORD type) {
   switch (type) {
@@ -25,9 +26,12 @@ BOOL WINAPI OnConsoleControl(DWORD type) {
     case CTRL_CLOSE_EVENT:
     case CTRL_LOGOFF_EVENT:
     case CTRL_SHUTDOWN_EVENT:
-      // The system ends the program a few seconds after this returns; a run
-      // that has begun erasing goes on until then.
+      // The system ends the program as soon as this returns (at the latest
+      // five seconds after the close): held until just before then, a run
+      // that breaks off or ends meanwhile saves its log and report, and
+      // the program ends by itself.
       gHangUp = true;
+      ::Sleep(kCloseGraceMs);
       return TRUE;
     default: return FALSE;
   }
@@ -170,6 +174,8 @@ void WatchBreakRequests() { ::SetConsoleCtrlHandler(OnConsoleControl, TRUE); }
 
 bool InterruptRequested() { return gInterrupted.load(); }
 bool HangUpRequested() { return gHangUp.load(); }
+void RaiseInterrupt() { gInterrupted = true; }
+void RaiseHangUp() { gHangUp = true; }
 
 std::string OpenFailureHint(int code) {
   if (code == ERROR_ACCESS_DENIED) return "Another program has the port open: close it and try again.";

@@ -15,3 +15,23 @@ std::FILE* OpenFile(const std::string& path, const char* mode) {
 }
 
 std::filesystem::path PathFromUtf8(const std::string& path) { return std::filesystem::path(Widen(path)); }
+
+bool AppendWhole(const std::string& path, const std::string& text, std::string& error) {
+  // Append access alone: every write goes to the file's end as one piece.
+  HANDLE file = ::CreateFileW(Widen(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    error = path + ": cannot be opened (error " + std::to_string(::GetLastError()) + ")";
+    return false;
+  }
+  DWORD written = 0;
+  const BOOL ok = ::WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+  const DWORD why = ::GetLastError();
+  ::CloseHandle(file);
+  if (!ok || written != text.size()) {
+    error = path + ": " +
+            (ok ? std::string("written only in part") : "cannot be written (error " + std::to_string(why) + ")");
+    return false;
+  }
+  return true;
+}

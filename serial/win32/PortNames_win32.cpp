@@ -1,6 +1,14 @@
 #include "PortNames.h"
 
+#include <cctype>
+
 std::string PortNameForNumber(const std::string& written, unsigned long) { return "COM" + written; }
 
 // Windows has no pseudo-terminals: every COM port may be a real module.
 bool IsPseudoTerminal(const std::string&) { return false; }
+
+std::string PortDeviceKey(const std::string& deviceName) {
+  std::string key = deviceName.rfind("\\\\.\\", 0) == 0 ? deviceName.substr(4) : deviceName;
+  for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return key;
+}

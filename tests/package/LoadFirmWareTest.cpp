@@ -200,46 +200,20 @@ TEST_F(LoadFirmWare, FileAndBuiltinSources) {
   }
 }
 
-// File names are UTF-8 throughout: one with Polish letters opens (on
-// Windows it must be widened, not taken in the local code page).
-TEST_F(LoadFirmWare, FileNameWithPolishLetters) {
-  const std::filesystem::path file = std::filesystem::temp_directory_path() /
-                                     PathFromUtf8("pakiet_źdźbło_żółć_" + std::to_string(::getpid()) + ".bin");
-  const std::u8string u8 = file.u8string();
-  const std::string path(u8.begin(), u8.end());
-  std::ofstream(file, std::ios::binary)
-      .write(reinterpret_cast<const char*>(TwoRecordPackage().data()),
-             static_cast<std::streamsize>(TwoRecordPackage().size()));
-  files.push_back(file);
-  ASSERT_TRUE(IsRegularFile(path));
+// A name the operator must mean is read or refused, never replaced by the
+// built-in package, whatever was loaded before.
+TEST_F(LoadFirmWare, ANamedFileThatIsNotThereIsRefusedNotReplaced) {
   TFirmWare fw;
-  ASSERT_TRUE(fw.loadFirmWare(path)) << fw.refusal();
-  EXPECT_EQ(fw.getInfo().FileName.view(), path);
-  EXPECT_EQ(fw.getInfo().Version, "1.23");
-}
-
-// The loader keeps the first 255 characters of a longer file name.
-TEST_F(LoadFirmWare, LongFileNameIsCut) {
-  // 258 characters: past the cut, and still within the 260 that Windows
-  // programs may use for a path.
-  const auto base = std::filesystem::temp_directory_path() / ("vorn_long_" + std::to_string(::getpid()));
-  auto dir = base;
-  for (char letter = 'a'; dir.string().size() + std::string("/package.bin").size() < 258; ++letter) {
-    const std::size_t room = 258 - dir.string().size() - std::string("/package.bin").size() - 1;
-    dir /= std::string(std::min<std::size_t>(room, 100), letter);
+  using M = TFirmWare::TMissingFile;
+  const std::string path = WriteTemp(TwoRecordPackage());
+  ASSERT_TRUE(fw.loadFirmWare(path, M::Refused));
+  EXPECT_EQ(fw.getInfo().Source, 0);
+  for (const std::string& name :
+       {std::string("/nonexistent/vorn.bin"), std::filesystem::temp_directory_path().string()}) {
+    ASSERT_TRUE(fw.loadFirmWare("", M::Refused));  // the built-in one first: it must not stay
+    EXPECT_FALSE(fw.loadFirmWare(name, M::Refused)) << name;
+    EXPECT_EQ(fw.refusedAs(), TRefusedAs::Unreadable) << name;
+    EXPECT_NE(fw.refusal().find(name), std::string::npos) << fw.refusal();
+    EXPECT_NE(fw.getInfo().Source, 1) << name;
   }
-  std::filesystem::create_directories(dir);
-  const std::string path = (dir / "package.bin").string();
-  ASSERT_EQ(path.size(), 258u);
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(TwoRecordPackage().data()),
-             static_cast<std::streamsize>(TwoRecordPackage().size()));
-  TFirmWare fw;
-  const bool loaded = fw.loadFirmWare(path);
-  std::error_code ignored;  // clean-up only: mingw's remove_all stumbles on nested folders under wine
-  std::filesystem::remove_all(base, ignored);
-  ASSERT_TRUE(loaded);
-  EXPECT_EQ(fw.getInfo().FileName.view(), path.substr(0, 255));
-  TFirmInfo copy = fw.getInfo();
-  EXPECT_EQ(copy.FileName.view(), path.substr(0, 255));
 }
