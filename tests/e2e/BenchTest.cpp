@@ -8,7 +8,10 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <sstream>
+#include <sys/prctl.h>
 #include <memory>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -41,6 +44,23 @@ std::vector<json> JsonLines(const std::string& text) {
   for (std::size_t at; (at = text.find('\n', from)) != std::string::npos; from = at + 1)
     lines.push_back(json::parse(text.substr(from, at - from)));
   return lines;
+}
+
+// The port tag a several-ports run heads a pseudo-terminal's lines with.
+std::string Tag(const std::string& pty) { return pty.substr(5).replace(3, 1, "-"); }  // /dev/pts/N: pts-N
+
+// The processes `pid` started, each with the port it runs for.
+std::map<std::string, pid_t> ChildrenByPort(pid_t pid) {
+  std::map<std::string, pid_t> children;
+  for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
+    std::istringstream list(ReadFile(task.path() / "children"));
+    for (pid_t child; list >> child;) {
+      const std::string cmdline = ReadFile("/proc/" + std::to_string(child) + "/cmdline");
+      const std::size_t at = cmdline.find(std::string("--port") + '\0');
+      if (at != std::string::npos) children[cmdline.substr(at + 7).c_str()] = child;
+    }
+  }
+  return children;
 }
 
 class Bench : public ::testing::Test {
@@ -79,6 +99,15 @@ class Bench : public ::testing::Test {
 
   // Runs the command line; Ctrl-C reaches it once its output holds `stopWhen`.
   TRun cli(std::vector<std::string> args, const std::string& stopWhen = {}) {
+    return cliActing(
+        std::move(args), [&stopWhen](const std::string& out) { return !stopWhen.empty() && Has(out, stopWhen); },
+        [](pid_t pid) { ::kill(pid, SIGINT); });
+  }
+
+  // Runs the command line and does `action` to it, once, as soon as `when`
+  // holds of its standard output so far.
+  TRun cliActing(std::vector<std::string> args, const std::function<bool(const std::string&)>& when,
+                 const std::function<void(pid_t)>& action) {
     // Polish, the system's own texts, whatever the machine's language; a
     // later --lang in `args` overrides it.
     std::vector<std::string> argv{VORNFLASH_CLI_PATH, "--lang", "pl"};
@@ -98,17 +127,20 @@ class Bench : public ::testing::Test {
       const auto t0 = std::chrono::steady_clock::now();
       // Past the limit the bench is stopped, so that a hang fails the test
       // instead of holding it.
-      bool stopped = false;
+      bool acted = false, stopped = false;
       for (int status = 0;;) {
         if (::waitpid(pid, &status, WNOHANG) == pid) {
           run.exit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
           break;
         }
-        const bool late = std::chrono::steady_clock::now() - t0 > std::chrono::seconds(90);
-        if (!stopped && (late || (!stopWhen.empty() && Has(ReadFile(out), stopWhen)))) {
+        if (!acted && when(ReadFile(out))) {
+          acted = true;
+          action(pid);
+        }
+        if (!stopped && std::chrono::steady_clock::now() - t0 > std::chrono::seconds(90)) {
           ::kill(pid, SIGINT);
           stopped = true;
-          EXPECT_FALSE(late) << "the bench did not end by itself";
+          ADD_FAILURE() << "the bench did not end by itself";
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
       }
@@ -233,11 +265,184 @@ TEST_F(Bench, SeveralPortsAtOnce) {
   }
 }
 
+// A signal to the parent of a several-ports run reaches each port's run as
+// what it is: a hang-up lets a module whose erase began be written to the
+// end, Ctrl-C and a termination request break it off; before the erase,
+// each of them breaks off. Every port keeps its log and report line.
+TEST_F(Bench, SignalsReachEachPortsRunAsWhatTheyAre) {
+  const struct {
+    int signal;
+    bool afterErase;
+    int exit;
+    const char* result;
+  } cases[] = {
+      {SIGINT, false, 3, "broken off"}, {SIGTERM, false, 3, "broken off"}, {SIGHUP, false, 3, "broken off"},
+      {SIGINT, true, 3, "broken off"},  {SIGTERM, true, 3, "broken off"},  {SIGHUP, true, 0, "programmed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(strsignal(c.signal)) + (c.afterErase ? " after the erase began" : " before the erase"));
+    sims.clear();
+    const std::string report = (dir / "report.jsonl").string(), log = (dir / "log.txt").string();
+    fs::remove(report);
+    // Without a program the module is looked for at every address first:
+    // a long wait before the erase. Paced like the line, the writing lasts.
+    const std::vector<std::string> simArgs = c.afterErase ? std::vector<std::string>{"--erase-ms", "400", "--line-rate"}
+                                                          : std::vector<std::string>{"--no-app"};
+    const std::string a = startSim(simArgs), b = startSim(simArgs);
+    const std::string mark = c.afterErase ? "Czyszczenie pamięci" : "Identyfikacja";
+    const TRun run = cliActing(
+        {"--port", a, "--port", b, "--package", package, "--yes", "--time-scale", "10", "--report", report, "--log",
+         log},
+        [&](const std::string& out) { return Has(out, Tag(a) + ": " + mark) && Has(out, Tag(b) + ": " + mark); },
+        [&c](pid_t pid) { ::kill(pid, c.signal); });
+    EXPECT_EQ(run.exit, c.exit) << run.out << run.err;
+    std::map<std::string, std::string> results;
+    for (const json& line : JsonLines(ReadFile(report))) results[line["port"]] = line["result"];
+    EXPECT_EQ(results, (std::map<std::string, std::string>{{a, c.result}, {b, c.result}}));
+    for (std::size_t n = 0; n < 2; ++n) {
+      const json summary = simSummary(n);
+      EXPECT_EQ(summary["image_equals_package"], std::string(c.result) == "programmed") << summary.dump();
+      if (!c.afterErase) {
+        EXPECT_EQ(summary["frames"].value("erase", 0), 0) << summary.dump();
+      }
+    }
+    for (const std::string& port : {a, b})
+      EXPECT_TRUE(Has(ReadFile(dir / ("log-" + Tag(port) + ".txt")), "startProc(): Start process")) << port;
+  }
+}
+
+// The parent killed while every port writes: each port's run finishes its
+// module as on a hang-up, keeps its log and report line, and ends; it never
+// starts on another module.
+TEST_F(Bench, RunsWhoseParentIsKilledFinishTheirModuleAndEnd) {
+  ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);  // the orphaned runs come to this test
+  const std::string report = (dir / "report.jsonl").string(), log = (dir / "log.txt").string();
+  const std::vector<std::string> simArgs{"--modules", "2",          "--stay-ms", "200",        "--away-ms",
+                                         "200",       "--erase-ms", "400",       "--line-rate"};
+  const std::string a = startSim(simArgs), b = startSim(simArgs);
+  std::map<std::string, pid_t> runs;
+  const TRun parent = cliActing(
+      {"--port", a, "--port", b, "--package", package, "--repeat", "--yes", "--time-scale", "10", "--report", report,
+       "--log", log},
+      [&](const std::string& out) {
+        return Has(out, Tag(a) + ": Czyszczenie pamięci") && Has(out, Tag(b) + ": Czyszczenie pamięci");
+      },
+      [&runs](pid_t pid) {
+        runs = ChildrenByPort(pid);
+        ::kill(pid, SIGKILL);
+      });
+  EXPECT_EQ(parent.exit, 128 + SIGKILL);
+  ASSERT_EQ(runs.size(), 2u);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  for (const auto& [port, pid] : runs) {
+    int status = -1;
+    while (::waitpid(pid, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (std::chrono::steady_clock::now() >= until) {
+      ADD_FAILURE() << "the run for " << port << " went on without its parent";
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << port << " " << status;
+  }
+  ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+  std::map<std::string, std::string> results;
+  for (const json& line : JsonLines(ReadFile(report))) results[line["port"]] = line["result"];
+  EXPECT_EQ(results, (std::map<std::string, std::string>{{a, "programmed"}, {b, "programmed"}}));
+  for (std::size_t n = 0; n < 2; ++n) {
+    const json summary = simSummary(n);
+    ASSERT_GE(summary["modules"].size(), 1u) << summary.dump();
+    EXPECT_EQ(summary["modules"][0]["image_equals_package"], true) << summary.dump();
+    for (std::size_t m = 1; m < summary["modules"].size(); ++m)
+      EXPECT_EQ(summary["modules"][m]["frames"].value("erase", 0), 0) << summary.dump();
+  }
+}
+
+// A port's run killed mid-write says nothing of its end: the parent says
+// it, on the port's line and in its report line, and ends in an error.
+TEST_F(Bench, AKilledPortsRunIsReportedByTheParent) {
+  const std::string report = (dir / "report.jsonl").string();
+  const std::vector<std::string> simArgs{"--erase-ms", "400", "--line-rate"};
+  const std::string a = startSim(simArgs), b = startSim(simArgs);
+  const TRun run = cliActing(
+      {"--port", a, "--port", b, "--package", package, "--yes", "--time-scale", "10", "--report", report},
+      [&](const std::string& out) {
+        return Has(out, Tag(a) + ": Czyszczenie pamięci") && Has(out, Tag(b) + ": Czyszczenie pamięci");
+      },
+      [&a](pid_t pid) { ::kill(ChildrenByPort(pid).at(a), SIGKILL); });
+  EXPECT_EQ(run.exit, 1) << run.out << run.err;
+  EXPECT_TRUE(Has(run.err, Tag(a) + ": vornflash-cli: the run ended by signal 9")) << run.err;
+  std::map<std::string, json> lines;
+  for (const json& line : JsonLines(ReadFile(report))) lines[line["port"]] = line;
+  ASSERT_EQ(lines.size(), 2u) << ReadFile(report);
+  EXPECT_EQ(lines[a]["result"], "error");
+  EXPECT_EQ(lines[a]["exit_code"], 1);
+  EXPECT_TRUE(Has(lines[a]["reason"].get<std::string>(), "the run ended by signal 9")) << lines[a].dump();
+  EXPECT_EQ(lines[b]["result"], "programmed");
+}
+
+// Ports whose names look alike keep a log each.
+TEST_F(Bench, LogsOfPortsWhoseNamesLookAlikeStayApart) {
+  const std::string a = startSim({}), b = startSim({});
+  fs::create_directories(dir / "x" / "a");
+  fs::create_symlink(a, dir / "x" / "a" / "b");
+  fs::create_symlink(b, dir / "x" / "a:b");
+  const TRun run = cli({"--port", (dir / "x" / "a" / "b").string(), "--port", (dir / "x" / "a:b").string(), "--package",
+                        package, "--yes", "--time-scale", "20", "--log", (dir / "log.txt").string()});
+  EXPECT_EQ(run.exit, 0) << run.out << run.err;
+  std::vector<std::string> logs;
+  for (const auto& entry : fs::directory_iterator(dir))
+    if (entry.path().filename().string().rfind("log-", 0) == 0) logs.push_back(ReadFile(entry.path()));
+  ASSERT_EQ(logs.size(), 2u);
+  for (const std::string& log : logs)
+    EXPECT_EQ(log.find("startProc(): Start process"), log.rfind("startProc(): Start process"));
+}
+
+// Right after its run a module's new program may take a while to start
+// answering: the bench waits for it at its address and writes it once,
+// however slow it is; a module swapped in before the first one answered is
+// the next one, written once too.
+TEST_F(Bench, ASlowlyStartingModuleIsWrittenOnce) {
+  const struct {
+    unsigned startMs;  // the program's start after its restart, on the protocol's clock (run 10 times faster)
+    unsigned stayMs, awayMs;
+    const char* what;
+  } cases[] = {
+      {0, 3000, 500, "starts at once"},
+      {2000, 3200, 500, "starts in 2 s"},
+      {5000, 3500, 500, "starts in 5 s"},
+      {20000, 5000, 500, "starts in 20 s"},
+      {20000, 400, 200, "unplugged before it answered, the next one plugged"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    sims.clear();
+    const std::string report = (dir / "report.jsonl").string();
+    fs::remove(report);
+    const std::string port = startSim({"--modules", "2", "--start-ms", std::to_string(c.startMs / 10), "--stay-ms",
+                                       std::to_string(c.stayMs), "--away-ms", std::to_string(c.awayMs)});
+    const TRun run = cli({"--port", port, "--package", package, "--repeat", "--count", "2", "--yes", "--time-scale",
+                          "10", "--report", report});
+    EXPECT_EQ(run.exit, 0) << run.out << run.err;
+    EXPECT_TRUE(Has(run.out, ": 2 programmed, 0 failed, 0 declined")) << run.out;
+    EXPECT_EQ(JsonLines(ReadFile(report)).size(), 2u);
+    const json summary = simSummary(0);
+    ASSERT_EQ(summary["modules"].size(), 2u) << summary.dump(1);
+    for (const json& module : summary["modules"]) {
+      EXPECT_EQ(module["frames"].value("erase", 0), 1) << module.dump();
+      EXPECT_EQ(module["restarts"], 1) << module.dump();
+      EXPECT_EQ(module["image_equals_package"], true) << module.dump();
+    }
+  }
+}
+
 TEST_F(Bench, UsageErrors) {
   const std::string port = startSim({});
+  const std::string link = (dir / "port").string();
+  fs::create_symlink(port, link);
   const struct {
     std::vector<std::string> args;
-    const char* problem;
+    std::string problem;
   } usage[] = {
       {{"--port", "x", "--count", "3"}, "--count is for --repeat"},
       {{"--port", "x", "--repeat", "--count", "0"}, "--count takes a whole number of modules from 1"},
@@ -247,12 +452,17 @@ TEST_F(Bench, UsageErrors) {
       {{"--identify", "--port", "x", "--only-if-newer"}, "--identify writes nothing"},
       {{"--port", port, "--port", "/dev/ttyS0", "--time-scale", "5"},
        "--time-scale is for a simulated module only, and /dev/ttyS0"},
+      {{"--port", port, "--port", port.substr(5), "--yes"},
+       "--port " + port + " and " + port.substr(5) + " reach the same device"},
+      {{"--port", port, "--port", link, "--yes"}, "--port " + port + " and " + link + " reach the same device"},
   };
   for (const auto& c : usage) {
     const TRun run = cli(c.args);
     EXPECT_EQ(run.exit, 64) << c.problem;
     EXPECT_TRUE(Has(run.err, c.problem)) << run.err;
   }
+  // Refused before anything was sent.
+  EXPECT_EQ(simSummary(0)["frames"], json::object());
 }
 
 }  // namespace

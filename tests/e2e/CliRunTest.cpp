@@ -606,6 +606,33 @@ TEST_F(CliRun, IdentifyLooksWithoutWriting) {
     EXPECT_TRUE(Has(run.err, "no module answered at any address")) << run.err;
     EXPECT_TRUE(Has(run.err, "Hint: check the cable to the module")) << run.err;
   }
+  {
+    // A program of another device type is told as what it is, and its
+    // running program gets no boot loader frame.
+    const std::string port = startSim({"--devtype", "5", "--address", "2", "--version", "3.1.0"});
+    const std::string report = (dir / "report.jsonl").string();
+    const TRun run = cli({"--identify", "--port", port, "--time-scale", "20", "--report", report});
+    EXPECT_EQ(run.exit, 1) << run.out << run.err;
+    EXPECT_TRUE(Has(run.out, "address:       2\nversion:       3.10\n")) << run.out;
+    EXPECT_TRUE(Has(run.out, "device type:   5 (another device: not written)\n")) << run.out;
+    EXPECT_TRUE(Has(run.err, "at address 2 a device of type 5 answered; the package is for type 4")) << run.err;
+    EXPECT_FALSE(Has(run.err, "no module answered")) << run.err;
+    const nlohmann::json line = nlohmann::json::parse(ReadFile(report));
+    EXPECT_EQ(line["other_devices"], nlohmann::json::parse(R"([{"address":2,"device_type":5,"version":"3.10"}])"));
+    const nlohmann::json summary = nlohmann::json::parse(simSummary());
+    ASSERT_EQ(summary["frames"].size(), 1u) << summary.dump();  // identification frames alone
+    EXPECT_GE(summary["frames"].value("identify", 0), 16) << summary.dump();
+  }
+}
+
+// A programming run that finds only a program of another device type says
+// so when it ends, instead of that nothing answered.
+TEST_F(CliRun, AnotherDeviceTypeIsNamedInTheReason) {
+  const std::string port = startSim({"--devtype", "5"});
+  const TRun run = cli({"--port", port, "--yes", "--time-scale", "20"});
+  EXPECT_EQ(run.exit, 1) << run.out << run.err;
+  EXPECT_TRUE(Has(run.err, "at address 0 a device of type 5 answered; the package is for type 4")) << run.err;
+  EXPECT_FALSE(Has(simSummary(), "\"erase\"")) << run.err;
 }
 
 // Every run that got past its arguments leaves one JSON line in the report,

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <filesystem>
+#include <stdlib.h>
+#include <unistd.h>
+
 #include "PortNames.h"
 
 // C=n on the command line: the first serial port is ttyS0.
@@ -7,4 +12,34 @@ TEST(PortNameForNumber, CountsTtySFromZero) {
   EXPECT_EQ(PortNameForNumber("1", 1), "ttyS0");
   EXPECT_EQ(PortNameForNumber("3", 3), "ttyS2");
   EXPECT_EQ(PortNameForNumber("05", 5), "ttyS4");
+}
+
+// Names that reach one device read the same, whatever form they take;
+// two devices never do.
+TEST(PortDeviceKey, NamesOfOneDeviceAgree) {
+  const int first = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC),
+            second = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_TRUE(first >= 0 && second >= 0 && ::grantpt(first) == 0 && ::unlockpt(first) == 0 && ::grantpt(second) == 0 &&
+              ::unlockpt(second) == 0);
+  const std::string pty = ::ptsname(first), other = ::ptsname(second);
+  const auto link = std::filesystem::temp_directory_path() / ("vorn_port_link_" + std::to_string(::getpid()));
+  std::filesystem::remove(link);
+  std::filesystem::create_symlink(pty, link);
+  const struct {
+    std::string a, b;
+    bool same;
+  } cases[] = {
+      {pty, link.string(), true},                       // a link and its target
+      {pty, pty.substr(5), true},                       // without /dev/
+      {pty, "/dev/pts/../pts/" + pty.substr(9), true},  // another spelling of the path
+      {"COM1", "/dev/ttyS0", true},                     // the PC's first port, present or not
+      {"COM1", "ttyS0", true},
+      {pty, other, false},
+      {"COM1", "COM2", false},
+      {"/dev/vorn-none-a", "/dev/vorn-none-b", false},  // absent ports compare by path
+  };
+  for (const auto& c : cases) EXPECT_EQ(PortDeviceKey(c.a) == PortDeviceKey(c.b), c.same) << c.a << " / " << c.b;
+  std::filesystem::remove(link);
+  ::close(first);
+  ::close(second);
 }

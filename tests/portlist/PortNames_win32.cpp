@@ -8,3 +8,15 @@ TEST(PortNameForNumber, IsComWithTheNumberAsWritten) {
   EXPECT_EQ(PortNameForNumber("3", 3), "COM3");
   EXPECT_EQ(PortNameForNumber("05", 5), "COM05");
 }
+
+// A port's names in the device namespace and in any case reach one device.
+TEST(PortDeviceKey, NamesOfOneDeviceAgree) {
+  const struct {
+    const char *a, *b;
+    bool same;
+  } cases[] = {
+      {"COM1", "\\\\.\\COM1", true}, {"COM12", "com12", true}, {"\\\\.\\com3", "COM3", true},
+      {"COM1", "COM2", false},       {"COM1", "COM10", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PortDeviceKey(c.a) == PortDeviceKey(c.b), c.same) << c.a << " / " << c.b;
+}
