@@ -227,6 +227,36 @@ else
   cat "$work/ctrlc.out" >&2
 fi
 
+# Ctrl-C to a run on two ports (COM5 and COM6) while both write: each
+# port's run hears it from its parent and breaks off; both logs and both
+# report lines are saved.
+for n in 5 6; do
+  "$linux/vornsim" --expect-package "$polish" --erase-ms 400 --line-rate >"$work/sim$n.out" &
+  eval "sim$n=\$!"
+done
+for _ in $(seq 50); do [ -s "$work/sim5.out" ] && [ -s "$work/sim6.out" ] && break; sleep 0.1; done
+"$wine" --com "5=$(head -n 1 "$work/sim5.out")" --com "6=$(head -n 1 "$work/sim6.out")" \
+  "$windows/vornflash-cli.exe" --port COM5 --port COM6 --yes --lang pl --package "$(dosPath "$polish")" \
+  --report "$(dosPath "$work/ports.jsonl")" --log "$(dosPath "$work/ports.txt")" >"$work/ports.out" 2>&1 &
+cli=$!
+for _ in $(seq 300); do
+  grep -q "COM5: Czyszczenie" "$work/ports.out" && grep -q "COM6: Czyszczenie" "$work/ports.out" && break
+  sleep 0.1
+done
+pkill -INT -f "vornflash-cli.exe --port COM5 --port COM6" || true
+set +e
+wait "$cli"
+code=$?
+set -e
+kill "$sim5" "$sim6" 2>/dev/null || true
+broken=$(grep -c '"result":"broken off"' "$work/ports.jsonl" 2>/dev/null || true)
+if [ "$code" = 3 ] && [ "$broken" = 2 ] && [ -s "$work/ports-COM5.txt" ] && [ -s "$work/ports-COM6.txt" ]; then
+  pass "vornflash-cli.exe on COM5 and COM6 and Ctrl+C while writing: exit 3, both broken off, both logs saved"
+else
+  fail "vornflash-cli.exe on two ports and Ctrl+C: exit $code, $broken report line(s) broken off"
+  cat "$work/ports.out" >&2
+fi
+
 # A port with nothing behind it.
 set +e
 out=$("$wine" "$windows/vornflash-cli.exe" --port COM9 --yes 2>&1 | tr -d '\r')
