@@ -240,7 +240,7 @@ for _ in $(seq 50); do [ -s "$work/sim5.out" ] && [ -s "$work/sim6.out" ] && bre
   --report "$(dosPath "$work/ports.jsonl")" --log "$(dosPath "$work/ports.txt")" >"$work/ports.out" 2>&1 &
 cli=$!
 for _ in $(seq 300); do
-  grep -q "COM5: Czyszczenie" "$work/ports.out" && grep -q "COM6: Czyszczenie" "$work/ports.out" && break
+  grep -qs "COM5: Czyszczenie" "$work/ports.out" && grep -qs "COM6: Czyszczenie" "$work/ports.out" && break
   sleep 0.1
 done
 pkill -INT -f "vornflash-cli.exe --port COM5 --port COM6" || true
