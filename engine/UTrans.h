@@ -114,8 +114,8 @@ class TDataMod {
   // wording says; read with the question.
   bool packageNewer() const { return FPackageNewer; }
   void clearQuestion() { FQuestion.reset(); }
-  // The cycle of step 15 goes on where the last run left it; tests start it
-  // where they need.
+  // The cycle of step 15 starts at its first phase with every run; tests
+  // start it where they need.
   void setResetPhase(std::int32_t phase) { FResetPhase = phase; }
 
   TWizardView* View() const { return FView; }

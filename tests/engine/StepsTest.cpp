@@ -118,6 +118,26 @@ TEST_F(Steps, ResetCycleOfStep15) {
   EXPECT_EQ(slice(1), 2_step);
 }
 
+// A run begins its reset cycle with the request to enter the boot loader,
+// wherever the last run left the cycle: from another phase the module would
+// get its one reset frame while still running its program.
+TEST_F(Steps, EveryRunBeginsTheResetCycleWithTheRequestToEnterTheBootLoader) {
+  for (const std::int32_t left : {0, 1, 2}) {
+    mod.setResetPhase(left);
+    ASSERT_TRUE(mod.startProc());
+    mod.breakProc();
+    mod.waitForWorker();
+    enter(15_step, cbr19200, false);
+    slice();
+    EXPECT_EQ(drain(), (TBytes{0xFF, 0xFF, 0x00, 0x02, 0x04, 0x04})) << left;
+    slice(500);
+    const TBytes reset = drain();
+    ASSERT_EQ(reset.size(), 8u) << left;
+    EXPECT_EQ(FramePayload(reset), (TBytes{0x5A, 0xC3, 0x04})) << left;
+    mod.Comm.Close();
+  }
+}
+
 TEST_F(Steps, Step15LeavesOnTheResetReplyOrALoaderRecord) {
   mod.setResetPhase(1);
   enter(15_step);
