@@ -24,6 +24,9 @@ void TFlashRun::StartProgram() {
 void TFlashRun::setTimeScale(unsigned scale) { FMod.setTimeScale(scale); }
 
 bool TFlashRun::testPort(const std::string& device) {
+  // A test belongs to no run: a worker still ending its last pass after a
+  // break lets go of its device (and of the port) first.
+  FMod.waitForWorker();
   TComm64& comm = FMod.Comm;
   comm.setDeviceName(device);
   AddLog("Selected COM " + device);
@@ -57,7 +60,7 @@ TRunOutcome TFlashRun::outcome(bool declined) const {
     o.end = o.lastStep == TStepCode::Finished ? TRunEnd::Programmed : TRunEnd::Error;
   o.reason = FMod.failureReason();
   o.failedStep = FMod.failedStep();
-  o.portLost = FMod.Comm.DeviceLoss() != TComm64::TDeviceLoss::None;
+  o.portLost = FMod.runLoss() != TComm64::TDeviceLoss::None;
   o.found = FMod.found();
   o.address = FMod.address();
   o.ident = FMod.ident();
