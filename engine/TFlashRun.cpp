@@ -60,7 +60,9 @@ TRunOutcome TFlashRun::outcome(bool declined) const {
     o.end = o.lastStep == TStepCode::Finished ? TRunEnd::Programmed : TRunEnd::Error;
   o.reason = FMod.failureReason();
   o.failedStep = FMod.failedStep();
-  o.portLost = FMod.runLoss() != TComm64::TDeviceLoss::None;
+  const TComm64::TDeviceLoss loss = FMod.runLoss();
+  o.portLost = loss == TComm64::TDeviceLoss::Gone || loss == TComm64::TDeviceLoss::Replaced;
+  o.portNotReopened = loss == TComm64::TDeviceLoss::NotReopened;
   o.found = FMod.found();
   o.address = FMod.address();
   o.ident = FMod.ident();

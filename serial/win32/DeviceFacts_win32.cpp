@@ -52,6 +52,18 @@ bool MeansDeviceGone(DWORD code) {
   }
 }
 
+bool OpenErrorMeansAbsent(DWORD code) {
+  switch (code) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_DEV_NOT_EXIST:
+    case ERROR_DEVICE_NOT_CONNECTED:
+    case ERROR_DEVICE_REMOVED:
+    case ERROR_BAD_UNIT: return true;
+    default: return false;  // ERROR_ACCESS_DENIED: another program has the port open
+  }
+}
+
 std::string DeviceIdentity(HANDLE handle, const std::string& deviceName) {
   std::string object = ObjectNameOf(handle);
   if (object.empty()) object = DosDeviceTarget(deviceName);

@@ -338,7 +338,7 @@ std::shared_ptr<TSerialDevice> TSerialDevice::Open(const std::string& deviceName
     handle = OpenHandle("\\\\.\\" + deviceName);
   if (handle == INVALID_HANDLE_VALUE || handle == nullptr) {
     const DWORD code = ::GetLastError();
-    error = {static_cast<int>(code), SystemMessage(code)};
+    error = {static_cast<int>(code), SystemMessage(code), OpenErrorMeansAbsent(code)};
     return nullptr;
   }
   auto device = std::make_shared<TWin32Device>(handle, deviceName, DeviceIdentity(handle, deviceName));

@@ -15,6 +15,10 @@ HANDLE NativeHandleOf(const TSerialDevice& device);
 // device is no longer there (unplugged, removed, its far end closed).
 bool MeansDeviceGone(DWORD code);
 
+// Whether a port that would not open is not there at all (no such name, an
+// adapter removed), as against busy in another program or refused.
+bool OpenErrorMeansAbsent(DWORD code);
+
 // What tells the device behind an open handle apart from another that later
 // takes the same name: the system's device object and what the driver says
 // of itself. Empty when the system tells nothing.

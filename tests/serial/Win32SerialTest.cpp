@@ -143,6 +143,23 @@ TEST(Win32Errors, WhichErrorsMeanTheDeviceIsGone) {
   for (const auto& c : cases) EXPECT_EQ(MeansDeviceGone(c.code), c.gone) << "error " << c.code;
 }
 
+// A port that would not open is taken for a device that is not there only
+// when the system says so; busy in another program is said as such.
+TEST(Win32Errors, WhichOpenErrorsMeanTheDeviceIsNotThere) {
+  const struct {
+    DWORD code;
+    bool absent;
+  } cases[] = {
+      {ERROR_FILE_NOT_FOUND, true},     {ERROR_PATH_NOT_FOUND, true},       {ERROR_DEV_NOT_EXIST, true},
+      {ERROR_DEVICE_REMOVED, true},     {ERROR_DEVICE_NOT_CONNECTED, true}, {ERROR_ACCESS_DENIED, false},
+      {ERROR_SHARING_VIOLATION, false}, {ERROR_GEN_FAILURE, false},         {ERROR_INVALID_NAME, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(OpenErrorMeansAbsent(c.code), c.absent) << "error " << c.code;
+  TSerialDevice::TOpenError error;
+  EXPECT_FALSE(TSerialDevice::Open("COM250", error));
+  EXPECT_TRUE(error.absent) << error.code << " " << error.reason;
+}
+
 TEST(Win32Line, FlowControlLeftOnThePortIsTakenOffAtOpenAndAtEveryChange) {
   const std::string port = EchoPort();
   ASSERT_FALSE(port.empty()) << "run through tests/wine/serial.sh";
