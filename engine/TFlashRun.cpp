@@ -60,6 +60,18 @@ TRunOutcome TFlashRun::outcome(bool declined) const {
     o.end = o.lastStep == TStepCode::Finished ? TRunEnd::Programmed : TRunEnd::Error;
   o.reason = FMod.failureReason();
   o.failedStep = FMod.failedStep();
+  if (o.end == TRunEnd::Broken) {
+    // What the break left on the module, for whoever reads the report later.
+    const TStepCode at = o.lastStep == TStepCode::Error ? o.failedStep : o.lastStep;
+    std::string left;
+    if (at == TStepCode::Restart)
+      left = "broken off while the module's restart was awaited: the whole program was written";
+    else if (StepIs(at, TStepFlag::EraseBegun) && at != TStepCode::Finished)
+      left =
+          "broken off after the erase had begun: the module has no program now; run the programming again without "
+          "unplugging it";
+    if (!left.empty()) o.reason = o.reason.empty() ? left : left + "; " + o.reason;
+  }
   const TComm64::TDeviceLoss loss = FMod.runLoss();
   o.portLost = loss == TComm64::TDeviceLoss::Gone || loss == TComm64::TDeviceLoss::Replaced;
   o.portNotReopened = loss == TComm64::TDeviceLoss::NotReopened;
