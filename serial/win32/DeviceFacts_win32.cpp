@@ -64,6 +64,15 @@ bool OpenErrorMeansAbsent(DWORD code) {
   }
 }
 
+bool TransferErrorShowsDeviceGone(DWORD code) {
+  switch (code) {
+    case ERROR_GEN_FAILURE:
+    case ERROR_ACCESS_DENIED:
+    case ERROR_NOT_READY: return false;
+    default: return MeansDeviceGone(code);
+  }
+}
+
 std::string DeviceIdentity(HANDLE handle, const std::string& deviceName) {
   std::string object = ObjectNameOf(handle);
   if (object.empty()) object = DosDeviceTarget(deviceName);

@@ -267,9 +267,10 @@ class TWin32Device final : public TSerialDevice {
 
   // A failure that does not itself say the device is gone (an aborted
   // request: Windows aborts the pending requests of a removed adapter, and
-  // so does a purge) is judged by asking the port for its status.
+  // so does a purge; an error a present device also gives) is judged by
+  // asking the port for its status.
   void noteFailure(DWORD code) {
-    if (MeansDeviceGone(code))
+    if (TransferErrorShowsDeviceGone(code))
       noteGone(code);
     else
       stillThere();

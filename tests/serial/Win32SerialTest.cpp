@@ -143,6 +143,21 @@ TEST(Win32Errors, WhichErrorsMeanTheDeviceIsGone) {
   for (const auto& c : cases) EXPECT_EQ(MeansDeviceGone(c.code), c.gone) << "error " << c.code;
 }
 
+// Errors that a present device also gives now and then take a second look
+// at the port before the device counts as gone; the rest prove it at once.
+TEST(Win32Errors, WhichTransferErrorsProveTheDeviceGoneWithoutASecondLook) {
+  const struct {
+    DWORD code;
+    bool proves;
+  } cases[] = {
+      {ERROR_GEN_FAILURE, false},       {ERROR_ACCESS_DENIED, false},     {ERROR_NOT_READY, false},
+      {ERROR_OPERATION_ABORTED, false}, {ERROR_INVALID_PARAMETER, false}, {ERROR_SEM_TIMEOUT, false},
+      {ERROR_BAD_COMMAND, true},        {ERROR_DEVICE_REMOVED, true},     {ERROR_DEVICE_NOT_CONNECTED, true},
+      {ERROR_DEV_NOT_EXIST, true},      {ERROR_FILE_NOT_FOUND, true},     {ERROR_BROKEN_PIPE, true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TransferErrorShowsDeviceGone(c.code), c.proves) << "error " << c.code;
+}
+
 // A port that would not open is taken for a device that is not there only
 // when the system says so; busy in another program is said as such.
 TEST(Win32Errors, WhichOpenErrorsMeanTheDeviceIsNotThere) {
