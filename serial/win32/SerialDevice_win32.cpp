@@ -234,12 +234,15 @@ class TWin32Device final : public TSerialDevice {
     }
     ::CancelIoEx(FHandle, request->overlapped());
     if (::WaitForSingleObject(request->event(), kCancelWaitMs) == WAIT_OBJECT_0) {
+      // Bytes the request moved before it ended, done or cut short by the
+      // cancellation, count: a read has taken them from the driver, and they
+      // exist nowhere else.
       DWORD transferred = 0;
       if (!::GetOverlappedResult(FHandle, request->overlapped(), &transferred, FALSE)) {
         const DWORD code = ::GetLastError();
         if (code != ERROR_OPERATION_ABORTED) noteFailure(code);
       }
-      return -1;
+      return transferred > 0 ? static_cast<std::int32_t>(transferred) : -1;
     }
     abandon(std::move(request));
     stillThere();

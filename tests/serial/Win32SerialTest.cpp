@@ -259,6 +259,29 @@ TEST(Win32Line, CancelEndsAPendingReadAtOnce) {
   EXPECT_FALSE(device->Gone()) << "a cancel is not a device gone";
 }
 
+// A read whose own wait runs out after bytes came in (the line went quiet
+// before the read would end) hands those bytes over: the driver gave them to
+// the read, and nobody else can read them again.
+TEST(Win32Line, AReadEndedByItsWaitKeepsTheBytesItTook) {
+  const auto device = OpenForRun(EchoPort());
+  ASSERT_TRUE(device);
+  const std::vector<std::uint8_t> sent{0xEE, 0xEE, 0x00, 0x13, 0x11};
+  const auto size = static_cast<std::int32_t>(sent.size());
+  ASSERT_EQ(device->Write(sent.data(), size, 5000), size);
+  TSerialDevice::TStatus status;
+  const auto start = Clock::now();
+  while (device->ClearError(status) && status.inQueue < sent.size() && MsSince(start) < 5000)
+    std::this_thread::sleep_for(milliseconds(5));
+  ASSERT_EQ(status.inQueue, sent.size()) << "the echo did not come back";
+  // Sixteen asked for, five there: the read ends only after the line's
+  // 250 ms quiet interval, so its 100 ms wait runs out first.
+  std::vector<std::uint8_t> back(16);
+  EXPECT_EQ(device->Read(back.data(), 16, 100), size);
+  back.resize(sent.size());
+  EXPECT_EQ(back, sent);
+  EXPECT_FALSE(device->Gone());
+}
+
 TEST(Win32Identity, TellsPortsApartAndStaysTheSameForOnePort) {
   const auto echo = OpenForRun(EchoPort());
   ASSERT_TRUE(echo);
