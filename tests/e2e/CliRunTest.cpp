@@ -269,7 +269,7 @@ TEST_F(CliRun, EachErrorEndSaysWhy) {
     std::vector<const char*> reason;
   } cases[] = {
       {"silent line",
-       {"--address", "99"},
+       {"--no-module"},
        "20",
        {"no module answered at any address (0 to 15), neither its program nor its boot loader"}},
       {"another boot loader",
@@ -633,7 +633,7 @@ TEST_F(CliRun, IdentifyLooksWithoutWriting) {
     EXPECT_FALSE(Has(summary, "\"version\"")) << summary;
   }
   {
-    const std::string port = startSim({"--address", "99"});
+    const std::string port = startSim({"--no-module"});
     const TRun run = cli({"--identify", "--port", port, "--time-scale", "20", "--quiet"});
     EXPECT_EQ(run.exit, 1);
     EXPECT_TRUE(Has(run.err, "no module answered at any address")) << run.err;

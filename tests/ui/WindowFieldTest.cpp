@@ -137,7 +137,7 @@ TEST_F(WindowField, EveryErrorEndShowsItsReason) {
     std::string reasonBegins;
   };
   const Case cases[] = {
-      {{"--address", "99"}, false, &TForm1::Pcmd5_Ident, "no module answered at any address"},
+      {{"--no-module"}, false, &TForm1::Pcmd5_Ident, "no module answered at any address"},
       {{"--wrong-answer", "ones", "--wrong-answer-every", "1", "--erase-ms", "300"},
        false,
        &TForm1::Pcmd5_ProgLn,
