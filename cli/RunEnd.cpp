@@ -41,6 +41,9 @@ void TellEnd(const TRunOutcome& run) {
 std::string HintFor(const TRunOutcome& run) {
   if (run.portLost)
     return "plug the adapter in again and run again; a module whose erase had begun has no program until then.";
+  if (run.portNotReopened)
+    return "another program may have taken the port, or its permissions changed: free it and run again; a module "
+           "whose erase had begun has no program until then.";
   switch (run.failedStep) {
     case TStepCode::EnterLoaderWithoutApp:
       return "check the cable to the module, that the KRT lead is unplugged from the module, and that the control "

@@ -32,6 +32,9 @@ bool TDataMod::portLost(TStepCode step) {
     case TComm64::TDeviceLoss::Replaced:
       reason = "the port's name now reaches another device than the one the run started on";
       break;
+    case TComm64::TDeviceLoss::NotReopened:
+      reason = "the port would not open again to switch the line settings: " + Comm.LastOpenError();
+      break;
     case TComm64::TDeviceLoss::None:
       // A step that falls to another at its limit (the address scan) reopens
       // the port there, which starts a new event thread.

@@ -57,6 +57,13 @@ bool TDataMod::startProc() {
   FBytesReceived = 0;
   FRecordsWritten = 0;
   FRecordFramesSent = 0;
+  FRunLoss = TComm64::TDeviceLoss::None;
+  // Each run's reset cycle (step 15) begins with the request to enter the
+  // boot loader. Carried on from where the last run left it, the cycle would
+  // spend its one reset frame while the module still runs its program, and
+  // after the request it sends no other: a second run in one program would
+  // never reach the boot loader.
+  FResetPhase = 0;
   Comm.setBaudRate(cbr19200);
   Comm.unpinDevice();
   if (!Comm.Open()) {
@@ -85,6 +92,11 @@ bool TDataMod::breakProc() {
   AddLog("breakProc(): Start procesu");
   endProc();
   return true;
+}
+
+void TDataMod::finishRun() {
+  FRunLoss = Comm.DeviceLoss();
+  Comm.unpinDevice();
 }
 
 void TDataMod::endProc() {

@@ -26,6 +26,9 @@ void TFlashRun::StartProgram() {
 void TFlashRun::setTimeScale(unsigned scale) { FMod.setTimeScale(scale); }
 
 bool TFlashRun::testPort(const std::string& device) {
+  // A test belongs to no run: a worker still ending its last pass after a
+  // break lets go of its device (and of the port) first.
+  FMod.waitForWorker();
   TComm64& comm = FMod.Comm;
   comm.setDeviceName(device);
   AddLog("Selected COM " + device);
@@ -59,7 +62,21 @@ TRunOutcome TFlashRun::outcome(bool declined) const {
     o.end = o.lastStep == TStepCode::Finished ? TRunEnd::Programmed : TRunEnd::Error;
   o.reason = FMod.failureReason();
   o.failedStep = FMod.failedStep();
-  o.portLost = FMod.Comm.DeviceLoss() != TComm64::TDeviceLoss::None;
+  if (o.end == TRunEnd::Broken) {
+    // What the break left on the module, for whoever reads the report later.
+    const TStepCode at = o.lastStep == TStepCode::Error ? o.failedStep : o.lastStep;
+    std::string left;
+    if (at == TStepCode::Restart)
+      left = "broken off while the module's restart was awaited: the whole program was written";
+    else if (StepIs(at, TStepFlag::EraseBegun) && at != TStepCode::Finished)
+      left =
+          "broken off after the erase had begun: the module has no program now; run the programming again without "
+          "unplugging it";
+    if (!left.empty()) o.reason = o.reason.empty() ? left : left + "; " + o.reason;
+  }
+  const TComm64::TDeviceLoss loss = FMod.runLoss();
+  o.portLost = loss == TComm64::TDeviceLoss::Gone || loss == TComm64::TDeviceLoss::Replaced;
+  o.portNotReopened = loss == TComm64::TDeviceLoss::NotReopened;
   o.found = FMod.found();
   o.address = FMod.address();
   o.ident = FMod.ident();

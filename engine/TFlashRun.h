@@ -32,10 +32,13 @@ struct TOpenFailure {
 // How a run ended, with what a front end or a report says of it.
 struct TRunOutcome {
   TRunEnd end = TRunEnd::Error;
-  std::string reason;                      // why it failed (or why the restart went unconfirmed)
+  // Why it failed (or why the restart went unconfirmed); for a run broken
+  // off after the erase began, that the module has no program now.
+  std::string reason;
   TStepCode failedStep = TStepCode::None;  // where it failed
   TStepCode lastStep = TStepCode::None;    // where the engine stood at the end
   bool portLost = false;                   // the device went away, or its name reached another
+  bool portNotReopened = false;            // the device is there, but the port would not open again (busy, refused)
   TDataMod::TFound found = TDataMod::TFound::Nothing;
   std::uint8_t address = 0;          // where the module answered
   TModuleIdent ident;                // what its program said of itself

@@ -5,6 +5,12 @@
 #include "UTrans.h"
 
 void TMyThr::Execute() {
+  // However the worker ends, a failure escaping a slice included, the run
+  // ends with it.
+  struct TFinish {
+    TDataMod* mod;
+    ~TFinish() { mod->finishRun(); }
+  } finish{FMod};
   // Received bytes and stop requests wake the worker at once and a new
   // step's first slice runs without sleeping, so the sleep between passes
   // (TDataMod::idleWait) only decides when a resend or a limit is seen;

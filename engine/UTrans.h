@@ -58,6 +58,13 @@ class TDataMod {
   bool startProc();
   bool breakProc();
   void endProc();
+  // The run's end, on its worker as it ends: the pin of the device lasts one
+  // run, so the next port test or run may open any device; what became of
+  // the device is kept for the run's outcome (runLoss).
+  void finishRun();
+  // What became of the device the last run was pinned to; read once its
+  // worker has ended.
+  TComm64::TDeviceLoss runLoss() const { return FRunLoss.load(); }
   void setStep(TStepCode code);
   TStepCode getStep() const { return FStepCode.load(); }
   void CommRxCharSignal(TComm64* Sender, std::int32_t Count);
@@ -122,8 +129,8 @@ class TDataMod {
   // wording says; read with the question.
   bool packageNewer() const { return FPackageNewer; }
   void clearQuestion() { FQuestion.reset(); }
-  // The cycle of step 15 goes on where the last run left it; tests start it
-  // where they need.
+  // The cycle of step 15 starts at its first phase with every run; tests
+  // start it where they need.
   void setResetPhase(std::int32_t phase) { FResetPhase = phase; }
 
   TWizardView* View() const { return FView; }
@@ -217,6 +224,7 @@ class TDataMod {
   std::atomic<bool> FStopRequested{false};
   std::atomic<std::int32_t> FPercent{0};
   std::atomic<std::uint32_t> FEraseElapsed{0};  // ms spent so far in the erase step
+  std::atomic<TComm64::TDeviceLoss> FRunLoss{TComm64::TDeviceLoss::None};
 
   // Under FRxLock.
   mutable std::mutex FRxLock;

@@ -72,7 +72,7 @@ idlecpu() {
 
 idle() {
   quickPackage
-  "$bin/vornsim" --address 20 >"$work/sim.out" &
+  "$bin/vornsim" --no-module >"$work/sim.out" &
   sim=$!
   for _ in $(seq 50); do [ -s "$work/sim.out" ] && break; sleep 0.1; done
   "$bin/vornflash-cli" --port "$(head -n 1 "$work/sim.out")" --package "$work/pkg.bin" --repeat --only-if-newer \

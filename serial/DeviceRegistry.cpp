@@ -44,7 +44,7 @@ std::shared_ptr<TSerialDevice> OpenSerialDevice(const std::string& name, TSerial
     if (found != Registry().openers.end()) opener = found->second;
   }
   if (!opener) {
-    error = {ENOENT, "no such simulated port in this program"};
+    error = {ENOENT, "no such simulated port in this program", true};
     return nullptr;
   }
   return opener(error);

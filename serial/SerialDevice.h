@@ -12,8 +12,9 @@
 class TSerialDevice {
  public:
   struct TOpenError {
-    int code = 0;        // the system's error number
-    std::string reason;  // the system's text for it
+    int code = 0;         // the system's error number
+    std::string reason;   // the system's text for it
+    bool absent = false;  // the device is not there (removed, never was), not merely busy or refused
   };
   struct TStatus {
     std::uint32_t inQueue = 0;  // bytes waiting to be read

@@ -27,20 +27,24 @@ bool TComm64::Open() {
   try {
     std::lock_guard<std::mutex> guard(FLock);
     if (FPinned && FLoss.load() != TDeviceLoss::None) {
-      FLastOpenError = {ENODEV, "the device the port was opened on is gone"};
+      // What ended the pinned device stays the reason.
+      if (FLoss.load() != TDeviceLoss::NotReopened)
+        FLastOpenError = {ENODEV, "the device the port was opened on is gone", true};
       return false;
     }
     auto device = OpenSerialDevice(FDeviceName, FLastOpenError);
     if (!device) {
-      // The device a run started on cannot be reached again.
-      if (FPinned) FLoss.store(TDeviceLoss::Gone);
+      // The device a run started on cannot be reached again: gone only when
+      // the system says it is not there; a port busy in another program or
+      // refused is no pulled adapter.
+      if (FPinned) FLoss.store(FLastOpenError.absent ? TDeviceLoss::Gone : TDeviceLoss::NotReopened);
       return false;
     }
     if (FPinned && device->Identity() != FPinnedIdentity) {
       // The name now leads elsewhere (another adapter, a reused link or
       // pseudo-terminal): not a byte goes to it.
       FLoss.store(TDeviceLoss::Replaced);
-      FLastOpenError = {ENODEV, "the port's name now reaches another device"};
+      FLastOpenError = {ENODEV, "the port's name now reaches another device", false};
       return false;
     }
     device->SetQueueSizes(FReadBufferSize, FWriteBufferSize);

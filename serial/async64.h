@@ -99,9 +99,11 @@ class TComm64 {
   // will be announced until the port is opened again.
   bool EventsFailed() const { return FEventsFailed.load(); }
   // What became of the device the port was pinned to (pinDevice): still
-  // there, gone (an adapter pulled, the line's other end closed), or its
-  // name now reaching another device. Stays until unpinDevice.
-  enum class TDeviceLoss { None, Gone, Replaced };
+  // there, gone (an adapter pulled, the line's other end closed), its name
+  // now reaching another device, or there but not opened again (busy in
+  // another program, access refused; LastOpenError says why). Stays until
+  // unpinDevice.
+  enum class TDeviceLoss { None, Gone, Replaced, NotReopened };
   TDeviceLoss DeviceLoss() const;
   // What tells the open device from another that takes its name later.
   std::string DeviceIdentity() const;

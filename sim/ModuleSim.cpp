@@ -109,7 +109,7 @@ void TModuleSim::countWriting(std::size_t bytes, std::uint64_t doneUs) {
 }
 
 void TModuleSim::Feed(const std::uint8_t* bytes, std::size_t count, const TLineSettings& line, std::uint64_t nowUs) {
-  if (FDead || !plugged(nowUs)) return;
+  if (FDead || !FOptions.Present || !plugged(nowUs)) return;
   FBaud = line.Baud;
   FInput.insert(FInput.end(), bytes, bytes + count);
   for (;;) {

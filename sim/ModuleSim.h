@@ -13,6 +13,7 @@
 struct TModuleSimOptions {
   std::uint8_t Address = 0;
   bool HasApplication = true;
+  bool Present = true;  // false: the line leads to no module, nothing answers
   std::uint8_t Version[3] = {1, 0, 4};
   int Year = 2024, Month = 5, Day = 17;
   std::uint8_t DeviceType = 4;

@@ -1,6 +1,7 @@
 // vornsim: a VORN module (application and boot loader) on a pseudo-terminal.
 // The first line of standard output is the device the program should open.
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -9,9 +10,11 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <iomanip>
 #include <iostream>
 #include <iterator>
 #include <poll.h>
+#include <sstream>
 #include <sys/prctl.h>
 #include <string>
 #include <termios.h>
@@ -33,7 +36,7 @@ int UsageError(const std::string& problem) {
 }
 
 int Usage(std::ostream& out = std::cerr, int code = 64) {
-  out << "usage: vornsim [--address N] [--no-app] [--version A.B.C] [--date YYYY-MM-DD]\n"
+  out << "usage: vornsim [--address N] [--no-app | --no-module] [--version A.B.C] [--date YYYY-MM-DD]\n"
          "               [--devtype N] [--loader-byte HEX] [--erase-ms N] [--drop-reply-every N]\n"
          "               [--clear-bit7] [--die-after-records N] [--line-rate]\n"
          "               [--double-ack-ms MAX] [--wrong-answer ones|other-address|other-key|previous|random|near]\n"
@@ -43,6 +46,9 @@ int Usage(std::ostream& out = std::cerr, int code = 64) {
          "       vornsim --help | --version\n"
          "Plays a VORN module on a new pseudo-terminal, whose device it prints first.\n"
          "--start-ms N: after its restart the new program answers only N ms later.\n"
+         "--address is 0 to 15; --no-module leaves the line without a module: nothing answers.\n"
+         "Times (ms) are 0 to 3600000, counts 0 to 1000000, --devtype, --loader-byte and the\n"
+         "  version's parts 0 to 255; anything else is wrong usage.\n"
          "--modules N plays a service bench: N modules in turn; each answers after its restart with\n"
          "  the package's version (from --expect-package) for --stay-ms (default 3000), is unplugged\n"
          "  for --away-ms (default 2000), then the next one answers with --version. A module whose\n"
@@ -50,6 +56,28 @@ int Usage(std::ostream& out = std::cerr, int code = 64) {
          "  who it is, --stay-ms after its first answer.\n";
   return code;
 }
+
+// A usage error: the option and what it takes.
+struct TBadNumber {
+  std::string problem;
+};
+
+// The whole of `text` as a number from `low` to `high` in `base`; a sign, a
+// fraction, trailing text or a value outside the range is wrong usage.
+long long NumberIn(const std::string& option, const std::string& text, long long low, long long high, int base = 10) {
+  long long value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value, base);
+  if (text.empty() || error != std::errc() || stop != end || value < low || value > high) {
+    std::ostringstream problem;
+    problem << option << " takes " << (base == 16 ? "a hex number" : "a number") << " from " << std::uppercase
+            << std::setbase(base) << low << " to " << high << ", not \"" << text << "\"";
+    throw TBadNumber{problem.str()};
+  }
+  return value;
+}
+
+constexpr long long kLongestMs = 3600000, kMostTimes = 1000000;
 
 std::uint64_t NowUs() {
   return static_cast<std::uint64_t>(
@@ -209,35 +237,49 @@ int main(int argc, char** argv) {
         return 0;
       }
       if (a == "--address")
-        options.Address = static_cast<std::uint8_t>(std::stoi(value()));
+        options.Address = static_cast<std::uint8_t>(NumberIn(a, value(), 0, 15));
       else if (a == "--no-app")
         options.HasApplication = false;
+      else if (a == "--no-module")
+        options.Present = false;
       else if (a == "--version") {
-        unsigned v0 = 0, v1 = 0, v2 = 0;
-        if (std::sscanf(value().c_str(), "%u.%u.%u", &v0, &v1, &v2) != 3)
-          return UsageError("--version takes A.B.C, as 1.0.4");
-        options.Version[0] = static_cast<std::uint8_t>(v0);
-        options.Version[1] = static_cast<std::uint8_t>(v1);
-        options.Version[2] = static_cast<std::uint8_t>(v2);
+        const std::string text = value();
+        std::istringstream parts(text);
+        std::string part;
+        int n = 0;
+        for (; n < 3 && std::getline(parts, part, '.'); ++n) {
+          try {
+            options.Version[n] = static_cast<std::uint8_t>(NumberIn(a, part, 0, 255));
+          } catch (const TBadNumber&) {
+            return UsageError("--version takes A.B.C, each 0 to 255, as 1.0.4, not \"" + text + "\"");
+          }
+        }
+        if (n != 3 || !parts.eof())
+          return UsageError("--version takes A.B.C, each 0 to 255, as 1.0.4, not \"" + text + "\"");
       } else if (a == "--date") {
-        if (std::sscanf(value().c_str(), "%d-%d-%d", &options.Year, &options.Month, &options.Day) != 3)
-          return UsageError("--date takes YYYY-MM-DD");
+        const std::string text = value();
+        char rest = 0;
+        // The reply carries the date in BCD: no year past 9999, no month or day past what two digits hold.
+        if (std::sscanf(text.c_str(), "%d-%d-%d%c", &options.Year, &options.Month, &options.Day, &rest) != 3 ||
+            options.Year < 0 || options.Year > 9999 || options.Month < 1 || options.Month > 12 || options.Day < 1 ||
+            options.Day > 31)
+          return UsageError("--date takes YYYY-MM-DD, month 1 to 12 and day 1 to 31, not \"" + text + "\"");
       } else if (a == "--devtype")
-        options.DeviceType = static_cast<std::uint8_t>(std::stoi(value()));
+        options.DeviceType = static_cast<std::uint8_t>(NumberIn(a, value(), 0, 255));
       else if (a == "--loader-byte")
-        options.LoaderByte = static_cast<std::uint8_t>(std::stoi(value(), nullptr, 16));
+        options.LoaderByte = static_cast<std::uint8_t>(NumberIn(a, value(), 0, 0xFF, 16));
       else if (a == "--erase-ms")
-        options.EraseMs = static_cast<std::uint32_t>(std::stoul(value()));
+        options.EraseMs = static_cast<std::uint32_t>(NumberIn(a, value(), 0, kLongestMs));
       else if (a == "--drop-reply-every")
-        options.DropReplyEvery = std::stoi(value());
+        options.DropReplyEvery = static_cast<int>(NumberIn(a, value(), 0, kMostTimes));
       else if (a == "--clear-bit7")
         options.ClearBit7 = true;
       else if (a == "--die-after-records")
-        options.DieAfterRecords = std::stoi(value());
+        options.DieAfterRecords = static_cast<int>(NumberIn(a, value(), 0, kMostTimes));
       else if (a == "--line-rate")
         options.LineRate = true;
       else if (a == "--double-ack-ms")
-        options.DoubleAckMs = std::stoi(value());
+        options.DoubleAckMs = static_cast<int>(NumberIn(a, value(), 0, kLongestMs));
       else if (a == "--wrong-answer") {
         using W = TModuleSimOptions::TWrongAnswer;
         const std::string kind = value();
@@ -258,23 +300,23 @@ int main(int argc, char** argv) {
                             kind + "\"");
         if (options.WrongAnswerEvery == 0) options.WrongAnswerEvery = 5;
       } else if (a == "--wrong-answer-every")
-        options.WrongAnswerEvery = std::stoi(value());
+        options.WrongAnswerEvery = static_cast<int>(NumberIn(a, value(), 0, kMostTimes));
       else if (a == "--freeze-every")
-        options.FreezeEvery = std::stoi(value());
+        options.FreezeEvery = static_cast<int>(NumberIn(a, value(), 0, kMostTimes));
       else if (a == "--silent-restart")
         options.SilentRestart = true;
       else if (a == "--start-ms")
-        options.StartMs = static_cast<std::uint32_t>(std::stoul(value()));
+        options.StartMs = static_cast<std::uint32_t>(NumberIn(a, value(), 0, kLongestMs));
       else if (a == "--erase-noise")
-        options.EraseNoisePerSecond = std::stoi(value());
+        options.EraseNoisePerSecond = static_cast<int>(NumberIn(a, value(), 0, kMostTimes));
       else if (a == "--freeze-ms")
-        options.FreezeMs = static_cast<std::uint32_t>(std::stoul(value()));
+        options.FreezeMs = static_cast<std::uint32_t>(NumberIn(a, value(), 0, kLongestMs));
       else if (a == "--modules")
-        options.Modules = std::stoi(value());
+        options.Modules = static_cast<int>(NumberIn(a, value(), 0, kMostTimes));
       else if (a == "--stay-ms")
-        options.StayMs = static_cast<std::uint32_t>(std::stoul(value()));
+        options.StayMs = static_cast<std::uint32_t>(NumberIn(a, value(), 0, kLongestMs));
       else if (a == "--away-ms")
-        options.AwayMs = static_cast<std::uint32_t>(std::stoul(value()));
+        options.AwayMs = static_cast<std::uint32_t>(NumberIn(a, value(), 0, kLongestMs));
       else if (a == "--expect-package")
         expectPackage = value();
       else if (a == "--json")
@@ -287,6 +329,8 @@ int main(int argc, char** argv) {
       } else
         return UsageError("unknown option " + a);
     }
+  } catch (const TBadNumber& e) {
+    return UsageError(e.problem);
   } catch (const std::invalid_argument& e) {
     // A missing value says so itself; a value that is no number names the option.
     const std::string what = e.what();

@@ -445,7 +445,10 @@ std::shared_ptr<TSerialDevice> TSerialDevice::Open(const std::string& deviceName
   const std::string path = PathOf(deviceName);
   const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
-    error = {errno, std::strerror(errno)};
+    // No node, or a node whose device has gone (an adapter unplugged while
+    // the node lingers).
+    const bool absent = errno == ENOENT || errno == ENODEV || errno == ENXIO || errno == ENOTDIR;
+    error = {errno, std::strerror(errno), absent};
     return nullptr;
   }
   termios t{};

@@ -52,6 +52,27 @@ bool MeansDeviceGone(DWORD code) {
   }
 }
 
+bool OpenErrorMeansAbsent(DWORD code) {
+  switch (code) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_DEV_NOT_EXIST:
+    case ERROR_DEVICE_NOT_CONNECTED:
+    case ERROR_DEVICE_REMOVED:
+    case ERROR_BAD_UNIT: return true;
+    default: return false;  // ERROR_ACCESS_DENIED: another program has the port open
+  }
+}
+
+bool TransferErrorShowsDeviceGone(DWORD code) {
+  switch (code) {
+    case ERROR_GEN_FAILURE:
+    case ERROR_ACCESS_DENIED:
+    case ERROR_NOT_READY: return false;
+    default: return MeansDeviceGone(code);
+  }
+}
+
 std::string DeviceIdentity(HANDLE handle, const std::string& deviceName) {
   std::string object = ObjectNameOf(handle);
   if (object.empty()) object = DosDeviceTarget(deviceName);

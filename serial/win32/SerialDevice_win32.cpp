@@ -234,12 +234,15 @@ class TWin32Device final : public TSerialDevice {
     }
     ::CancelIoEx(FHandle, request->overlapped());
     if (::WaitForSingleObject(request->event(), kCancelWaitMs) == WAIT_OBJECT_0) {
+      // Bytes the request moved before it ended, done or cut short by the
+      // cancellation, count: a read has taken them from the driver, and they
+      // exist nowhere else.
       DWORD transferred = 0;
       if (!::GetOverlappedResult(FHandle, request->overlapped(), &transferred, FALSE)) {
         const DWORD code = ::GetLastError();
         if (code != ERROR_OPERATION_ABORTED) noteFailure(code);
       }
-      return -1;
+      return transferred > 0 ? static_cast<std::int32_t>(transferred) : -1;
     }
     abandon(std::move(request));
     stillThere();
@@ -267,9 +270,10 @@ class TWin32Device final : public TSerialDevice {
 
   // A failure that does not itself say the device is gone (an aborted
   // request: Windows aborts the pending requests of a removed adapter, and
-  // so does a purge) is judged by asking the port for its status.
+  // so does a purge; an error a present device also gives) is judged by
+  // asking the port for its status.
   void noteFailure(DWORD code) {
-    if (MeansDeviceGone(code))
+    if (TransferErrorShowsDeviceGone(code))
       noteGone(code);
     else
       stillThere();
@@ -338,7 +342,7 @@ std::shared_ptr<TSerialDevice> TSerialDevice::Open(const std::string& deviceName
     handle = OpenHandle("\\\\.\\" + deviceName);
   if (handle == INVALID_HANDLE_VALUE || handle == nullptr) {
     const DWORD code = ::GetLastError();
-    error = {static_cast<int>(code), SystemMessage(code)};
+    error = {static_cast<int>(code), SystemMessage(code), OpenErrorMeansAbsent(code)};
     return nullptr;
   }
   auto device = std::make_shared<TWin32Device>(handle, deviceName, DeviceIdentity(handle, deviceName));

@@ -244,8 +244,9 @@ TEST_F(Bench, SeveralPortsAtOnce) {
     const std::string report = (dir / "report.jsonl").string();
     fs::remove(report);
     const std::string a = startSim({"--address", "1"});
-    // An address no run asks: the module is there and says nothing.
-    const std::string b = startSim({"--address", c.secondSilent ? "20" : "2"});
+    // A line without a module: nothing answers.
+    const std::string b =
+        startSim(c.secondSilent ? std::vector<std::string>{"--no-module"} : std::vector<std::string>{"--address", "2"});
     const TRun run = cli({"--port", a, "--port", b, "--package", package, "--yes", "--time-scale", "20", "--report",
                           report, "--log", (dir / "log.txt").string()});
     EXPECT_EQ(run.exit, c.exit) << run.out << run.err;

@@ -269,7 +269,7 @@ TEST_F(CliRun, EachErrorEndSaysWhy) {
     std::vector<const char*> reason;
   } cases[] = {
       {"silent line",
-       {"--address", "99"},
+       {"--no-module"},
        "20",
        {"no module answered at any address (0 to 15), neither its program nor its boot loader"}},
       {"another boot loader",
@@ -529,6 +529,39 @@ TEST_F(CliRun, AHangUpBeforeTheEraseBreaksOff) {
   EXPECT_FALSE(Has(simSummary(), "\"erase\""));
 }
 
+// Ctrl-C leaves in the report what the break left on the module: before the
+// erase nothing changed; after it the module has no program until it is
+// programmed again; while only the restart is awaited it has all of it.
+TEST_F(CliRun, ABrokenOffRunSaysInItsReportWhatItLeftOnTheModule) {
+  const std::string pkg = smallPackage(3000, 50);
+  const std::string report = (dir / "runs.jsonl").string();
+  const struct {
+    const char* when;
+    std::vector<std::string> simArgs;
+    const char* reason;  // null: none
+  } cases[] = {
+      {"Identyfikacja", {"--no-app"}, nullptr},
+      {"Czyszczenie pamięci", {"--erase-ms", "5000"}, "after the erase had begun: the module has no program now"},
+      {"Zapis programu wykonano", {"--line-rate"}, "after the erase had begun: the module has no program now"},
+      {"Zapis programu wykonano 100%", {"--silent-restart"}, "the whole program was written"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.when);
+    fs::remove(report);
+    const std::string port = startSim(c.simArgs);
+    const TRun run = cli({"--port", port, "--package", pkg, "--yes", "--report", report}, c.when);
+    EXPECT_EQ(run.exit, 3) << run.out << run.err;
+    sim.Stop();
+    const nlohmann::json line = nlohmann::json::parse(ReadFile(report));
+    EXPECT_EQ(line["result"], "broken off");
+    if (c.reason == nullptr) {
+      EXPECT_TRUE(line["reason"].is_null()) << line["reason"];
+    } else {
+      EXPECT_TRUE(line["reason"].is_string() && Has(line["reason"].get<std::string>(), c.reason)) << line["reason"];
+    }
+  }
+}
+
 TEST_F(CliRun, RefusalsSayWhy) {
   TBytes image(100, 0x11);
   const TBytes whole = BuildPackage({"1.07", "1767225600", "4", 0, 50, 1}, image);
@@ -600,7 +633,7 @@ TEST_F(CliRun, IdentifyLooksWithoutWriting) {
     EXPECT_FALSE(Has(summary, "\"version\"")) << summary;
   }
   {
-    const std::string port = startSim({"--address", "99"});
+    const std::string port = startSim({"--no-module"});
     const TRun run = cli({"--identify", "--port", port, "--time-scale", "20", "--quiet"});
     EXPECT_EQ(run.exit, 1);
     EXPECT_TRUE(Has(run.err, "no module answered at any address")) << run.err;

@@ -1,4 +1,9 @@
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
 #include "CommAccess.h"
+#include "DeviceRegistry.h"
 #include "EngineHarness.h"
 #include "RcDane.h"
 #include "Words.h"
@@ -116,6 +121,26 @@ TEST_F(Steps, ResetCycleOfStep15) {
   }
   EXPECT_EQ(lineSpeed(), B57600);
   EXPECT_EQ(slice(1), 2_step);
+}
+
+// A run begins its reset cycle with the request to enter the boot loader,
+// wherever the last run left the cycle: from another phase the module would
+// get its one reset frame while still running its program.
+TEST_F(Steps, EveryRunBeginsTheResetCycleWithTheRequestToEnterTheBootLoader) {
+  for (const std::int32_t left : {0, 1, 2}) {
+    mod.setResetPhase(left);
+    ASSERT_TRUE(mod.startProc());
+    mod.breakProc();
+    mod.waitForWorker();
+    enter(15_step, cbr19200, false);
+    slice();
+    EXPECT_EQ(drain(), (TBytes{0xFF, 0xFF, 0x00, 0x02, 0x04, 0x04})) << left;
+    slice(500);
+    const TBytes reset = drain();
+    ASSERT_EQ(reset.size(), 8u) << left;
+    EXPECT_EQ(FramePayload(reset), (TBytes{0x5A, 0xC3, 0x04})) << left;
+    mod.Comm.Close();
+  }
 }
 
 TEST_F(Steps, Step15LeavesOnTheResetReplyOrALoaderRecord) {
@@ -479,6 +504,52 @@ TEST_F(Steps, AVanishedPortEndsEveryWaitingStepAtOnce) {
     EXPECT_EQ(LogStore().Lines().back(), "doStep(): the adapter was pulled or the port vanished");
     mod.Comm.Close();
     mod.Comm.unpinDevice();
+  }
+}
+
+// A reopen to switch the line settings that fails ends the run at once,
+// worded as what happened: a device that is not there is a pulled adapter;
+// a port busy in another program or refused says so, with the system's words.
+TEST_F(Steps, AFailedReopenEndsTheRunWordedAsWhatHappened) {
+  const std::string reopen = "the port would not open again to switch the line settings: ";
+  const struct {
+    const char* what;
+    std::optional<TSerialDevice::TOpenError> error;  // none: the real device vanished
+    TComm64::TDeviceLoss loss;
+    std::string reason;
+  } cases[] = {
+      {"vanished", std::nullopt, TComm64::TDeviceLoss::Gone, "the adapter was pulled or the port vanished"},
+      {"absent", TSerialDevice::TOpenError{ENODEV, std::strerror(ENODEV), true}, TComm64::TDeviceLoss::Gone,
+       "the adapter was pulled or the port vanished"},
+      {"busy", TSerialDevice::TOpenError{EBUSY, std::strerror(EBUSY), false}, TComm64::TDeviceLoss::NotReopened,
+       reopen + std::strerror(EBUSY)},
+      {"refused", TSerialDevice::TOpenError{EACCES, std::strerror(EACCES), false}, TComm64::TDeviceLoss::NotReopened,
+       reopen + std::strerror(EACCES)},
+  };
+  const std::string name = std::string(kInProgramPortPrefix) + "reopen";
+  for (const auto& c : cases) {
+    testsupport::PtyPair adapter;
+    int opens = 0;
+    // The first open reaches the pseudo-terminal; a reopen fails as the case says.
+    RegisterDevice(name, [&](TSerialDevice::TOpenError& error) -> std::shared_ptr<TSerialDevice> {
+      if (opens++ == 0 || !c.error) return TSerialDevice::Open(adapter.slavePath(), error);
+      error = *c.error;
+      return nullptr;
+    });
+    mod.Comm.setDeviceName(name);
+    enter(16_step);
+    mod.Comm.pinDevice();
+    if (!c.error) adapter.closeMaster();
+    mod.LinkSwitch(cbr19200, true);
+    EXPECT_FALSE(mod.Comm.IsOpen()) << c.what;
+    EXPECT_EQ(mod.Comm.DeviceLoss(), c.loss) << c.what;
+    EXPECT_EQ(slice(), 2_step) << c.what;
+    EXPECT_EQ(mod.failureReason(), c.reason) << c.what;
+    const int tried = opens;
+    EXPECT_FALSE(mod.Comm.Open()) << c.what;
+    EXPECT_EQ(opens, tried) << c.what << ": the run tried its port again";
+    mod.Comm.unpinDevice();
+    UnregisterDevice(name);
   }
 }
 

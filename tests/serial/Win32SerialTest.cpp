@@ -143,6 +143,38 @@ TEST(Win32Errors, WhichErrorsMeanTheDeviceIsGone) {
   for (const auto& c : cases) EXPECT_EQ(MeansDeviceGone(c.code), c.gone) << "error " << c.code;
 }
 
+// Errors that a present device also gives now and then take a second look
+// at the port before the device counts as gone; the rest prove it at once.
+TEST(Win32Errors, WhichTransferErrorsProveTheDeviceGoneWithoutASecondLook) {
+  const struct {
+    DWORD code;
+    bool proves;
+  } cases[] = {
+      {ERROR_GEN_FAILURE, false},       {ERROR_ACCESS_DENIED, false},     {ERROR_NOT_READY, false},
+      {ERROR_OPERATION_ABORTED, false}, {ERROR_INVALID_PARAMETER, false}, {ERROR_SEM_TIMEOUT, false},
+      {ERROR_BAD_COMMAND, true},        {ERROR_DEVICE_REMOVED, true},     {ERROR_DEVICE_NOT_CONNECTED, true},
+      {ERROR_DEV_NOT_EXIST, true},      {ERROR_FILE_NOT_FOUND, true},     {ERROR_BROKEN_PIPE, true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TransferErrorShowsDeviceGone(c.code), c.proves) << "error " << c.code;
+}
+
+// A port that would not open is taken for a device that is not there only
+// when the system says so; busy in another program is said as such.
+TEST(Win32Errors, WhichOpenErrorsMeanTheDeviceIsNotThere) {
+  const struct {
+    DWORD code;
+    bool absent;
+  } cases[] = {
+      {ERROR_FILE_NOT_FOUND, true},     {ERROR_PATH_NOT_FOUND, true},       {ERROR_DEV_NOT_EXIST, true},
+      {ERROR_DEVICE_REMOVED, true},     {ERROR_DEVICE_NOT_CONNECTED, true}, {ERROR_ACCESS_DENIED, false},
+      {ERROR_SHARING_VIOLATION, false}, {ERROR_GEN_FAILURE, false},         {ERROR_INVALID_NAME, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(OpenErrorMeansAbsent(c.code), c.absent) << "error " << c.code;
+  TSerialDevice::TOpenError error;
+  EXPECT_FALSE(TSerialDevice::Open("COM250", error));
+  EXPECT_TRUE(error.absent) << error.code << " " << error.reason;
+}
+
 TEST(Win32Line, FlowControlLeftOnThePortIsTakenOffAtOpenAndAtEveryChange) {
   const std::string port = EchoPort();
   ASSERT_FALSE(port.empty()) << "run through tests/wine/serial.sh";
@@ -225,6 +257,29 @@ TEST(Win32Line, CancelEndsAPendingReadAtOnce) {
   std::uint8_t one = 0;
   EXPECT_EQ(device->Read(&one, 1, TComm64::kTransferTimeoutMs), -1);
   EXPECT_FALSE(device->Gone()) << "a cancel is not a device gone";
+}
+
+// A read whose own wait runs out after bytes came in (the line went quiet
+// before the read would end) hands those bytes over: the driver gave them to
+// the read, and nobody else can read them again.
+TEST(Win32Line, AReadEndedByItsWaitKeepsTheBytesItTook) {
+  const auto device = OpenForRun(EchoPort());
+  ASSERT_TRUE(device);
+  const std::vector<std::uint8_t> sent{0xEE, 0xEE, 0x00, 0x13, 0x11};
+  const auto size = static_cast<std::int32_t>(sent.size());
+  ASSERT_EQ(device->Write(sent.data(), size, 5000), size);
+  TSerialDevice::TStatus status;
+  const auto start = Clock::now();
+  while (device->ClearError(status) && status.inQueue < sent.size() && MsSince(start) < 5000)
+    std::this_thread::sleep_for(milliseconds(5));
+  ASSERT_EQ(status.inQueue, sent.size()) << "the echo did not come back";
+  // Sixteen asked for, five there: the read ends only after the line's
+  // 250 ms quiet interval, so its 100 ms wait runs out first.
+  std::vector<std::uint8_t> back(16);
+  EXPECT_EQ(device->Read(back.data(), 16, 100), size);
+  back.resize(sent.size());
+  EXPECT_EQ(back, sent);
+  EXPECT_FALSE(device->Gone());
 }
 
 TEST(Win32Identity, TellsPortsApartAndStaysTheSameForOnePort) {

@@ -17,27 +17,6 @@
 
 namespace {
 
-// The window as main() makes it, with the operator's dialogs caught.
-struct TWindowUnderTest {
-  explicit TWindowUnderTest(const std::vector<std::string>& args) : form(args), run(&form) {
-    form.showMessage = [this](const QString& text) { messages << text; };
-    form.askYesNo = [this](const QString& text, bool) {
-      questions << text;
-      return true;
-    };
-    form.setRun(&run);
-    form.setLogWindow(&log);
-    for (const std::string& device : form.commandLine().AddPorts) form.addExtraPort(device);
-  }
-  ~TWindowUnderTest() { run.waitForWorker(); }
-  void clickNext() { QTest::mouseClick(form.BitDalej, Qt::LeftButton); }
-
-  TForm1 form;
-  TFlashRun run;
-  TForm2 log;
-  QStringList messages, questions;
-};
-
 std::string WritePackage(const fs::path& dir) {
   TBytes image(6000);
   for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<std::uint8_t>(i * 7);
@@ -158,7 +137,7 @@ TEST_F(WindowField, EveryErrorEndShowsItsReason) {
     std::string reasonBegins;
   };
   const Case cases[] = {
-      {{"--address", "99"}, false, &TForm1::Pcmd5_Ident, "no module answered at any address"},
+      {{"--no-module"}, false, &TForm1::Pcmd5_Ident, "no module answered at any address"},
       {{"--wrong-answer", "ones", "--wrong-answer-every", "1", "--erase-ms", "300"},
        false,
        &TForm1::Pcmd5_ProgLn,

@@ -36,6 +36,29 @@ inline bool WaitFor(const std::function<bool()>& done, int limitMs = 20000) {
 
 using testsupport::ReadFile;
 
+// The window as main() makes it, with the operator's dialogs caught: every
+// question is answered with `answer`.
+struct TWindowUnderTest {
+  explicit TWindowUnderTest(const std::vector<std::string>& args) : form(args), run(&form) {
+    form.showMessage = [this](const QString& text) { messages << text; };
+    form.askYesNo = [this](const QString& text, bool) {
+      questions << text;
+      return answer;
+    };
+    form.setRun(&run);
+    form.setLogWindow(&log);
+    for (const std::string& device : form.commandLine().AddPorts) form.addExtraPort(device);
+  }
+  ~TWindowUnderTest() { run.waitForWorker(); }
+  void clickNext() { QTest::mouseClick(form.BitDalej, Qt::LeftButton); }
+
+  TForm1 form;
+  TFlashRun run;
+  TForm2 log;
+  QStringList messages, questions;
+  bool answer = true;
+};
+
 // The window, its run and log window, with questions and messages caught.
 
 class Window : public ::testing::Test {

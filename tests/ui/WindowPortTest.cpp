@@ -100,3 +100,118 @@ TEST_F(WindowRun, BreakWhileWriting) {
   form->BitBreakClick();
   EXPECT_EQ(form->currentStep(), 5_step);
 }
+
+// Whatever way a run ended, the window takes the next port it is given, the
+// same entry of the list or another: the choice's test open succeeds and the
+// next run programs the module there. The entry that stays the same is a
+// link, as /dev/serial/by-id names are: after an error or a pulled adapter
+// it leads to a module plugged in again; otherwise to the same module.
+TEST_F(WindowRun, AfterEveryEndOfARunTheNextPortIsTakenAndProgrammed) {
+  enum class TEnd { Finished, Error, Broken, Declined, Pulled };
+  const struct {
+    TEnd end;
+    const char* name;
+    std::vector<std::string> simArgs;
+    bool moduleReplaced;  // the same name leads to another module afterwards
+  } ends[] = {
+      {TEnd::Finished, "finished", {}, false},
+      {TEnd::Error, "error", {"--loader-byte", "85"}, true},
+      {TEnd::Broken, "broken off", {"--line-rate"}, false},
+      {TEnd::Declined, "declined", {}, false},
+      {TEnd::Pulled, "adapter pulled", {"--line-rate"}, true},
+  };
+  const std::string link = (dir / "ttyVORN0").string();
+  int sims = 0;
+  // A simulated module behind `simulator`; its summary lands in sim-N.json.
+  auto plug = [&](TSimProcess& simulator, std::vector<std::string> args) {
+    args.insert(args.end(), {"--erase-ms", "100", "--expect-package", package, "--json",
+                             (dir / ("sim-" + std::to_string(++sims) + ".json")).string()});
+    std::string error;
+    const std::string pts = simulator.Start(args, error, VORNSIM_PATH);
+    EXPECT_FALSE(pts.empty()) << error;
+    return std::make_pair(pts, dir / ("sim-" + std::to_string(sims) + ".json"));
+  };
+  auto linkTo = [&](const std::string& target) {
+    fs::remove(link);
+    fs::create_symlink(target, link);
+  };
+  for (const auto& e : ends) {
+    for (const bool samePort : {true, false}) {
+      SCOPED_TRACE(std::string(e.name) + (samePort ? ", then the same port" : ", then another port"));
+      TSimProcess first, second;
+      const auto [firstPort, firstSummary] = plug(first, e.simArgs);
+      linkTo(firstPort);
+      const auto [other, otherSummary] = plug(second, {});
+      TWindowUnderTest w({"P=" + package, "--add-port", link, "--add-port", other});
+      // A module left in its boot loader is found after the whole address
+      // scan: on the simulator's clock that takes no 24 s.
+      w.run.setTimeScale(20);
+      w.form.show();
+      for (int i = 0; i < 3; ++i) w.clickNext();
+      ASSERT_EQ(w.form.currentStep(), 8_step);
+      w.form.ComboBox1Change(w.form.ComboBox1->findText(QString::fromStdString(link)));
+      ASSERT_EQ(w.form.FPortOk, 1);
+      w.answer = e.end != TEnd::Declined;
+      w.clickNext();
+
+      // The first run, to its end.
+      if (e.end == TEnd::Broken || e.end == TEnd::Pulled) {
+        ASSERT_TRUE(WaitFor([&] { return w.form.currentStep() == 24_step && w.run.percent() > 2; }));
+        if (e.end == TEnd::Pulled)
+          first.Stop();
+        else
+          w.form.BitBreakClick();
+      }
+      const TStepCode endsAt = e.end == TEnd::Finished || e.end == TEnd::Declined ? 30_step
+                               : e.end == TEnd::Broken                            ? 1_step
+                                                                                  : 2_step;
+      ASSERT_TRUE(WaitFor([&] { return w.form.currentStep() == endsAt; })) << int(Value(w.form.currentStep()));
+      w.run.waitForWorker();
+      const TRunOutcome ended = w.run.outcome(e.end == TEnd::Declined);
+      EXPECT_EQ(ended.portLost, e.end == TEnd::Pulled) << ended.reason;
+      if (e.end == TEnd::Pulled) {
+        EXPECT_EQ(ended.reason, "the adapter was pulled or the port vanished");
+      }
+
+      // Back to the port step, and the next choice.
+      w.answer = true;
+      for (int i = 0; i < 3 && w.form.currentStep() != 5_step; ++i) w.form.BitBreakClick();
+      ASSERT_EQ(w.form.currentStep(), 5_step);
+      w.clickNext();
+      w.clickNext();
+      ASSERT_EQ(w.form.currentStep(), 8_step);
+      TSimProcess replugged;
+      fs::path nextSummary = otherSummary;
+      if (samePort && e.moduleReplaced) {
+        first.Stop();
+        const auto [pts, summary] = plug(replugged, {});
+        linkTo(pts);
+        nextSummary = summary;
+      } else if (samePort) {
+        nextSummary = firstSummary;
+      }
+      const std::string next = samePort ? link : other;
+      LogStore().Clear();
+      w.form.ComboBox1Change(w.form.ComboBox1->findText(QString::fromStdString(next)));
+      EXPECT_EQ(w.form.FPortOk, 1);
+      EXPECT_EQ(LogStore().Lines(), (std::vector<std::string>{"Selected COM " + next, "Opened COM " + next}));
+
+      // The next run.
+      w.clickNext();
+      EXPECT_TRUE(w.messages.isEmpty()) << w.messages.join(" | ").toStdString();
+      ASSERT_TRUE(WaitFor([&] { return w.form.currentStep() == 30_step || w.form.currentStep() == 2_step; }));
+      EXPECT_EQ(w.form.currentStep(), 30_step) << w.run.failureReason();
+      EXPECT_EQ(w.form.Pcmd5_ProgLn->caption(), "Zapis programu wykonano 100%");
+      w.run.waitForWorker();
+      const TRunOutcome nextRun = w.run.outcome(false);
+      EXPECT_EQ(nextRun.end, TRunEnd::Programmed) << nextRun.reason;
+      EXPECT_FALSE(nextRun.portLost);
+      first.Stop();
+      second.Stop();
+      replugged.Stop();
+      const std::string summary = ReadFile(nextSummary);
+      EXPECT_NE(summary.find("\"image_equals_package\": true"), std::string::npos) << summary;
+    }
+  }
+  fs::remove(link);
+}
