@@ -7,6 +7,7 @@
 #include "MainThread.h"
 #include "ModuleIdent.h"
 #include "RunReport.h"
+#include "FailureWords.h"
 
 TRunOutcome FollowRun(TFlashRun& run, TConsoleView& view) {
   bool broken = false;
@@ -29,38 +30,12 @@ TRunOutcome FollowRun(TFlashRun& run, TConsoleView& view) {
 }
 
 void TellEnd(const TRunOutcome& run) {
-  if (run.end == TRunEnd::Error) {
-    std::cerr << "vornflash-cli: " << run.reason << "\n";
-    if (const std::string hint = HintFor(run); !hint.empty()) std::cerr << "Hint: " << hint << "\n";
-  } else if (run.end == TRunEnd::Programmed && !run.reason.empty()) {
-    std::cerr << "vornflash-cli: every record was written, but the module's restart was not confirmed: " << run.reason
-              << "\n";
-  }
-}
-
-std::string HintFor(const TRunOutcome& run) {
-  if (run.portLost)
-    return "plug the adapter in again and run again; a module whose erase had begun has no program until then.";
-  if (run.portNotReopened)
-    return "another program may have taken the port, or its permissions changed: free it and run again; a module "
-           "whose erase had begun has no program until then.";
-  switch (run.failedStep) {
-    case TStepCode::EnterLoaderWithoutApp:
-      return "check the cable to the module, that the KRT lead is unplugged from the module, and that the control "
-             "panel is in service mode.";
-    case TStepCode::ResetIntoLoader:
-      return "the module's program did not hand over to its boot loader: switch the module off and on, then run again.";
-    case TStepCode::ReadLoaderVersion:
-      return run.reason.find("version byte") != std::string::npos
-                 ? "this module's boot loader is not one this program writes: nothing was erased."
-                 : "the boot loader went silent: check the cable, then run again.";
-    case TStepCode::EraseMemory:
-    case TStepCode::InviteProgramming:
-    case TStepCode::WriteRecord:
-      return "the module may be without its program now: run the programming again without unplugging it; a record "
-             "refused again at the same place means the package does not suit this module.";
-    default: return {};
-  }
+  if (run.end != TRunEnd::Error && run.end != TRunEnd::Programmed) return;
+  // A programmed run says something only when its restart went unconfirmed.
+  const std::string text = run.end == TRunEnd::Programmed ? ProgrammedButText(run.failure) : FailureText(run.failure);
+  if (text.empty()) return;
+  std::cerr << "vornflash-cli: " << text << "\n";
+  if (const std::string hint = FailureHint(run.failure); !hint.empty()) std::cerr << HintPrefix() << hint << "\n";
 }
 
 namespace {

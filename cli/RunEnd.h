@@ -11,13 +11,10 @@
 // A signal while the question was open reads as a break, not as its No.
 TRunOutcome FollowRun(TFlashRun& run, TConsoleView& view);
 
-// An error end's reason and hint on standard error; or, for a module whose
-// every record was written, that its restart went unconfirmed.
+// An error end's reason and hint on standard error, in the operator's
+// language; or, for a module whose every record was written, that its
+// restart went unconfirmed.
 void TellEnd(const TRunOutcome& run);
-
-// A line of advice for the operator after a run that ended in an error, or
-// empty where none helps.
-std::string HintFor(const TRunOutcome& run);
 
 // The module as --identify reports it, a fact a line.
 std::string IdentifyText(const TRunOutcome& run);

@@ -19,6 +19,7 @@
 #include "Sha256.h"
 #include "SimDevice.h"
 #include "UFlasher.h"
+#include "FailureWords.h"
 #include "Language.h"
 #include "Words.h"
 #include "StepTable.h"
@@ -143,12 +144,10 @@ int main(int argc, char** argv) {
       report.outcome(outcome, found ? "identified" : broken ? "broken off" : "error", code);
     } else {
       if (outcome.end == TRunEnd::Broken) {
-        if (outcome.lastStep == TStepCode::Restart) {
-          // Every record was acknowledged: only the restart's answer was missing.
-          std::cout << "Broken off after the whole program was written: the module's restart was not confirmed.\n";
-        } else {
+        if (outcome.left == TLeftOnModule::WholeProgram)
+          std::cout << LeftOnModuleText(outcome.left) << "\n";
+        else
           view.showStep(TStepCode::Broken);
-        }
       } else if (outcome.end == TRunEnd::Programmed && !options.quiet) {
         std::cout << PanelCaption(TPanel::LeaveService) << "\n";
       }

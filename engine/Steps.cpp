@@ -26,27 +26,25 @@ const TStepTiming& TimingOf(TStepCode code) { return StepInfo(code).Timing; }
 bool TDataMod::portLost(TStepCode step) {
   const TStepTiming& timing = StepInfo(step).Timing;
   if (timing.OnTimeout == C::None) return false;  // not a step that waits for the module
-  std::string reason;
+  TFailure failure;
   switch (Comm.DeviceLoss()) {
-    case TComm64::TDeviceLoss::Gone: reason = "the adapter was pulled or the port vanished"; break;
-    case TComm64::TDeviceLoss::Replaced:
-      reason = "the port's name now reaches another device than the one the run started on";
-      break;
+    case TComm64::TDeviceLoss::Gone: failure.Kind = TFailureKind::PortGone; break;
+    case TComm64::TDeviceLoss::Replaced: failure.Kind = TFailureKind::PortReplaced; break;
     case TComm64::TDeviceLoss::NotReopened:
-      reason = "the port would not open again to switch the line settings: " + Comm.LastOpenError();
+      failure.Kind = TFailureKind::PortNotReopened;
+      failure.SystemWords = Comm.LastOpenError();
       break;
     case TComm64::TDeviceLoss::None:
       // A step that falls to another at its limit (the address scan) reopens
       // the port there, which starts a new event thread.
-      if (Comm.EventsFailed() && timing.OnTimeout == C::Error)
-        reason = "the serial port stopped reporting received bytes";
+      if (Comm.EventsFailed() && timing.OnTimeout == C::Error) failure.Kind = TFailureKind::EventsStopped;
       break;
   }
-  if (reason.empty()) return false;
+  if (failure.Kind == TFailureKind::None) return false;
   // No answer can arrive any more: waiting for the limit would only hide
   // why. The restart's limit ends the run as finished (every record was
   // acknowledged), and so does this.
-  fail(reason, timing.OnTimeout == C::Finished ? C::Finished : C::Error);
+  fail(std::move(failure), timing.OnTimeout == C::Finished ? C::Finished : C::Error);
   return true;
 }
 
@@ -85,6 +83,13 @@ TDataMod::TAwait TDataMod::awaitReply(const TStepTiming& timing) {
 
 bool TDataMod::nothingToSendNow(const TStepTiming& timing) {
   return stepTimedOut(timing.LimitMs, timing.OnTimeout) || tooEarlyToResend(timing.ResendMs);
+}
+
+TFailure TDataMod::otherDevicesOnly() const {
+  TFailure failure(TFailureKind::OtherDevices);
+  failure.Others = FOthers;
+  failure.PackageType = FirmWare.getInfo().DevType.str();
+  return failure;
 }
 
 bool TDataMod::nextAddressWhenDue(std::uint32_t windowMs) {
@@ -141,7 +146,7 @@ void TDataMod::getVersionAppli() {
     if (FIdentifyOnly && !FOthers.empty()) {
       // Finding out only: a running program of another device gets no
       // boot loader frame.
-      fail(OtherDevicesText(FOthers, FirmWare.getInfo().DevType.str()));
+      fail(otherDevicesOnly());
       return;
     }
     LinkSwitch(cbr57600, true);
@@ -207,12 +212,7 @@ void TDataMod::wejscieWBootBezAplikacji() {
   }
   const TStepTiming& timing = TimingOf(C::EnterLoaderWithoutApp);
   if (!nextAddressWhenDue(timing.LimitMs)) {
-    if (!FOthers.empty())
-      fail(OtherDevicesText(FOthers, FirmWare.getInfo().DevType.str()), timing.OnTimeout);
-    else
-      fail("no module answered at any address (0 to " + std::to_string(kModuleAddresses - 1) +
-               "), neither its program nor its boot loader",
-           timing.OnTimeout);
+    fail(FOthers.empty() ? TFailure(TFailureKind::NoModule) : otherDevicesOnly(), timing.OnTimeout);
     return;
   }
   if (tooEarlyToResend(timing.ResendMs)) return;
@@ -246,9 +246,12 @@ void TDataMod::czytajWersjeBoota() {
     LinkSwitch(cbr57600, true);
     if ((versionByte & 0x7F) == (module::kLoaderVersion[0] & 0x7F))
       setStep(C::EraseMemory);
-    else
-      fail("the boot loader's version byte is " + IntToHexEven(versionByte) + ", not " +
-           IntToHexEven(module::kLoaderVersion[0]) + ": this program does not write that boot loader");
+    else {
+      TFailure failure(TFailureKind::LoaderVersion);
+      failure.Found = versionByte;
+      failure.Expected = module::kLoaderVersion[0];
+      fail(std::move(failure));
+    }
     return;
   }
   const TStepTiming& timing = TimingOf(C::ReadLoaderVersion);

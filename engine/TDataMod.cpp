@@ -49,8 +49,8 @@ bool TDataMod::startProc() {
   FRunning = true;
   FStopRequested = false;
   emptyReceived();
-  FFailure.clear();
-  FFailedStep = TStepCode::None;
+  FFailure = TFailure{};
+  FFailureText.clear();
   FFound = TFound::Nothing;
   FOthers.clear();
   FBytesSent = 0;
@@ -152,10 +152,11 @@ void TDataMod::setStep(TStepCode code) {
   emptyReceived();
 }
 
-void TDataMod::fail(const std::string& reason, TStepCode next) {
-  FFailure = reason;
-  FFailedStep = FStepCode.load();
-  AddLog("doStep(): " + reason);
+void TDataMod::fail(TFailure failure, TStepCode next) {
+  failure.Step = FStepCode.load();
+  FFailure = std::move(failure);
+  FFailureText = FailureAccount(FFailure);
+  AddLog("doStep(): " + FFailureText);
   setStep(next);
 }
 
@@ -207,33 +208,28 @@ void TDataMod::LinkSwitch(TBaudRate rate, bool open) {
 bool TDataMod::stepTimedOut(std::uint32_t limitMs, TStepCode onTimeout) {
   if (limitMs == 0 || now() - FStepStart <= limitMs) return false;
   if (onTimeout == TStepCode::Error)
-    fail(unansweredReason(limitMs));
+    fail(unanswered(TFailureKind::NoAnswer, limitMs));
+  else if (onTimeout == TStepCode::Finished)
+    // Every record was acknowledged: the run ends as finished, and says
+    // that the restart went unconfirmed.
+    fail(unanswered(TFailureKind::RestartUnconfirmed, limitMs), onTimeout);
   else if (onTimeout != TStepCode::None)
     setStep(onTimeout);
   return true;
 }
 
-std::string TDataMod::unansweredReason(std::uint32_t limitMs) const {
-  std::string what;
-  switch (FStepCode.load()) {
-    case TStepCode::ResetIntoLoader: what = "the module did not enter its boot loader"; break;
-    case TStepCode::ReadLoaderVersion: what = "the boot loader did not tell its version"; break;
-    case TStepCode::EraseMemory: what = "the erase was not confirmed"; break;
-    case TStepCode::InviteProgramming: what = "the boot loader did not take the invitation to programming"; break;
-    case TStepCode::WriteRecord:
-      what = "record " + std::to_string(FRecordIndex + 1) + " of " + std::to_string(LDaneList.size()) +
-             " was not acknowledged";
-      break;
-    default: what = std::string(StepInfo(FStepCode.load()).Meaning) + ": no answer"; break;
+TFailure TDataMod::unanswered(TFailureKind kind, std::uint32_t limitMs) const {
+  TFailure failure;
+  failure.Kind = kind;
+  failure.Step = FStepCode.load();
+  failure.LimitMs = limitMs;
+  failure.Sends = FSends;
+  if (failure.Step == TStepCode::WriteRecord) {
+    failure.Record = FRecordIndex + 1;
+    failure.Records = static_cast<std::int32_t>(LDaneList.size());
   }
-  std::string reason = what + " within " + std::to_string(limitMs / 1000) + " s, after " + std::to_string(FSends) +
-                       (FSends == 1 ? " send" : " sends");
-  const TBytes got = receivedBytes();
-  if (got.empty()) return reason + "; nothing came";
-  const std::size_t shown = std::min<std::size_t>(got.size(), 16);
-  std::string bytes = HexDump(got.data(), shown);
-  while (!bytes.empty() && bytes.back() == ' ') bytes.pop_back();
-  return reason + "; came instead: " + bytes + (shown < got.size() ? " ..." : "");
+  KeepCameInstead(receivedBytes(), failure);
+  return failure;
 }
 
 bool TDataMod::tooEarlyToResend(std::uint32_t resendMs) const { return resendMs != 0 && now() - FLastSend < resendMs; }

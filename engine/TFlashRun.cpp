@@ -60,18 +60,22 @@ TRunOutcome TFlashRun::outcome(bool declined) const {
     o.end = TRunEnd::Declined;
   else
     o.end = o.lastStep == TStepCode::Finished ? TRunEnd::Programmed : TRunEnd::Error;
+  o.failure = FMod.failure();
   o.reason = FMod.failureReason();
   o.failedStep = FMod.failedStep();
   if (o.end == TRunEnd::Broken) {
     // What the break left on the module, for whoever reads the report later.
     const TStepCode at = o.lastStep == TStepCode::Error ? o.failedStep : o.lastStep;
     std::string left;
-    if (at == TStepCode::Restart)
+    if (at == TStepCode::Restart) {
+      o.left = TLeftOnModule::WholeProgram;
       left = "broken off while the module's restart was awaited: the whole program was written";
-    else if (StepIs(at, TStepFlag::EraseBegun) && at != TStepCode::Finished)
+    } else if (StepIs(at, TStepFlag::EraseBegun) && at != TStepCode::Finished) {
+      o.left = TLeftOnModule::NoProgram;
       left =
           "broken off after the erase had begun: the module has no program now; run the programming again without "
           "unplugging it";
+    }
     if (!left.empty()) o.reason = o.reason.empty() ? left : left + "; " + o.reason;
   }
   const TComm64::TDeviceLoss loss = FMod.runLoss();

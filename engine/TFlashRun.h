@@ -29,11 +29,17 @@ struct TOpenFailure {
   std::string reason;
 };
 
+// What a run broken off left on the module.
+enum class TLeftOnModule { Untouched, NoProgram, WholeProgram };
+
 // How a run ended, with what a front end or a report says of it.
 struct TRunOutcome {
   TRunEnd end = TRunEnd::Error;
-  // Why it failed (or why the restart went unconfirmed); for a run broken
-  // off after the erase began, that the module has no program now.
+  // Why it failed, or why its restart went unconfirmed: the front ends word
+  // it (words/).
+  TFailure failure;
+  TLeftOnModule left = TLeftOnModule::Untouched;  // for a run broken off
+  // The plain English account of both, as the log and the report keep it.
   std::string reason;
   TStepCode failedStep = TStepCode::None;  // where it failed
   TStepCode lastStep = TStepCode::None;    // where the engine stood at the end
@@ -86,7 +92,9 @@ class TFlashRun {
   void waitForWorker() { FMod.waitForWorker(); }
 
   // Why the run failed, while the window shows the error (the worker waits
-  // for it then) or after the worker ended.
+  // for it then) or after the worker ended: the facts, and their English
+  // account as the log has it.
+  const TFailure& failure() const { return FMod.failure(); }
   const std::string& failureReason() const { return FMod.failureReason(); }
   // Once the worker has ended. `declined`: the operator answered No.
   TRunOutcome outcome(bool declined) const;

@@ -15,6 +15,7 @@
 #include "MatchReply.h"
 #include "ModuleIdent.h"
 #include "StepTable.h"
+#include "TFailure.h"
 #include "TStepCode.h"
 #include "TThread.h"
 #include "TWizardView.h"
@@ -118,11 +119,14 @@ class TDataMod {
   std::uint64_t bytesReceived() const { return FBytesReceived.load(); }
   std::int32_t recordsWritten() const { return FRecordsWritten; }
   std::int32_t recordFramesSent() const { return FRecordFramesSent; }
-  // Why the last run ended in an error where the step alone does not say
-  // it (empty otherwise); read once the worker has ended.
-  const std::string& failureReason() const { return FFailure; }
+  // Why the last run ended in an error, or why its restart went
+  // unconfirmed (kind None otherwise), and its plain English account as the
+  // log has it; read once the worker has ended, or while the window shows
+  // the error (the worker waits for it then).
+  const TFailure& failure() const { return FFailure; }
+  const std::string& failureReason() const { return FFailureText; }
   // The step whose failure that was (None when there was none).
-  TStepCode failedStep() const { return FFailedStep; }
+  TStepCode failedStep() const { return FFailure.Step; }
   // The judgement the version question is worded from, while it is pending.
   const std::optional<TJudgement>& question() const { return FQuestion; }
   // The package is newer than the module's program, as the question's
@@ -196,10 +200,12 @@ class TDataMod {
   // meanwhile are dropped and restart the wait.
   bool lineQuiet();
   void emptyReceived();
-  // Logs the reason, keeps it for the front ends and enters `next`.
-  void fail(const std::string& reason, TStepCode next = TStepCode::Error);
+  // Logs the failure, keeps it for the front ends and enters `next`.
+  void fail(TFailure failure, TStepCode next = TStepCode::Error);
   // Why a step that waited for an answer up to its limit ends the run.
-  std::string unansweredReason(std::uint32_t limitMs) const;
+  TFailure unanswered(TFailureKind kind, std::uint32_t limitMs) const;
+  // Only programs of another device type answered the identification.
+  TFailure otherDevicesOnly() const;
   // Ends the run at once when the port can bring no answer any more.
   bool portLost(TStepCode step);
   void wakeWorker();
@@ -257,8 +263,8 @@ class TDataMod {
   std::string FIdentText;
   std::optional<TJudgement> FQuestion;
   bool FPackageNewer = false;
-  std::string FFailure;
-  TStepCode FFailedStep = TStepCode::None;
+  TFailure FFailure;
+  std::string FFailureText;
   bool FIdentifyOnly = false;
   std::optional<std::uint8_t> FOnlyAddress;
   std::vector<TOtherDevice> FOthers;

@@ -2,6 +2,137 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="pl">
 <context>
+    <name>Failure</name>
+    <message>
+        <source>Moduł nie wszedł do swojego boot loadera</source>
+        <translation>The module did not enter its boot loader</translation>
+    </message>
+    <message>
+        <source>Boot loader nie podał swojej wersji</source>
+        <translation>The boot loader did not tell its version</translation>
+    </message>
+    <message>
+        <source>Czyszczenie pamięci nie zostało potwierdzone</source>
+        <translation>The erase was not confirmed</translation>
+    </message>
+    <message>
+        <source>Boot loader nie przyjął zaproszenia do programowania</source>
+        <translation>The boot loader did not take the invitation to programming</translation>
+    </message>
+    <message>
+        <source>Rekord %1 z %2 nie został potwierdzony</source>
+        <translation>Record %1 of %2 was not acknowledged</translation>
+    </message>
+    <message>
+        <source>Brak odpowiedzi w kroku %1</source>
+        <translation>No answer in step %1</translation>
+    </message>
+    <message>
+        <source> w ciągu %1 s (wysłań: %2)</source>
+        <translation> within %1 s (sends: %2)</translation>
+    </message>
+    <message>
+        <source>; nic nie nadeszło</source>
+        <translation>; nothing came</translation>
+    </message>
+    <message>
+        <source>; zamiast odpowiedzi nadeszło: %1</source>
+        <translation>; came instead: %1</translation>
+    </message>
+    <message>
+        <source>pod adresem %1 odpowiedziało urządzenie typu %2</source>
+        <translation>at address %1 a device of type %2 answered</translation>
+    </message>
+    <message>
+        <source>; pakiet jest dla typu %1</source>
+        <translation>; the package is for type %1</translation>
+    </message>
+    <message>
+        <source>Żaden moduł nie odpowiedział pod żadnym adresem (0 do %1): ani jego program, ani jego boot loader</source>
+        <translation>No module answered at any address (0 to %1), neither its program nor its boot loader</translation>
+    </message>
+    <message>
+        <source>Boot loader modułu ma bajt wersji %1 zamiast %2: tego boot loadera ten program nie zapisuje</source>
+        <translation>The module&apos;s boot loader has the version byte %1, not %2: this program does not write that boot loader</translation>
+    </message>
+    <message>
+        <source>Cały program zapisano, ale ponowne uruchomienie modułu nie zostało potwierdzone w ciągu %1 s</source>
+        <translation>The whole program was written, but the module&apos;s restart was not confirmed within %1 s</translation>
+    </message>
+    <message>
+        <source>Adapter został odłączony lub port zniknął</source>
+        <translation>The adapter was pulled or the port vanished</translation>
+    </message>
+    <message>
+        <source>Nazwa portu prowadzi teraz do innego urządzenia niż to, na którym zaczęto</source>
+        <translation>The port&apos;s name now reaches another device than the one the run started on</translation>
+    </message>
+    <message>
+        <source>Portu nie udało się ponownie otworzyć przy zmianie ustawień linii: %1</source>
+        <translation>The port would not open again to switch the line settings: %1</translation>
+    </message>
+    <message>
+        <source>Port szeregowy przestał zgłaszać odebrane bajty</source>
+        <translation>The serial port stopped reporting received bytes</translation>
+    </message>
+    <message>
+        <source>Sprawdź przewód do modułu, czy przewód KRT jest odłączony od modułu i czy centrala jest w trybie serwisowym.</source>
+        <translation>Check the cable to the module, that the KRT lead is unplugged from the module, and that the control panel is in service mode.</translation>
+    </message>
+    <message>
+        <source>Sprawdź, czy port prowadzi do modułu VORN i czy to właściwy pakiet: nic nie zapisano.</source>
+        <translation>Check that the port leads to a VORN module and that this is the right package: nothing was written.</translation>
+    </message>
+    <message>
+        <source>Boot loader tego modułu nie jest tym, który ten program zapisuje: nic nie wyczyszczono.</source>
+        <translation>This module&apos;s boot loader is not one this program writes: nothing was erased.</translation>
+    </message>
+    <message>
+        <source>Jeśli moduł nie działa, wyłącz go i włącz ponownie, a potem sprawdź jego wersję.</source>
+        <translation>If the module does not run, switch it off and on, then check its version.</translation>
+    </message>
+    <message>
+        <source>Podłącz adapter ponownie i uruchom programowanie jeszcze raz; moduł, którego czyszczenie się zaczęło, do tego czasu nie ma programu.</source>
+        <translation>Plug the adapter in again and run the programming again; a module whose erase had begun has no program until then.</translation>
+    </message>
+    <message>
+        <source>Inny program mógł zająć port albo zmieniły się jego uprawnienia: zwolnij go i uruchom programowanie jeszcze raz; moduł, którego czyszczenie się zaczęło, do tego czasu nie ma programu.</source>
+        <translation>Another program may have taken the port, or its permissions changed: free it and run the programming again; a module whose erase had begun has no program until then.</translation>
+    </message>
+    <message>
+        <source>Odłącz adapter, podłącz go ponownie i uruchom programowanie jeszcze raz.</source>
+        <translation>Unplug the adapter, plug it in again and run the programming again.</translation>
+    </message>
+    <message>
+        <source>Program modułu nie przekazał sterowania boot loaderowi: wyłącz i włącz moduł, potem uruchom programowanie jeszcze raz.</source>
+        <translation>The module&apos;s program did not hand over to its boot loader: switch the module off and on, then run the programming again.</translation>
+    </message>
+    <message>
+        <source>Boot loader zamilkł: sprawdź przewód i uruchom programowanie jeszcze raz.</source>
+        <translation>The boot loader went silent: check the cable, then run the programming again.</translation>
+    </message>
+    <message>
+        <source>Moduł może być teraz bez programu: uruchom programowanie jeszcze raz, nie odłączając modułu; rekord odrzucony ponownie w tym samym miejscu oznacza, że pakiet nie pasuje do tego modułu.</source>
+        <translation>The module may be without its program now: run the programming again without unplugging it; a record refused again at the same place means the package does not suit this module.</translation>
+    </message>
+    <message>
+        <source>Wskazówka: </source>
+        <translation>Hint: </translation>
+    </message>
+    <message>
+        <source>Przerwano po zapisaniu całego programu: ponowne uruchomienie modułu nie zostało potwierdzone.</source>
+        <translation>Broken off after the whole program was written: the module&apos;s restart was not confirmed.</translation>
+    </message>
+    <message>
+        <source>Przerwano po rozpoczęciu czyszczenia: moduł nie ma teraz programu; uruchom programowanie jeszcze raz, nie odłączając modułu.</source>
+        <translation>Broken off after the erase had begun: the module has no program now; run the programming again without unplugging it.</translation>
+    </message>
+    <message>
+        <source>Cały program zapisano, ale ponowne uruchomienie modułu nie zostało potwierdzone: %1</source>
+        <translation>The whole program was written, but the module&apos;s restart was not confirmed: %1</translation>
+    </message>
+</context>
+<context>
     <name>TFAbout</name>
     <message>
         <source> (File)</source>

@@ -7,6 +7,8 @@
 #include "LogStore.h"
 #include "TFlashRun.h"
 #include "URoot.h"
+
+#include "FailureWords.h"
 #include "Words.h"
 
 namespace {
@@ -39,7 +41,7 @@ void TForm1::testPresetPort() {
 }
 
 void TForm1::showFailureReason() {
-  const std::string reason = FRun ? FRun->failureReason() : std::string();
+  const std::string reason = FRun ? FailureText(FRun->failure()) : std::string();
   if (reason.empty()) return;
   const QString text = Q(reason);
   if (FCurPanel) FCurPanel->setToolTip(text);

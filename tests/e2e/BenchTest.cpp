@@ -252,7 +252,7 @@ TEST_F(Bench, SeveralPortsAtOnce) {
     EXPECT_EQ(run.exit, c.exit) << run.out << run.err;
     const auto tag = [](const std::string& port) { return port.substr(5).replace(3, 1, "-"); };  // /dev/pts/N
     EXPECT_TRUE(Has(run.out, tag(a) + ": Podłącz przewód KRT do modułu")) << run.out;
-    EXPECT_EQ(Has(run.err, tag(b) + ": vornflash-cli: no module answered"), c.secondSilent) << run.err;
+    EXPECT_EQ(Has(run.err, tag(b) + ": vornflash-cli: Żaden moduł nie odpowiedział"), c.secondSilent) << run.err;
     std::map<std::string, std::string> results;
     for (const json& line : JsonLines(ReadFile(report))) results[line["port"]] = line["result"];
     EXPECT_EQ(results,

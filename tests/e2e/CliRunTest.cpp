@@ -205,7 +205,7 @@ TEST_F(CliRun, ModuleThatDiesWhileWritingEndsInAnError) {
   const TRun run = cli({"--port", port, "--package", pkg, "--yes"});
   EXPECT_EQ(run.exit, 1) << run.out << run.err;
   EXPECT_TRUE(Has(run.out, "Błąd !  Zapis programu")) << run.out;
-  EXPECT_TRUE(Has(run.err, "the adapter was pulled or the port vanished")) << run.err;
+  EXPECT_TRUE(Has(run.err, "Adapter został odłączony lub port zniknął")) << run.err;
   EXPECT_LT(run.seconds, 8.0);  // the erase takes 1.5 s; a record's limit is 10 s
 }
 
@@ -245,8 +245,8 @@ TEST_P(CliRunRenamedPort, NeverWritesToTheDeviceThatTookTheName) {
                              });
   other.Stop();
   EXPECT_EQ(run.exit, 1) << run.out << run.err;
-  EXPECT_TRUE(Has(run.err, firstVanishes ? "the adapter was pulled or the port vanished"
-                                         : "the port's name now reaches another device"))
+  EXPECT_TRUE(Has(run.err, firstVanishes ? "Adapter został odłączony lub port zniknął"
+                                         : "Nazwa portu prowadzi teraz do innego urządzenia"))
       << run.err;
   if (firstVanishes) {
     EXPECT_LT(run.seconds, 3.0);  // not the scan's 7.5 s (75 s unscaled)
@@ -259,40 +259,51 @@ INSTANTIATE_TEST_SUITE_P(Renamed, CliRunRenamedPort, ::testing::Values(false, tr
                            return std::string(p.param ? "FirstVanishes" : "FirstStays");
                          });
 
-// Every error end says why on standard error, with --quiet too: which step,
-// what was awaited, what came instead and how many sends were made.
+// Every error end says why on standard error, in the operator's language,
+// with --quiet too: which step, what was awaited, what came instead and how
+// many sends were made; the log keeps its own account.
 TEST_F(CliRun, EachErrorEndSaysWhy) {
   const struct {
     const char* name;
     std::vector<std::string> simArgs;
     const char* timeScale;
-    std::vector<const char*> reason;
+    std::vector<const char*> said;  // on standard error, in Polish
+    const char* logged;             // the log's account
   } cases[] = {
       {"silent line",
        {"--no-module"},
        "20",
-       {"no module answered at any address (0 to 15), neither its program nor its boot loader"}},
+       {"Żaden moduł nie odpowiedział pod żadnym adresem (0 do 15): ani jego program, ani jego boot loader",
+        "Wskazówka: Sprawdź przewód do modułu"},
+       "no module answered at any address (0 to 15), neither its program nor its boot loader"},
       {"another boot loader",
        {"--loader-byte", "85"},
        "5",
-       {"the boot loader's version byte is 85, not 84: this program does not write that boot loader"}},
+       {"Boot loader modułu ma bajt wersji 85 zamiast 84", "nic nie wyczyszczono"},
+       "the boot loader's version byte is 85, not 84: this program does not write that boot loader"},
       {"every record refused",
        {"--wrong-answer", "ones", "--wrong-answer-every", "1"},
        "20",
-       {"record 1 of ", " was not acknowledged within 10 s, after ", " sends; came instead: FF FF FF FF"}},
+       {"Rekord 1 z ",
+        " nie został potwierdzony w ciągu 10 s (wysłań: ", "); zamiast odpowiedzi nadeszło: FF FF FF FF"},
+       " sends; came instead: FF FF FF FF"},
       {"erase never confirmed",
        {"--erase-ms", "100000"},
        "40",
-       {"the erase was not confirmed within 120 s, after 2 sends; nothing came"}},
+       {"Czyszczenie pamięci nie zostało potwierdzone w ciągu 120 s (wysłań: 2); nic nie nadeszło",
+        "Wskazówka: Moduł może być teraz bez programu"},
+       "the erase was not confirmed within 120 s, after 2 sends; nothing came"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string port = startSim(c.simArgs);
-    const TRun run =
-        cli({"--port", port, "--package", smallPackage(), "--yes", "--quiet", "--time-scale", c.timeScale});
+    const std::string log = (dir / "log.txt").string();
+    const TRun run = cli(
+        {"--port", port, "--package", smallPackage(), "--yes", "--quiet", "--time-scale", c.timeScale, "--log", log});
     EXPECT_EQ(run.exit, 1) << run.err;
     EXPECT_TRUE(run.out.empty()) << run.out;
-    for (const char* part : c.reason) EXPECT_TRUE(Has(run.err, part)) << run.err;
+    for (const char* part : c.said) EXPECT_TRUE(Has(run.err, part)) << run.err;
+    EXPECT_TRUE(Has(ReadFile(log), c.logged)) << ReadFile(log);
     sim.Stop();
   }
 }
@@ -403,7 +414,9 @@ TEST_F(CliRun, ABreakWhileTheRestartIsAwaitedSaysTheProgramIsWritten) {
   const std::string port = startSim({"--silent-restart", "--expect-package", pkg});
   const TRun run = cli({"--port", port, "--package", pkg, "--yes"}, "Zapis programu wykonano 100%");
   EXPECT_EQ(run.exit, 3) << run.out << run.err;
-  EXPECT_TRUE(Has(run.out, "the whole program was written: the module's restart was not confirmed")) << run.out;
+  EXPECT_TRUE(
+      Has(run.out, "Przerwano po zapisaniu całego programu: ponowne uruchomienie modułu nie zostało potwierdzone."))
+      << run.out;
   EXPECT_FALSE(Has(run.out, "Przerwano !")) << run.out;
   EXPECT_TRUE(Has(simSummary(), "\"image_equals_package\": true"));
 }
@@ -634,10 +647,11 @@ TEST_F(CliRun, IdentifyLooksWithoutWriting) {
   }
   {
     const std::string port = startSim({"--no-module"});
-    const TRun run = cli({"--identify", "--port", port, "--time-scale", "20", "--quiet"});
+    const TRun run = cli({"--identify", "--port", port, "--time-scale", "20", "--quiet", "--lang", "en"});
     EXPECT_EQ(run.exit, 1);
-    EXPECT_TRUE(Has(run.err, "no module answered at any address")) << run.err;
-    EXPECT_TRUE(Has(run.err, "Hint: check the cable to the module")) << run.err;
+    // English where it is asked for.
+    EXPECT_TRUE(Has(run.err, "No module answered at any address")) << run.err;
+    EXPECT_TRUE(Has(run.err, "Hint: Check the cable to the module")) << run.err;
   }
   {
     // A program of another device type is told as what it is, and its
@@ -648,8 +662,8 @@ TEST_F(CliRun, IdentifyLooksWithoutWriting) {
     EXPECT_EQ(run.exit, 1) << run.out << run.err;
     EXPECT_TRUE(Has(run.out, "address:       2\nversion:       3.10\n")) << run.out;
     EXPECT_TRUE(Has(run.out, "device type:   5 (another device: not written)\n")) << run.out;
-    EXPECT_TRUE(Has(run.err, "at address 2 a device of type 5 answered; the package is for type 4")) << run.err;
-    EXPECT_FALSE(Has(run.err, "no module answered")) << run.err;
+    EXPECT_TRUE(Has(run.err, "Pod adresem 2 odpowiedziało urządzenie typu 5; pakiet jest dla typu 4")) << run.err;
+    EXPECT_FALSE(Has(run.err, "Żaden moduł")) << run.err;
     const nlohmann::json line = nlohmann::json::parse(ReadFile(report));
     EXPECT_EQ(line["other_devices"], nlohmann::json::parse(R"([{"address":2,"device_type":5,"version":"3.10"}])"));
     const nlohmann::json summary = nlohmann::json::parse(simSummary());
@@ -664,7 +678,7 @@ TEST_F(CliRun, AnotherDeviceTypeIsNamedInTheReason) {
   const std::string port = startSim({"--devtype", "5"});
   const TRun run = cli({"--port", port, "--yes", "--time-scale", "20"});
   EXPECT_EQ(run.exit, 1) << run.out << run.err;
-  EXPECT_TRUE(Has(run.err, "at address 0 a device of type 5 answered; the package is for type 4")) << run.err;
+  EXPECT_TRUE(Has(run.err, "Pod adresem 0 odpowiedziało urządzenie typu 5; pakiet jest dla typu 4")) << run.err;
   EXPECT_FALSE(Has(simSummary(), "\"erase\"")) << run.err;
 }
 

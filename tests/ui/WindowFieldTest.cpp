@@ -2,6 +2,7 @@
 // port field's long names, the package named on the command line, Polish
 // standard buttons, and why a run failed. Linux: pseudo-terminals and the
 // simulator.
+#include "FailureWords.h"
 #include "WindowFixture.h"
 
 #include <unistd.h>
@@ -172,7 +173,11 @@ TEST_F(WindowField, EveryErrorEndShowsItsReason) {
     w.run.waitForWorker();
     const std::string reason = w.run.failureReason();
     EXPECT_EQ(reason.rfind(c.reasonBegins, 0), 0u) << reason;
-    const QString text = QString::fromStdString(reason);
+    // The window words the engine's facts in its own language (Polish
+    // here); the log keeps its English account.
+    const QString text = QString::fromStdString(FailureText(w.run.failure()));
+    EXPECT_FALSE(text.isEmpty());
+    EXPECT_NE(text.toStdString(), reason);
     TStepPanel* red = w.form.*c.panel;
     EXPECT_EQ(red->color(), kRed) << reason;
     EXPECT_EQ(red->toolTip(), text);

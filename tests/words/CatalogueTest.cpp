@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 
+#include "FailureWords.h"
 #include "Language.h"
 #include "Words.h"
 
@@ -150,4 +151,137 @@ TEST(Language, ARequestOverridesTheSystemsLanguage) {
   for (const auto& [requested, chosen] : cases) EXPECT_EQ(ChooseLanguage(requested), chosen) << requested;
   const std::string system = ChooseLanguage({});
   EXPECT_TRUE(system == "pl" || system == "en") << system;
+}
+
+namespace {
+
+TFailure Failure(TFailureKind kind, TStepCode step = TStepCode::None) {
+  TFailure f(kind);
+  f.Step = step;
+  f.LimitMs = 10000;
+  f.Sends = 10;
+  return f;
+}
+
+}  // namespace
+
+// Each failure kind with its numbers, and its hint, in both languages: the
+// words are the operator's, the facts the engine's.
+TEST_F(Catalogue, EachFailureKindIsWordedInBothLanguages) {
+  TFailure record = Failure(TFailureKind::NoAnswer, TStepCode::WriteRecord);
+  record.Record = 12;
+  record.Records = 1545;
+  record.CameInstead = TBytes(16, 0xFF);
+  record.MoreCame = true;
+  TFailure erase = Failure(TFailureKind::NoAnswer, TStepCode::EraseMemory);
+  erase.LimitMs = 120000;
+  erase.Sends = 2;
+  TFailure loader = Failure(TFailureKind::LoaderVersion);
+  loader.Found = 0x85;
+  loader.Expected = 0x84;
+  TFailure others = Failure(TFailureKind::OtherDevices);
+  TModuleIdent five;
+  five.DeviceType = 5;
+  others.Others = {{0, five}, {3, five}};
+  others.PackageType = "4";
+  TFailure reopen = Failure(TFailureKind::PortNotReopened);
+  reopen.SystemWords = "Device or resource busy";
+  const struct {
+    TFailure failure;
+    const char *pl, *en, *hintPl, *hintEn;
+  } cases[] = {
+      {Failure(TFailureKind::NoModule),
+       "Żaden moduł nie odpowiedział pod żadnym adresem (0 do 15): ani jego program, ani jego boot loader",
+       "No module answered at any address (0 to 15), neither its program nor its boot loader",
+       "Sprawdź przewód do modułu, czy przewód KRT jest odłączony od modułu i czy centrala jest w trybie serwisowym.",
+       "Check the cable to the module, that the KRT lead is unplugged from the module, and that the control panel is "
+       "in service mode."},
+      {others,
+       "Pod adresem 0 odpowiedziało urządzenie typu 5; pod adresem 3 odpowiedziało urządzenie typu 5; pakiet jest "
+       "dla typu 4",
+       "At address 0 a device of type 5 answered; at address 3 a device of type 5 answered; the package is for type 4",
+       "Sprawdź, czy port prowadzi do modułu VORN i czy to właściwy pakiet: nic nie zapisano.",
+       "Check that the port leads to a VORN module and that this is the right package: nothing was written."},
+      {record,
+       "Rekord 12 z 1545 nie został potwierdzony w ciągu 10 s (wysłań: 10); zamiast odpowiedzi nadeszło: FF FF FF FF "
+       "FF FF FF FF FF FF FF FF FF FF FF FF ...",
+       "Record 12 of 1545 was not acknowledged within 10 s (sends: 10); came instead: FF FF FF FF FF FF FF FF FF FF "
+       "FF FF FF FF FF FF ...",
+       "Moduł może być teraz bez programu: uruchom programowanie jeszcze raz, nie odłączając modułu; rekord "
+       "odrzucony ponownie w tym samym miejscu oznacza, że pakiet nie pasuje do tego modułu.",
+       "The module may be without its program now: run the programming again without unplugging it; a record "
+       "refused again at the same place means the package does not suit this module."},
+      {erase, "Czyszczenie pamięci nie zostało potwierdzone w ciągu 120 s (wysłań: 2); nic nie nadeszło",
+       "The erase was not confirmed within 120 s (sends: 2); nothing came",
+       "Moduł może być teraz bez programu: uruchom programowanie jeszcze raz, nie odłączając modułu; rekord "
+       "odrzucony ponownie w tym samym miejscu oznacza, że pakiet nie pasuje do tego modułu.",
+       "The module may be without its program now: run the programming again without unplugging it; a record "
+       "refused again at the same place means the package does not suit this module."},
+      {Failure(TFailureKind::NoAnswer, TStepCode::ResetIntoLoader),
+       "Moduł nie wszedł do swojego boot loadera w ciągu 10 s (wysłań: 10); nic nie nadeszło",
+       "The module did not enter its boot loader within 10 s (sends: 10); nothing came",
+       "Program modułu nie przekazał sterowania boot loaderowi: wyłącz i włącz moduł, potem uruchom programowanie "
+       "jeszcze raz.",
+       "The module's program did not hand over to its boot loader: switch the module off and on, then run the "
+       "programming again."},
+      {Failure(TFailureKind::NoAnswer, TStepCode::ReadLoaderVersion),
+       "Boot loader nie podał swojej wersji w ciągu 10 s (wysłań: 10); nic nie nadeszło",
+       "The boot loader did not tell its version within 10 s (sends: 10); nothing came",
+       "Boot loader zamilkł: sprawdź przewód i uruchom programowanie jeszcze raz.",
+       "The boot loader went silent: check the cable, then run the programming again."},
+      {loader, "Boot loader modułu ma bajt wersji 85 zamiast 84: tego boot loadera ten program nie zapisuje",
+       "The module's boot loader has the version byte 85, not 84: this program does not write that boot loader",
+       "Boot loader tego modułu nie jest tym, który ten program zapisuje: nic nie wyczyszczono.",
+       "This module's boot loader is not one this program writes: nothing was erased."},
+      {Failure(TFailureKind::RestartUnconfirmed, TStepCode::Restart),
+       "Cały program zapisano, ale ponowne uruchomienie modułu nie zostało potwierdzone w ciągu 10 s",
+       "The whole program was written, but the module's restart was not confirmed within 10 s",
+       "Jeśli moduł nie działa, wyłącz go i włącz ponownie, a potem sprawdź jego wersję.",
+       "If the module does not run, switch it off and on, then check its version."},
+      {Failure(TFailureKind::PortGone), "Adapter został odłączony lub port zniknął",
+       "The adapter was pulled or the port vanished",
+       "Podłącz adapter ponownie i uruchom programowanie jeszcze raz; moduł, którego czyszczenie się zaczęło, do tego "
+       "czasu nie ma programu.",
+       "Plug the adapter in again and run the programming again; a module whose erase had begun has no program until "
+       "then."},
+      {Failure(TFailureKind::PortReplaced), "Nazwa portu prowadzi teraz do innego urządzenia niż to, na którym zaczęto",
+       "The port's name now reaches another device than the one the run started on",
+       "Podłącz adapter ponownie i uruchom programowanie jeszcze raz; moduł, którego czyszczenie się zaczęło, do tego "
+       "czasu nie ma programu.",
+       "Plug the adapter in again and run the programming again; a module whose erase had begun has no program until "
+       "then."},
+      {reopen, "Portu nie udało się ponownie otworzyć przy zmianie ustawień linii: Device or resource busy",
+       "The port would not open again to switch the line settings: Device or resource busy",
+       "Inny program mógł zająć port albo zmieniły się jego uprawnienia: zwolnij go i uruchom programowanie jeszcze "
+       "raz; moduł, którego czyszczenie się zaczęło, do tego czasu nie ma programu.",
+       "Another program may have taken the port, or its permissions changed: free it and run the programming again; "
+       "a module whose erase had begun has no program until then."},
+      {Failure(TFailureKind::EventsStopped), "Port szeregowy przestał zgłaszać odebrane bajty",
+       "The serial port stopped reporting received bytes",
+       "Odłącz adapter, podłącz go ponownie i uruchom programowanie jeszcze raz.",
+       "Unplug the adapter, plug it in again and run the programming again."},
+      {Failure(TFailureKind::None), "", "", "", ""},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(InstallLanguage("pl"));
+    EXPECT_EQ(FailureText(c.failure), c.pl);
+    EXPECT_EQ(FailureHint(c.failure), c.hintPl) << c.pl;
+    ASSERT_TRUE(InstallLanguage("en"));
+    EXPECT_EQ(FailureText(c.failure), c.en);
+    EXPECT_EQ(FailureHint(c.failure), c.hintEn) << c.en;
+  }
+  // What a break left, and a restart unconfirmed for another reason.
+  ASSERT_TRUE(InstallLanguage("en"));
+  EXPECT_EQ(LeftOnModuleText(TLeftOnModule::NoProgram),
+            "Broken off after the erase had begun: the module has no program now; run the programming again without "
+            "unplugging it.");
+  EXPECT_EQ(LeftOnModuleText(TLeftOnModule::Untouched), "");
+  EXPECT_EQ(ProgrammedButText(Failure(TFailureKind::PortGone)),
+            "The whole program was written, but the module's restart was not confirmed: The adapter was pulled or the "
+            "port vanished");
+  EXPECT_EQ(HintPrefix(), "Hint: ");
+  ASSERT_TRUE(InstallLanguage("pl"));
+  EXPECT_EQ(LeftOnModuleText(TLeftOnModule::WholeProgram),
+            "Przerwano po zapisaniu całego programu: ponowne uruchomienie modułu nie zostało potwierdzone.");
+  EXPECT_EQ(HintPrefix(), "Wskazówka: ");
 }

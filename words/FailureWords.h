@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "TFailure.h"
+#include "TFlashRun.h"
+
+// A run's failure and the advice after it, in the operator's language, for
+// both front ends: worded from the engine's facts (TFailure), never from
+// its log text.
+
+// Why the run failed (or why its restart went unconfirmed); empty for none.
+std::string FailureText(const TFailure& failure);
+// For a run whose every record was written: that its restart went
+// unconfirmed, and why.
+std::string ProgrammedButText(const TFailure& why);
+// What the operator can do next; empty where nothing helps.
+std::string FailureHint(const TFailure& failure);
+// "Hint: " in the operator's language, before a hint on its own line.
+std::string HintPrefix();
+// What a run broken off left on the module; empty where it left it as it was.
+std::string LeftOnModuleText(TLeftOnModule left);
