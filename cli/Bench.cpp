@@ -47,9 +47,7 @@ TRunEnd ProgramModule(const TOptions& o, const TBenchPackage& package, unsigned 
     view.judgeBy([&run] { return run.packageNewer(); });
     run.setTimeScale(o.timeScale);
     if (const auto failure = run.start(o.port)) {
-      const std::string reason = "cannot open " + o.port + ": " + failure->reason;
-      std::cerr << "vornflash-cli: " << reason << "\n";
-      report.refused("error", kExitNoPort, reason);
+      report.refused("error", kExitNoPort, TellOpenFailure(o.port, *failure));
     } else {
       const TRunOutcome outcome = FollowRun(run, view);
       end = outcome.end;
@@ -91,11 +89,11 @@ int RunBench(const TOptions& o, const TBenchPackage& package) {
   // still plugged in and is not written again.
   std::optional<TModuleSeen> last;
   const auto portLost = [&](const TModuleSeen& seen) {
-    std::cerr << "vornflash-cli: cannot open " << o.port << ": " << seen.Problem << "\n";
+    const std::string account = TellOpenFailure(o.port, seen.Problem);
     if (number == 0) {
       TRunReport report(o.port);
       report.package(o.package, &package.Info, package.Sha256);
-      report.refused("error", kExitNoPort, "cannot open " + o.port + ": " + seen.Problem);
+      report.refused("error", kExitNoPort, account);
       SaveReport(o.report, report);
     }
     code = kExitNoPort;

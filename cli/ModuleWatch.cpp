@@ -52,7 +52,7 @@ TModuleSeen LookOnce(const std::string& port, unsigned timeScale, std::optional<
     run.setTimeScale(timeScale);
     if (const auto failure = run.start(port)) {
       seen.Kind = TModuleSeen::TKind::NoPort;
-      seen.Problem = failure->reason;
+      seen.Problem = *failure;
     } else {
       while (run.workerRunning()) {
         MainThread().ServeFor(std::chrono::milliseconds(200));

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ModuleIdent.h"
+#include "TFlashRun.h"
 
 // What one round of the identification saw on a port: the module's program
 // at some address, nothing at any address, or a port that would not open.
@@ -12,7 +13,7 @@ struct TModuleSeen {
   TKind Kind = TKind::Nothing;
   std::uint8_t Address = 0;
   TModuleIdent Ident;
-  std::string Problem;  // why the port would not open
+  TOpenFailure Problem;  // why the port would not open
 };
 
 // The same module as far as its answer tells: its address, version and date.

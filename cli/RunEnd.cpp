@@ -38,6 +38,12 @@ void TellEnd(const TRunOutcome& run) {
   if (const std::string hint = FailureHint(run.failure); !hint.empty()) std::cerr << HintPrefix() << hint << "\n";
 }
 
+std::string TellOpenFailure(const std::string& port, const TOpenFailure& failure) {
+  std::cerr << "vornflash-cli: " << PortOpenFailureText(port, failure.reason) << "\n";
+  if (const std::string hint = OpenFailureHint(failure.kind); !hint.empty()) std::cerr << HintPrefix() << hint << "\n";
+  return "cannot open " + port + ": " + failure.reason;
+}
+
 namespace {
 
 std::string ProgramText(const TModuleIdent& ident) {

@@ -16,5 +16,9 @@ TRunOutcome FollowRun(TFlashRun& run, TConsoleView& view);
 // restart went unconfirmed.
 void TellEnd(const TRunOutcome& run);
 
+// A port that would not open, on standard error in the operator's language,
+// with the advice that fits; answers the report's English account.
+std::string TellOpenFailure(const std::string& port, const TOpenFailure& failure);
+
 // The module as --identify reports it, a fact a line.
 std::string IdentifyText(const TRunOutcome& run);

@@ -129,10 +129,11 @@ int main(int argc, char** argv) {
     WatchBreakRequests();
 
     if (const auto failure = run.start(options.port)) {
-      std::string reason = "cannot open " + options.port + ": " + failure->reason;
-      if (const std::string hint = OpenFailureHint(failure->code); !hint.empty()) reason += "\n" + hint;
+      const std::string account = TellOpenFailure(options.port, *failure);
       SaveLog(options.log);
-      return refuse(kExitNoPort, reason);
+      report.refused("error", kExitNoPort, account);
+      SaveReport(options.report, report);
+      return kExitNoPort;
     }
     const TRunOutcome outcome = FollowRun(run, view);
     if (options.identify) {

@@ -25,7 +25,7 @@ void TFlashRun::StartProgram() {
 
 void TFlashRun::setTimeScale(unsigned scale) { FMod.setTimeScale(scale); }
 
-bool TFlashRun::testPort(const std::string& device) {
+std::optional<TOpenFailure> TFlashRun::testPort(const std::string& device) {
   // A test belongs to no run: a worker still ending its last pass after a
   // break lets go of its device (and of the port) first.
   FMod.waitForWorker();
@@ -33,17 +33,22 @@ bool TFlashRun::testPort(const std::string& device) {
   comm.setDeviceName(device);
   AddLog("Selected COM " + device);
   const bool opened = comm.Open();
-  if (!opened) AddLog("! Bad open COM " + device);
+  std::optional<TOpenFailure> failure;
+  if (!opened) {
+    failure = TOpenFailure{comm.LastOpenFailureKind(), comm.LastOpenErrorCode(), comm.LastOpenError()};
+    AddLog("! Bad open COM " + device + ": " + failure->reason);
+  }
   comm.Close();
-  AddLog("Opened COM " + device);
-  return opened;
+  // Said only of a port that did open: the log must not read as if it had.
+  if (opened) AddLog("Opened COM " + device);
+  return failure;
 }
 
 std::optional<TOpenFailure> TFlashRun::start(const std::string& device) {
   FBroken = false;
   FMod.Comm.setDeviceName(device);
   if (FMod.startProc()) return std::nullopt;
-  return TOpenFailure{FMod.Comm.LastOpenErrorCode(), FMod.Comm.LastOpenError()};
+  return TOpenFailure{FMod.Comm.LastOpenFailureKind(), FMod.Comm.LastOpenErrorCode(), FMod.Comm.LastOpenError()};
 }
 
 void TFlashRun::breakOff() {

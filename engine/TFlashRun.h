@@ -23,8 +23,11 @@ int ExitCodeOf(TRunEnd end);
 // end to word.
 bool LoadPackage(const std::string& fileName, TFirmWare::TMissingFile missing);
 
-// A port that would not open: the system's error number and words.
+// A port that would not open: why, as every system has it, and the
+// system's error number and words.
+using TOpenFailureKind = TSerialDevice::TOpenFailureKind;
 struct TOpenFailure {
+  TOpenFailureKind kind = TOpenFailureKind::Other;
   int code = 0;
   std::string reason;
 };
@@ -74,8 +77,8 @@ class TFlashRun {
   void setOnlyAddress(std::optional<std::uint8_t> address) { FMod.setOnlyAddress(address); }
 
   // Opens and closes the port once, as choosing it in the window does, and
-  // logs it; false when it cannot be opened.
-  bool testPort(const std::string& device);
+  // logs it; what failed when it would not open.
+  std::optional<TOpenFailure> testPort(const std::string& device);
   // Opens the port and starts the sequence; what failed when it would not open.
   std::optional<TOpenFailure> start(const std::string& device);
   // The operator broke the run off.

@@ -33,7 +33,3 @@ inline bool BreakRequested() { return InterruptRequested() || HangUpRequested();
 // them on): from any thread.
 void RaiseInterrupt();
 void RaiseHangUp();
-
-// A line of advice for a port that would not open with this system error,
-// or empty.
-std::string OpenFailureHint(int code);

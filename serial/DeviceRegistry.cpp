@@ -44,7 +44,7 @@ std::shared_ptr<TSerialDevice> OpenSerialDevice(const std::string& name, TSerial
     if (found != Registry().openers.end()) opener = found->second;
   }
   if (!opener) {
-    error = {ENOENT, "no such simulated port in this program", true};
+    error = {ENOENT, "no such simulated port in this program", TSerialDevice::TOpenFailureKind::NotFound};
     return nullptr;
   }
   return opener(error);

@@ -11,10 +11,15 @@
 // a device only moves bytes, applies settings and waits for line events.
 class TSerialDevice {
  public:
+  // Why a port would not open, as every system has it: decided by each
+  // system's backend from its own error, beside its own words.
+  enum class TOpenFailureKind { None, NotFound, Permission, Busy, Other };
   struct TOpenError {
-    int code = 0;         // the system's error number
-    std::string reason;   // the system's text for it
-    bool absent = false;  // the device is not there (removed, never was), not merely busy or refused
+    int code = 0;        // the system's error number
+    std::string reason;  // the system's text for it
+    TOpenFailureKind kind = TOpenFailureKind::None;
+    // The device is not there (removed, never was), not merely busy or refused.
+    bool absent() const { return kind == TOpenFailureKind::NotFound; }
   };
   struct TStatus {
     std::uint32_t inQueue = 0;  // bytes waiting to be read
@@ -24,6 +29,8 @@ class TSerialDevice {
   enum class TWait { Events, Timeout, Stopped };
 
   static std::string PathOf(const std::string& deviceName);
+  // The kind of the system's error number for an open that failed.
+  static TOpenFailureKind OpenFailureKindOf(int code);
   static std::shared_ptr<TSerialDevice> Open(const std::string& deviceName, TOpenError& error);
 
   virtual ~TSerialDevice() = default;

@@ -29,7 +29,8 @@ bool TComm64::Open() {
     if (FPinned && FLoss.load() != TDeviceLoss::None) {
       // What ended the pinned device stays the reason.
       if (FLoss.load() != TDeviceLoss::NotReopened)
-        FLastOpenError = {ENODEV, "the device the port was opened on is gone", true};
+        FLastOpenError = {ENODEV, "the device the port was opened on is gone",
+                          TSerialDevice::TOpenFailureKind::NotFound};
       return false;
     }
     auto device = OpenSerialDevice(FDeviceName, FLastOpenError);
@@ -37,14 +38,14 @@ bool TComm64::Open() {
       // The device a run started on cannot be reached again: gone only when
       // the system says it is not there; a port busy in another program or
       // refused is no pulled adapter.
-      if (FPinned) FLoss.store(FLastOpenError.absent ? TDeviceLoss::Gone : TDeviceLoss::NotReopened);
+      if (FPinned) FLoss.store(FLastOpenError.absent() ? TDeviceLoss::Gone : TDeviceLoss::NotReopened);
       return false;
     }
     if (FPinned && device->Identity() != FPinnedIdentity) {
       // The name now leads elsewhere (another adapter, a reused link or
       // pseudo-terminal): not a byte goes to it.
       FLoss.store(TDeviceLoss::Replaced);
-      FLastOpenError = {ENODEV, "the port's name now reaches another device", false};
+      FLastOpenError = {ENODEV, "the port's name now reaches another device", TSerialDevice::TOpenFailureKind::Other};
       return false;
     }
     device->SetQueueSizes(FReadBufferSize, FWriteBufferSize);
@@ -247,6 +248,11 @@ std::string TComm64::LastOpenError() const {
 int TComm64::LastOpenErrorCode() const {
   std::lock_guard<std::mutex> guard(FLock);
   return FLastOpenError.code;
+}
+
+TSerialDevice::TOpenFailureKind TComm64::LastOpenFailureKind() const {
+  std::lock_guard<std::mutex> guard(FLock);
+  return FLastOpenError.kind;
 }
 
 void TComm64::setDeviceName(const std::string& name) {

@@ -94,6 +94,7 @@ class TComm64 {
   // Why the last Open failed, in the system's words, and its error number.
   std::string LastOpenError() const;
   int LastOpenErrorCode() const;
+  TSerialDevice::TOpenFailureKind LastOpenFailureKind() const;
   std::int32_t FailCount() const { return FFailCount.load(); }
   // True when the event thread of the open port ended on an error: no byte
   // will be announced until the port is opened again.

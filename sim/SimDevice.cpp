@@ -189,7 +189,7 @@ void TSimulatedModule::serveAs(const std::string& name) {
     }
     if (dead) {
       // Like an adapter pulled out: the name reaches nothing.
-      error = {ENODEV, "the simulated module is gone", true};
+      error = {ENODEV, "the simulated module is gone", TSerialDevice::TOpenFailureKind::NotFound};
       return nullptr;
     }
     error = {};

@@ -131,6 +131,22 @@
         <source>Cały program zapisano, ale ponowne uruchomienie modułu nie zostało potwierdzone: %1</source>
         <translation>The whole program was written, but the module&apos;s restart was not confirmed: %1</translation>
     </message>
+    <message>
+        <source>Nie ma takiego portu: sprawdź, czy adapter jest podłączony, i wybierz port z listy.</source>
+        <translation>There is no such port: check that the adapter is plugged in, and choose a port from the list.</translation>
+    </message>
+    <message>
+        <source>Brak uprawnień do portu: dodaj użytkownika do grupy dialout (sudo usermod -aG dialout $USER) i zaloguj się ponownie.</source>
+        <translation>No permission for the port: add the user to the dialout group (sudo usermod -aG dialout $USER) and log in again.</translation>
+    </message>
+    <message>
+        <source>Port jest zajęty przez inny program: zamknij go i spróbuj ponownie.</source>
+        <translation>Another program has the port open: close it and try again.</translation>
+    </message>
+    <message>
+        <source>nie można otworzyć portu %1: %2</source>
+        <translation>cannot open %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>TFAbout</name>

@@ -17,6 +17,7 @@
 #include "UMemo.h"
 #include "StepTable.h"
 #include "TaskbarProgress.h"
+#include "FailureWords.h"
 #include "TFlashRun.h"
 #include "Words.h"
 
@@ -517,7 +518,13 @@ void TForm1::BitDalejClick() {
       if (FPort.empty()) {
         showMessage(tr("    Nie wybrano portu COM !   "));
       } else if (FPortOk == 0) {
-        showMessage(tr("    Błąd otwarcia portu %1 !    ").arg(Q(FPort)));
+        // The Part's words first, then why and what to do about it.
+        QString text = tr("    Błąd otwarcia portu %1 !    ").arg(Q(FPort));
+        if (FPortFailure) {
+          text += "\n\n" + Q(FPortFailure->reason);
+          if (const std::string hint = OpenFailureHint(FPortFailure->kind); !hint.empty()) text += "\n" + Q(hint);
+        }
+        showMessage(text);
       } else {
         showStep(C::PortAccepted);
         if (FRun) FRun->start(FPort);
@@ -575,7 +582,9 @@ void TForm1::ComboBox1Edited() { portChosen({}); }
 void TForm1::portChosen(const std::string& port) {
   FPortOk = 1;
   FPort = port;
-  if (FRun && !FRun->testPort(FPort)) FPortOk = 0;
+  FPortFailure.reset();
+  if (FRun) FPortFailure = FRun->testPort(FPort);
+  if (FPortFailure) FPortOk = 0;
 }
 
 void TForm1::ButInfoClick() {

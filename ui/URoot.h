@@ -12,11 +12,13 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "CommandLine.h"
 #include "StepTable.h"
 #include "TStepPanel.h"
+#include "TFlashRun.h"
 #include "TWizardView.h"
 #include "UFlasher.h"
 
@@ -76,6 +78,7 @@ class TForm1 : public QWidget, public TWizardView {
   TStepCode FStep = TStepCode::WizardReset;
   std::string FPort;
   std::uint8_t FPortOk = 0;
+  std::optional<TOpenFailure> FPortFailure;  // why the chosen port would not open
   TFirmInfo FFirmInfo;
   TStepPanel* FCurPanel = nullptr;
   QString FCurText;

@@ -150,3 +150,23 @@ std::string ProgrammedButText(const TFailure& why) {
   return Fill(Tr("Failure", "Cały program zapisano, ale ponowne uruchomienie modułu nie zostało potwierdzone: %1"),
               FailureText(why));
 }
+
+std::string OpenFailureHint(TOpenFailureKind kind) {
+  switch (kind) {
+    case TOpenFailureKind::NotFound:
+      return Tr("Failure", "Nie ma takiego portu: sprawdź, czy adapter jest podłączony, i wybierz port z listy.");
+    case TOpenFailureKind::Permission:
+      return Tr("Failure",
+                "Brak uprawnień do portu: dodaj użytkownika do grupy dialout (sudo usermod -aG dialout "
+                "$USER) i zaloguj się ponownie.");
+    case TOpenFailureKind::Busy:
+      return Tr("Failure", "Port jest zajęty przez inny program: zamknij go i spróbuj ponownie.");
+    case TOpenFailureKind::None:
+    case TOpenFailureKind::Other: break;
+  }
+  return {};
+}
+
+std::string PortOpenFailureText(const std::string& port, const std::string& systemWords) {
+  return Fill(Tr("Failure", "nie można otworzyć portu %1: %2"), port, systemWords);
+}

@@ -18,5 +18,10 @@ std::string ProgrammedButText(const TFailure& why);
 std::string FailureHint(const TFailure& failure);
 // "Hint: " in the operator's language, before a hint on its own line.
 std::string HintPrefix();
+// That the port would not open, with the system's words.
+std::string PortOpenFailureText(const std::string& port, const std::string& systemWords);
+// What the operator can do about a port that would not open; empty where
+// nothing helps.
+std::string OpenFailureHint(TOpenFailureKind kind);
 // What a run broken off left on the module; empty where it left it as it was.
 std::string LeftOnModuleText(TLeftOnModule left);

@@ -39,8 +39,3 @@ bool InterruptRequested() { return gInterrupted.load(); }
 bool HangUpRequested() { return gHangUp.load(); }
 void RaiseInterrupt() { gInterrupted = true; }
 void RaiseHangUp() { gHangUp = true; }
-
-std::string OpenFailureHint(int code) {
-  if (code == EACCES) return "Add yourself to the dialout group (sudo usermod -aG dialout $USER) and log in again.";
-  return {};
-}

@@ -176,10 +176,3 @@ bool InterruptRequested() { return gInterrupted.load(); }
 bool HangUpRequested() { return gHangUp.load(); }
 void RaiseInterrupt() { gInterrupted = true; }
 void RaiseHangUp() { gHangUp = true; }
-
-std::string OpenFailureHint(int code) {
-  if (code == ERROR_ACCESS_DENIED) return "Another program has the port open: close it and try again.";
-  if (code == ERROR_FILE_NOT_FOUND)
-    return "No such port: vornflash-cli --list-ports shows the ports this computer has.";
-  return {};
-}

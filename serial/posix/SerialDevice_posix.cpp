@@ -441,19 +441,31 @@ std::string TSerialDevice::PathOf(const std::string& deviceName) {
   return "/dev/" + deviceName;
 }
 
+TSerialDevice::TOpenFailureKind TSerialDevice::OpenFailureKindOf(int code) {
+  switch (code) {
+    // No node, or a node whose device has gone (an adapter unplugged while
+    // the node lingers).
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
+    case ENOTDIR: return TOpenFailureKind::NotFound;
+    case EACCES:
+    case EPERM: return TOpenFailureKind::Permission;
+    case EBUSY: return TOpenFailureKind::Busy;  // held exclusively by another program
+    default: return TOpenFailureKind::Other;
+  }
+}
+
 std::shared_ptr<TSerialDevice> TSerialDevice::Open(const std::string& deviceName, TOpenError& error) {
   const std::string path = PathOf(deviceName);
   const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
-    // No node, or a node whose device has gone (an adapter unplugged while
-    // the node lingers).
-    const bool absent = errno == ENOENT || errno == ENODEV || errno == ENXIO || errno == ENOTDIR;
-    error = {errno, std::strerror(errno), absent};
+    error = {errno, std::strerror(errno), OpenFailureKindOf(errno)};
     return nullptr;
   }
   termios t{};
   if (::ioctl(fd, TIOCEXCL) != 0 || ::tcgetattr(fd, &t) != 0) {
-    error = {errno, std::strerror(errno)};
+    error = {errno, std::strerror(errno), OpenFailureKindOf(errno)};
     ::close(fd);
     return nullptr;
   }
@@ -467,7 +479,7 @@ std::shared_ptr<TSerialDevice> TSerialDevice::Open(const std::string& deviceName
   auto device = std::make_shared<TPosixDevice>(fd);
   device->setIdentity(IdentityOf(fd));
   if (!device->pipesOk()) {
-    error = {EMFILE, std::strerror(EMFILE)};
+    error = {EMFILE, std::strerror(EMFILE), TOpenFailureKind::Other};
     return nullptr;
   }
   error = {};

@@ -335,6 +335,15 @@ HANDLE NativeHandleOf(const TSerialDevice& device) {
 
 std::string TSerialDevice::PathOf(const std::string& deviceName) { return deviceName; }
 
+TSerialDevice::TOpenFailureKind TSerialDevice::OpenFailureKindOf(int code) {
+  const auto error = static_cast<DWORD>(code);
+  if (OpenErrorMeansAbsent(error)) return TOpenFailureKind::NotFound;
+  // A COM port is opened exclusively: access denied is another program
+  // holding it.
+  if (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION) return TOpenFailureKind::Busy;
+  return TOpenFailureKind::Other;
+}
+
 std::shared_ptr<TSerialDevice> TSerialDevice::Open(const std::string& deviceName, TOpenError& error) {
   HANDLE handle = OpenHandle(deviceName);
   // Ports above COM9 open only under the device namespace; try it three times.
@@ -342,13 +351,13 @@ std::shared_ptr<TSerialDevice> TSerialDevice::Open(const std::string& deviceName
     handle = OpenHandle("\\\\.\\" + deviceName);
   if (handle == INVALID_HANDLE_VALUE || handle == nullptr) {
     const DWORD code = ::GetLastError();
-    error = {static_cast<int>(code), SystemMessage(code), OpenErrorMeansAbsent(code)};
+    error = {static_cast<int>(code), SystemMessage(code), OpenFailureKindOf(static_cast<int>(code))};
     return nullptr;
   }
   auto device = std::make_shared<TWin32Device>(handle, deviceName, DeviceIdentity(handle, deviceName));
   if (!device->eventsOk()) {
     const DWORD code = ::GetLastError();
-    error = {static_cast<int>(code), SystemMessage(code)};
+    error = {static_cast<int>(code), SystemMessage(code), TOpenFailureKind::Other};
     return nullptr;
   }
   device->SetLine();

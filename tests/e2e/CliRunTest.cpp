@@ -357,7 +357,11 @@ TEST_F(CliRun, UsageAndPortErrors) {
   }
   const TRun missing = cli({"--port", "/dev/vorn-no-such-port", "--yes"});
   EXPECT_EQ(missing.exit, 4);
-  EXPECT_TRUE(Has(missing.err, "No such file or directory")) << missing.err;
+  // In the operator's language, the system's words and the advice that fits.
+  EXPECT_TRUE(Has(missing.err,
+                  "vornflash-cli: nie można otworzyć portu /dev/vorn-no-such-port: No such file or directory\n"
+                  "Wskazówka: Nie ma takiego portu: sprawdź, czy adapter jest podłączony, i wybierz port z listy.\n"))
+      << missing.err;
   EXPECT_EQ(cli({"--port", "x", "--package", (dir / "nothing.bin").string()}).exit, 5);
   EXPECT_TRUE(Has(simSummary(), "\"frames\": {\n  }"));
 }

@@ -519,12 +519,12 @@ TEST_F(Steps, AFailedReopenEndsTheRunWordedAsWhatHappened) {
     std::string reason;
   } cases[] = {
       {"vanished", std::nullopt, TComm64::TDeviceLoss::Gone, "the adapter was pulled or the port vanished"},
-      {"absent", TSerialDevice::TOpenError{ENODEV, std::strerror(ENODEV), true}, TComm64::TDeviceLoss::Gone,
-       "the adapter was pulled or the port vanished"},
-      {"busy", TSerialDevice::TOpenError{EBUSY, std::strerror(EBUSY), false}, TComm64::TDeviceLoss::NotReopened,
-       reopen + std::strerror(EBUSY)},
-      {"refused", TSerialDevice::TOpenError{EACCES, std::strerror(EACCES), false}, TComm64::TDeviceLoss::NotReopened,
-       reopen + std::strerror(EACCES)},
+      {"absent", TSerialDevice::TOpenError{ENODEV, std::strerror(ENODEV), TSerialDevice::TOpenFailureKind::NotFound},
+       TComm64::TDeviceLoss::Gone, "the adapter was pulled or the port vanished"},
+      {"busy", TSerialDevice::TOpenError{EBUSY, std::strerror(EBUSY), TSerialDevice::TOpenFailureKind::Busy},
+       TComm64::TDeviceLoss::NotReopened, reopen + std::strerror(EBUSY)},
+      {"refused", TSerialDevice::TOpenError{EACCES, std::strerror(EACCES), TSerialDevice::TOpenFailureKind::Permission},
+       TComm64::TDeviceLoss::NotReopened, reopen + std::strerror(EACCES)},
   };
   const std::string name = std::string(kInProgramPortPrefix) + "reopen";
   for (const auto& c : cases) {

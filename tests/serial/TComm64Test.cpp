@@ -80,9 +80,22 @@ TEST(CommOpen, MissingDeviceAnswersFalseWithTheReason) {
   EXPECT_FALSE(c.IsOpen());
   EXPECT_EQ(c.LastOpenErrorCode(), ENOENT);
   EXPECT_EQ(c.LastOpenError(), "No such file or directory");
+  EXPECT_EQ(c.LastOpenFailureKind(), TSerialDevice::TOpenFailureKind::NotFound);
   c.setDeviceName("/dev/null");  // a device, but no serial line
   EXPECT_FALSE(c.Open());
   EXPECT_FALSE(c.IsOpen());
+  EXPECT_EQ(c.LastOpenFailureKind(), TSerialDevice::TOpenFailureKind::Other);
+}
+
+// The system's error numbers as the kinds every system shares, which the
+// operator's advice follows (root, who runs the tests, is neither refused
+// nor kept out of a port held exclusively, so these are the numbers alone).
+TEST(CommOpen, OpenErrorsHaveTheirKinds) {
+  using K = TSerialDevice::TOpenFailureKind;
+  const std::pair<int, K> cases[] = {{ENOENT, K::NotFound},  {ENODEV, K::NotFound},   {ENXIO, K::NotFound},
+                                     {ENOTDIR, K::NotFound}, {EACCES, K::Permission}, {EPERM, K::Permission},
+                                     {EBUSY, K::Busy},       {EIO, K::Other},         {ENOTTY, K::Other}};
+  for (const auto& [code, kind] : cases) EXPECT_EQ(TSerialDevice::OpenFailureKindOf(code), kind) << code;
 }
 
 TEST_F(Comm, OpenCloseReopen) {

@@ -161,18 +161,29 @@ TEST(Win32Errors, WhichTransferErrorsProveTheDeviceGoneWithoutASecondLook) {
 // A port that would not open is taken for a device that is not there only
 // when the system says so; busy in another program is said as such.
 TEST(Win32Errors, WhichOpenErrorsMeanTheDeviceIsNotThere) {
+  using K = TSerialDevice::TOpenFailureKind;
   const struct {
     DWORD code;
-    bool absent;
+    K kind;
   } cases[] = {
-      {ERROR_FILE_NOT_FOUND, true},     {ERROR_PATH_NOT_FOUND, true},       {ERROR_DEV_NOT_EXIST, true},
-      {ERROR_DEVICE_REMOVED, true},     {ERROR_DEVICE_NOT_CONNECTED, true}, {ERROR_ACCESS_DENIED, false},
-      {ERROR_SHARING_VIOLATION, false}, {ERROR_GEN_FAILURE, false},         {ERROR_INVALID_NAME, false},
+      {ERROR_FILE_NOT_FOUND, K::NotFound},
+      {ERROR_PATH_NOT_FOUND, K::NotFound},
+      {ERROR_DEV_NOT_EXIST, K::NotFound},
+      {ERROR_DEVICE_REMOVED, K::NotFound},
+      {ERROR_DEVICE_NOT_CONNECTED, K::NotFound},
+      {ERROR_ACCESS_DENIED, K::Busy},
+      {ERROR_SHARING_VIOLATION, K::Busy},
+      {ERROR_GEN_FAILURE, K::Other},
+      {ERROR_INVALID_NAME, K::Other},
   };
-  for (const auto& c : cases) EXPECT_EQ(OpenErrorMeansAbsent(c.code), c.absent) << "error " << c.code;
+  for (const auto& c : cases) {
+    EXPECT_EQ(TSerialDevice::OpenFailureKindOf(static_cast<int>(c.code)), c.kind) << "error " << c.code;
+    EXPECT_EQ(OpenErrorMeansAbsent(c.code), c.kind == K::NotFound) << "error " << c.code;
+  }
   TSerialDevice::TOpenError error;
   EXPECT_FALSE(TSerialDevice::Open("COM250", error));
-  EXPECT_TRUE(error.absent) << error.code << " " << error.reason;
+  EXPECT_TRUE(error.absent()) << error.code << " " << error.reason;
+  EXPECT_EQ(error.kind, K::NotFound);
 }
 
 TEST(Win32Line, FlowControlLeftOnThePortIsTakenOffAtOpenAndAtEveryChange) {

@@ -70,7 +70,7 @@ TEST_F(WindowField, APresetPortIsTestedOnceWhenThePortStepIsFirstShown) {
       {{"--add-port", "/dev/vorn-missing"},
        "/dev/vorn-missing",
        0,
-       {"Selected COM /dev/vorn-missing", "! Bad open COM /dev/vorn-missing", "Opened COM /dev/vorn-missing"}},
+       {"Selected COM /dev/vorn-missing", "! Bad open COM /dev/vorn-missing: No such file or directory"}},
       {{}, "", 0, {}},
   };
   for (const Case& c : cases) {
@@ -92,8 +92,9 @@ TEST_F(WindowField, APresetPortIsTestedOnceWhenThePortStepIsFirstShown) {
     EXPECT_EQ(LogStore().Lines(), c.log);
     if (c.ok == 0 && !c.port.empty()) {
       w.clickNext();
-      EXPECT_EQ(w.messages.back(),
-                QString::fromUtf8("    Błąd otwarcia portu %1 !    ").arg(QString::fromStdString(c.port)));
+      EXPECT_TRUE(w.messages.back().startsWith(
+          QString::fromUtf8("    Błąd otwarcia portu %1 !    \n\n").arg(QString::fromStdString(c.port))))
+          << w.messages.back().toStdString();
       EXPECT_EQ(w.form.currentStep(), 8_step);
     }
   }

@@ -111,10 +111,13 @@ TEST_F(Window, NavigationAndPortMessages) {
   ASSERT_EQ(form->ComboBox1->findText("/dev/vorn-missing"), 0);
   form->ComboBox1Change(0);
   EXPECT_EQ(LogStore().Lines(),
-            (std::vector<std::string>{"Selected COM /dev/vorn-missing", "! Bad open COM /dev/vorn-missing",
-                                      "Opened COM /dev/vorn-missing"}));
+            (std::vector<std::string>{"Selected COM /dev/vorn-missing",
+                                      "! Bad open COM /dev/vorn-missing: No such file or directory"}));
   form->BitDalejClick();
-  EXPECT_EQ(messages.back(), QString::fromUtf8("    Błąd otwarcia portu /dev/vorn-missing !    "));
+  // The Part's words, then the system's reason and what to do, in the window's language.
+  EXPECT_EQ(messages.back(), QString::fromUtf8("    Błąd otwarcia portu /dev/vorn-missing !    \n\nNo such file or "
+                                               "directory\nNie ma takiego portu: sprawdź, czy adapter jest "
+                                               "podłączony, i wybierz port z listy."));
   form->ComboBox1Edited();  // typed into the field: no entry chosen
   form->BitDalejClick();
   EXPECT_EQ(messages.back(), QString::fromUtf8("    Nie wybrano portu COM !   "));
