@@ -10,6 +10,7 @@
 #include "LocalTime.h"
 #include "LogStore.h"
 #include "ModuleWatch.h"
+#include "ParentChannel.h"
 #include "RunEnd.h"
 #include "RunReport.h"
 #include "TFlashRun.h"
@@ -63,8 +64,8 @@ TRunEnd ProgramModule(const TOptions& o, const TBenchPackage& package, unsigned 
   char seconds[32];
   std::snprintf(seconds, sizeof seconds, "%.1f s",
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-  std::cout << "module " << number << "  " << startedAt << "  was " << before << "  " << ResultText(end) << "  "
-            << seconds << std::endl;
+  PrintResult("module " + std::to_string(number) + "  " + startedAt + "  was " + before + "  " + ResultText(end) +
+              "  " + seconds);
   return end;
 }
 
@@ -139,7 +140,7 @@ int RunBench(const TOptions& o, const TBenchPackage& package) {
     if (!last && now.Kind == TKind::Nothing && !o.quiet)
       std::cout << "Bench on " << o.port << ": waiting for the next module" << std::endl;
   }
-  std::cout << "Bench on " << o.port << ": " << counts.Programmed << " programmed, " << counts.Failed << " failed, "
-            << counts.Declined << " declined" << std::endl;
+  PrintResult("Bench on " + o.port + ": " + std::to_string(counts.Programmed) + " programmed, " +
+              std::to_string(counts.Failed) + " failed, " + std::to_string(counts.Declined) + " declined");
   return code;
 }

@@ -1,5 +1,7 @@
 #include "ParentChannel.h"
 
+#include <atomic>
+#include <iostream>
 #include <string>
 #include <thread>
 
@@ -7,6 +9,8 @@
 #include "Console.h"
 
 namespace {
+
+std::atomic<bool> gListening{false};
 
 void Listen() {
   std::string pending;
@@ -24,7 +28,13 @@ void Listen() {
 
 }  // namespace
 
+void PrintResult(const std::string& line) {
+  if (gListening) std::cout << kResultMark;
+  std::cout << line << std::endl;
+}
+
 void ListenToParent() {
+  gListening = true;
   // Blocked in a read of the channel for the program's whole life: the
   // program ends without waiting for it.
   std::thread(Listen).detach();

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "ChildProcess.h"
+#include "ParentChannel.h"
 #include "Console.h"
 #include "PortNames.h"
 #include "RunEnd.h"
@@ -39,7 +40,8 @@ std::string SharedDevice(const std::vector<std::string>& ports) {
 struct TLine {
   std::size_t Port = 0;
   bool Err = false;
-  bool End = false;  // the stream closed
+  bool End = false;      // the stream closed
+  bool Lasting = false;  // kept on the screen: an error, or how a module or the bench ended
   std::string Text;
 };
 
@@ -67,6 +69,14 @@ class TLineQueue {
   std::deque<TLine> FLines;
 };
 
+// A line as the port's run wrote it: its errors and its results (marked
+// by it) are kept on the screen.
+TLine LineOf(std::size_t port, bool err, std::string text) {
+  const bool result = !text.empty() && text[0] == kResultMark;
+  if (result) text.erase(0, 1);
+  return {port, err, false, err || result, std::move(text)};
+}
+
 void ReadLines(TChildProcess& child, TChildProcess::TStream stream, std::size_t port, TLineQueue& queue) {
   const bool err = stream == TChildProcess::TStream::Err;
   std::string pending;
@@ -74,10 +84,10 @@ void ReadLines(TChildProcess& child, TChildProcess::TStream stream, std::size_t 
   for (std::size_t n; (n = child.Read(stream, buffer, sizeof buffer)) > 0;) {
     pending.append(buffer, n);
     for (std::size_t at; (at = pending.find_first_of("\r\n")) != std::string::npos; pending.erase(0, at + 1))
-      if (at > 0) queue.push({port, err, false, pending.substr(0, at)});
+      if (at > 0) queue.push(LineOf(port, err, pending.substr(0, at)));
   }
-  if (!pending.empty()) queue.push({port, err, false, pending});
-  queue.push({port, err, true, {}});
+  if (!pending.empty()) queue.push(LineOf(port, err, pending));
+  queue.push({port, err, true, false, {}});
 }
 
 // Characters, not bytes: the captions have Polish letters.
@@ -102,9 +112,7 @@ class TFanOutView {
       (line.Err ? std::cerr : std::cout) << text << "\n" << std::flush;
       return;
     }
-    const bool lasting = line.Err || line.Text.rfind("module ", 0) == 0 ||
-                         (line.Text.rfind("Bench on ", 0) == 0 && line.Text.find(" programmed, ") != std::string::npos);
-    if (lasting) {
+    if (line.Lasting) {
       clearBlock();
       (line.Err ? std::cerr : std::cout) << text << "\n" << std::flush;
     }
@@ -191,7 +199,7 @@ int RunPortFanOut(const std::vector<std::string>& args, const TOptions& options)
     auto child = std::make_unique<TChildProcess>();
     std::string error;
     if (!child->Start(childArgs, error)) {
-      view.line({i, true, false, "cannot start the run for this port: " + error});
+      view.line({i, true, false, true, "cannot start the run for this port: " + error});
       children.push_back(nullptr);
       continue;
     }
@@ -233,7 +241,7 @@ int RunPortFanOut(const std::vector<std::string>& args, const TOptions& options)
     // A run that was killed or crashed said nothing of its end: its line
     // and its report line are written here.
     codes[i] = kExitError;
-    view.line({i, true, false, "vornflash-cli: " + end.Abnormal});
+    view.line({i, true, false, true, "vornflash-cli: " + end.Abnormal});
     TRunReport report(options.ports[i]);
     report.package(options.package, nullptr, {});
     report.died(end.Abnormal);

@@ -266,6 +266,21 @@ TEST_F(Bench, SeveralPortsAtOnce) {
   }
 }
 
+// A bench on each of several ports: each port's results reach the parent
+// as results (kept on a terminal), shown headed by the port, unmarked.
+TEST_F(Bench, SeveralBenchesTellTheirResults) {
+  const std::string a = startSim({}), b = startSim({});
+  const TRun run =
+      cli({"--port", a, "--port", b, "--package", package, "--repeat", "--count", "1", "--yes", "--time-scale", "20"});
+  EXPECT_EQ(run.exit, 0) << run.out << run.err;
+  for (const std::string& port : {a, b}) {
+    EXPECT_TRUE(Has(run.out, "\n" + Tag(port) + ": module 1  ")) << run.out;
+    EXPECT_TRUE(Has(run.out, "\n" + Tag(port) + ": Bench on " + port + ": 1 programmed, 0 failed, 0 declined\n"))
+        << run.out;
+  }
+  EXPECT_FALSE(Has(run.out, "\x1e")) << "a result's mark reached the operator";
+}
+
 // A signal to the parent of a several-ports run reaches each port's run as
 // what it is: a hang-up lets a module whose erase began be written to the
 // end, Ctrl-C and a termination request break it off; before the erase,
