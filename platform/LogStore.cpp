@@ -37,15 +37,17 @@ TLogStore::TDelta TLogStore::Since(std::uint64_t generation, std::size_t seen) c
   return delta;
 }
 
-bool TLogStore::SaveAndClear(const std::string& path, std::string& error, TSave mode) {
+bool TLogStore::SaveAndClear(const std::string& path, std::string& error, TSave mode, const std::string& heading) {
   std::lock_guard<std::mutex> guard(FLock);
   std::FILE* file = OpenFile(path, mode == TSave::Append ? "ab" : "wb");
   if (file == nullptr) {
     error = "Cannot create file \"" + path + "\". " + std::strerror(errno);
     return false;
   }
-  bool ok = true;
+  bool ok = heading.empty() || (std::fwrite(heading.data(), 1, heading.size(), file) == heading.size() &&
+                                std::fwrite("\r\n", 1, 2, file) == 2);
   for (const std::string& line : FLines) {
+    if (!ok) break;
     if (std::fwrite(line.data(), 1, line.size(), file) != line.size() || std::fwrite("\r\n", 1, 2, file) != 2) {
       ok = false;
       break;

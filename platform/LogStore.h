@@ -26,10 +26,12 @@ class TLogStore {
   TDelta Since(std::uint64_t generation, std::size_t seen) const;
 
   // Writes every line followed by CR LF to `path`, replacing the file (or
-  // adding to its end), then empties the log; one step with respect to
-  // appends. On failure the log keeps every line and `error` tells why.
+  // adding to its end, after `heading` when one is given), then empties the
+  // log; one step with respect to appends. On failure the log keeps every
+  // line and `error` tells why.
   enum class TSave { Replace, Append };
-  bool SaveAndClear(const std::string& path, std::string& error, TSave mode = TSave::Replace);
+  bool SaveAndClear(const std::string& path, std::string& error, TSave mode = TSave::Replace,
+                    const std::string& heading = {});
 
  private:
   mutable std::mutex FLock;

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 
+#include "LocalTime.h"
 #include "LogFolder.h"
 #include "LogStore.h"
 #include "TFlashRun.h"
@@ -44,8 +45,12 @@ void TForm1::showFailureReason() {
   const std::string reason = FRun ? FailureText(FRun->failure()) : std::string();
   if (reason.empty()) return;
   const QString text = Q(reason);
-  if (FCurPanel) FCurPanel->setToolTip(text);
-  StatusPanel1->setToolTip(text);
+  // Where the technician looks when the panel turns red: the reason and
+  // what to do next, in the window's language.
+  const std::string hint = FailureHint(FRun->failure());
+  const QString advised = hint.empty() ? text : text + "\n" + Q(HintPrefix() + hint);
+  if (FCurPanel) FCurPanel->setToolTip(advised);
+  StatusPanel1->setToolTip(advised);
   StatusPanel1->setText(
       QFontMetrics(StatusPanel1->font()).elidedText(text, Qt::ElideRight, StatusPanel1->contentsRect().width()));
 }
@@ -66,7 +71,10 @@ void TForm1::ButLogClick() {
     showMessage(text);
     return;
   }
-  if (!LogStore().SaveAndClear(path, error)) {
+  // Each save is added to what earlier saves wrote, under the moment it was
+  // made: a log saved after each module keeps them all.
+  const std::string heading = "--- " + Iso8601Local(std::chrono::system_clock::now()) + " ---";
+  if (!LogStore().SaveAndClear(path, error, TLogStore::TSave::Append, heading)) {
     showMessage(Q(error));
     return;
   }

@@ -181,9 +181,12 @@ TEST_F(WindowField, EveryErrorEndShowsItsReason) {
     EXPECT_NE(text.toStdString(), reason);
     TStepPanel* red = w.form.*c.panel;
     EXPECT_EQ(red->color(), kRed) << reason;
-    EXPECT_EQ(red->toolTip(), text);
+    // The reason, then what to do next.
+    const QString advised = text + "\n" + QString::fromStdString(HintPrefix() + FailureHint(w.run.failure()));
+    EXPECT_FALSE(FailureHint(w.run.failure()).empty());
+    EXPECT_EQ(red->toolTip(), advised);
     EXPECT_FALSE(w.form.Timer1->isActive());
-    EXPECT_EQ(w.form.StatusPanel1->toolTip(), text);
+    EXPECT_EQ(w.form.StatusPanel1->toolTip(), advised);
     const QString shown = w.form.StatusPanel1->text();
     EXPECT_FALSE(shown.isEmpty());
     EXPECT_TRUE(text.startsWith(shown.chopped(1)) || shown == text) << shown.toStdString();

@@ -233,17 +233,31 @@ TEST_F(Window, SavingTheLog) {
   const fs::path file = fs::path(ProgramDir()) / "logVorn.txt";
   AddLog("RX:01 02 ");
   AddLog("Selected COM ttyS0");
+  fs::remove(file);
   form->ButLogClick();
-  EXPECT_EQ(ReadFile(file), "RX:01 02 \r\nSelected COM ttyS0\r\n");
+  // Under a line with the moment of the save (ISO 8601 with the offset).
+  const std::string first = ReadFile(file);
+  const std::string heading = first.substr(0, first.find("\r\n"));
+  EXPECT_EQ(heading.rfind("--- 20", 0), 0u) << heading;
+  EXPECT_EQ(heading.size(), std::string("--- 2026-12-15T01:50:00+00:00 ---").size()) << heading;
+  EXPECT_EQ(first.substr(heading.size()), "\r\nRX:01 02 \r\nSelected COM ttyS0\r\n");
   EXPECT_EQ(LogStore().Count(), 0u);
   ASSERT_EQ(messages.size(), 1);  // the operator is told where the file is
   EXPECT_EQ(messages[0], QString::fromUtf8("Dziennik zapisano w pliku:\n") + QString::fromStdString(file.string()));
   // Nothing collected since: the saved file stays as it is, and the operator is told so.
   form->ButLogClick();
-  EXPECT_EQ(ReadFile(file), "RX:01 02 \r\nSelected COM ttyS0\r\n");
+  EXPECT_EQ(ReadFile(file), first);
   ASSERT_EQ(messages.size(), 2);
   EXPECT_TRUE(messages[1].startsWith(QString::fromUtf8("Dziennik jest pusty"))) << messages[1].toStdString();
   EXPECT_TRUE(messages[1].contains(QString::fromStdString(file.string()))) << messages[1].toStdString();
+  // A later save is added: nothing saved before is lost.
+  AddLog("TX:03");
+  form->ButLogClick();
+  const std::string both = ReadFile(file);
+  EXPECT_EQ(both.rfind(first, 0), 0u);
+  EXPECT_EQ(both.substr(both.size() - 7), "TX:03\r\n");
+  EXPECT_EQ(both.substr(first.size(), 4), "--- ");
+  messages.removeLast();
   fs::remove(file);
   fs::create_directory(file);  // the file cannot be written: every line stays
   AddLog("kept");
