@@ -58,6 +58,8 @@ void TConsoleView::showStep(TStepCode code) {
   }
   if (code == TStepCode::PrepareWriting) FWriteStart = std::chrono::steady_clock::now();
   if (code == TStepCode::Restart) return;  // the progress line has said 100%
+  // The manual steps come after the run's result, which the front end says.
+  if (code == TStepCode::FinishedOrDeclined || code == TStepCode::PagePlugKrt) return;
   const std::string caption = StepCaption(code);
   if (caption.empty() || caption == FCurText) return;
   FCurText = caption;

@@ -1,4 +1,5 @@
 // vornflash-cli: the headless twin of the wizard, on the same engine.
+#include <chrono>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -128,6 +129,7 @@ int main(int argc, char** argv) {
     run.setTimeScale(options.timeScale);
     WatchBreakRequests();
 
+    const auto started = std::chrono::steady_clock::now();
     if (const auto failure = run.start(options.port)) {
       const std::string account = TellOpenFailure(options.port, *failure);
       SaveLog(options.log);
@@ -149,8 +151,14 @@ int main(int argc, char** argv) {
           std::cout << LeftOnModuleText(outcome.left) << "\n";
         else
           view.showStep(TStepCode::Broken);
-      } else if (outcome.end == TRunEnd::Programmed && !options.quiet) {
-        std::cout << PanelCaption(TPanel::LeaveService) << "\n";
+      }
+      if (!options.quiet) {
+        // How it ended, then what is left for the technician's hands.
+        std::cout << RunResultText(outcome.end, outcome.recordsWritten,
+                                   std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count())
+                  << "\n";
+        if (outcome.end == TRunEnd::Programmed || outcome.end == TRunEnd::Declined)
+          std::cout << PanelCaption(TPanel::PlugKrt) << "\n" << PanelCaption(TPanel::LeaveService) << "\n";
       }
       code = ExitCodeOf(outcome.end);
       TellEnd(outcome);

@@ -89,6 +89,9 @@ class TFlashRun {
   bool workerRunning() const { return FMod.workerRunning(); }
   TStepCode step() const { return FMod.getStep(); }
   std::int32_t percent() const { return FMod.percent(); }
+  // Records acknowledged so far: after the run, or while the window shows a
+  // step (the worker waits for it then).
+  std::int32_t recordsWritten() const { return FMod.recordsWritten(); }
   // While the version question is put: whether the package is newer.
   bool packageNewer() const { return FMod.packageNewer(); }
   // Ends the run if it is on and waits until its worker thread has ended.

@@ -147,6 +147,22 @@
         <source>nie można otworzyć portu %1: %2</source>
         <translation>cannot open %1: %2</translation>
     </message>
+    <message>
+        <source>Wynik: zaprogramowano (rekordów: %1, %2 s)</source>
+        <translation>Result: programmed (%1 records, %2 s)</translation>
+    </message>
+    <message>
+        <source>Wynik: nie zaprogramowano, odpowiedź Nie</source>
+        <translation>Result: not programmed, the answer was No</translation>
+    </message>
+    <message>
+        <source>Wynik: przerwano</source>
+        <translation>Result: broken off</translation>
+    </message>
+    <message>
+        <source>Wynik: błąd, moduł nie został zaprogramowany</source>
+        <translation>Result: failed, the module was not programmed</translation>
+    </message>
 </context>
 <context>
     <name>TFAbout</name>

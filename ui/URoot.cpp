@@ -334,6 +334,7 @@ void TForm1::showStep(TStepCode code) {
     case C::Broken:
     case C::Error:
       if (FCurPanel) FCurPanel->setCaption(Q(code == C::Broken ? BrokenPrefix() : ErrorPrefix()) + FCurText);
+      if (code == C::Broken) showResult(TRunEnd::Broken);
       BitDalej->setEnabled(false);
       BitBreak->setText(tr("Powrót"));
       Timer1->stop();
@@ -342,6 +343,8 @@ void TForm1::showStep(TStepCode code) {
       BitDalej->setEnabled(true);
       BitBreak->setEnabled(false);
       Timer1->stop();
+      FDeclined = false;
+      FStartTime = {};
       fillPortList();
       StatusPanel1->clear();
       StatusPanel1->setToolTip({});
@@ -405,6 +408,8 @@ void TForm1::showStep(TStepCode code) {
       Timer1->stop();
       break;
     case C::FinishedOrDeclined:
+      // The engine shows this code for a run that ended well, written or declined.
+      showResult(FDeclined ? TRunEnd::Declined : TRunEnd::Programmed);
       showStep(C::PagePlugKrt);
       BitBreak->setText(tr("Powrót"));
       BitDalej->setEnabled(true);
@@ -421,6 +426,17 @@ void TForm1::showStep(TStepCode code) {
     FCurText = chosen->caption();
   }
   if (code == C::Error) showFailureReason();
+}
+
+void TForm1::showResult(TRunEnd end) {
+  const qint64 ms = Timer1->isActive() || FStartTime.isValid() ? FStartTime.msecsTo(QDateTime::currentDateTime()) : 0;
+  QString text = Q(RunResultText(end, FRun ? FRun->recordsWritten() : 0, static_cast<double>(ms) / 1000.0));
+  // Written, but the restart went unconfirmed: said too.
+  if (end == TRunEnd::Programmed && FRun && FRun->failure().Kind != TFailureKind::None)
+    text += "\n" + Q(ProgrammedButText(FRun->failure()));
+  StatusPanel1->setText(
+      QFontMetrics(StatusPanel1->font()).elidedText(text, Qt::ElideRight, StatusPanel1->contentsRect().width()));
+  StatusPanel1->setToolTip(text);
 }
 
 void TForm1::startClock() {
@@ -498,7 +514,9 @@ void TForm1::appendIdent(const std::string& identText) {
 bool TForm1::askConfirmation(const TJudgement& judgement) {
   QString text = Q(VersionQuestion(judgement));
   text.replace('\r', '\n');
-  return askYesNo(text, true);
+  const bool yes = askYesNo(text, true);
+  FDeclined = !yes;
+  return yes;
 }
 
 void TForm1::BitDalejClick() {

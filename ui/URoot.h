@@ -49,6 +49,8 @@ class TForm1 : public QWidget, public TWizardView {
   void resetTexts();
   void showStep(TStepCode code) override;
   TStepCode currentStep() const { return FStep; }
+  // How the run ended, on the status bar (and the whole text in its tooltip).
+  void showResult(TRunEnd end);
   void startClock();
   void fillPortList();
 
@@ -79,6 +81,7 @@ class TForm1 : public QWidget, public TWizardView {
   std::string FPort;
   std::uint8_t FPortOk = 0;
   std::optional<TOpenFailure> FPortFailure;  // why the chosen port would not open
+  bool FDeclined = false;                    // the operator answered No to this run's question
   TFirmInfo FFirmInfo;
   TStepPanel* FCurPanel = nullptr;
   QString FCurText;

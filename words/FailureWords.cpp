@@ -1,5 +1,7 @@
 #include "FailureWords.h"
 
+#include <cstdio>
+
 #include "StepTable.h"
 #include "Words.h"
 
@@ -169,4 +171,17 @@ std::string OpenFailureHint(TOpenFailureKind kind) {
 
 std::string PortOpenFailureText(const std::string& port, const std::string& systemWords) {
   return Fill(Tr("Failure", "nie można otworzyć portu %1: %2"), port, systemWords);
+}
+
+std::string RunResultText(TRunEnd end, std::int32_t records, double seconds) {
+  char time[32];
+  std::snprintf(time, sizeof time, "%.1f", seconds);
+  switch (end) {
+    case TRunEnd::Programmed:
+      return Fill(Tr("Failure", "Wynik: zaprogramowano (rekordów: %1, %2 s)"), std::to_string(records), time);
+    case TRunEnd::Declined: return Tr("Failure", "Wynik: nie zaprogramowano, odpowiedź Nie");
+    case TRunEnd::Broken: return Tr("Failure", "Wynik: przerwano");
+    case TRunEnd::Error: break;
+  }
+  return Tr("Failure", "Wynik: błąd, moduł nie został zaprogramowany");
 }

@@ -23,5 +23,7 @@ std::string PortOpenFailureText(const std::string& port, const std::string& syst
 // What the operator can do about a port that would not open; empty where
 // nothing helps.
 std::string OpenFailureHint(TOpenFailureKind kind);
+// How a run ended, in one line: "Result: programmed (1545 records, 80.3 s)".
+std::string RunResultText(TRunEnd end, std::int32_t records, double seconds);
 // What a run broken off left on the module; empty where it left it as it was.
 std::string LeftOnModuleText(TLeftOnModule left);

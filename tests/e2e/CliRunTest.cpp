@@ -184,6 +184,7 @@ TEST_F(CliRun, DeclineWritesNothing) {
   const TRun run = cli({"--port", port, "--no"});
   EXPECT_EQ(run.exit, 2) << run.out << run.err;
   EXPECT_TRUE(Has(run.out, "(1.05 12.12.2025) nie jest nowszą wersją")) << run.out;
+  EXPECT_TRUE(Has(run.out, "Wynik: nie zaprogramowano, odpowiedź Nie\nPodłącz przewód KRT do modułu\n")) << run.out;
   const std::string summary = simSummary();
   EXPECT_FALSE(Has(summary, "\"erase\"")) << summary;
   EXPECT_FALSE(Has(summary, "\"record\"")) << summary;
@@ -763,7 +764,14 @@ TEST_F(CliRun, TheDemoProgramsItsSimulatedModule) {
   const TRun run = cli({"--demo", "--yes", "--time-scale", "10"});
   EXPECT_EQ(run.exit, 0) << run.out << run.err;
   EXPECT_TRUE(Has(run.out, "Zapis programu wykonano 100%")) << run.out;
-  EXPECT_TRUE(Has(run.out, "Podłącz przewód KRT do modułu")) << run.out;
+  // How it ended, then the two manual steps, last.
+  const std::size_t result = run.out.find("Wynik: zaprogramowano (rekordów: ");
+  ASSERT_NE(result, std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("\n", result),
+            run.out.size() - std::string("\nPodłącz przewód KRT do modułu\nWyjdź z trybu serwisowego w centrali "
+                                         "alarmowej\n")
+                                 .size())
+      << run.out;
 }
 
 // --lang en words the steps, the question and its answer in English; the
@@ -773,7 +781,7 @@ TEST_F(CliRun, TheDemoInEnglish) {
   EXPECT_EQ(run.exit, 0) << run.out << run.err;
   for (const char* english :
        {"VORN ethernet module program  v.1.05", "Identifying the device 1.04 ", "Current program version 1.04 ",
-        "Program the device ?", "Yes (--yes)", "Erasing the memory", "Program written 100%",
+        "Program the device ?", "Yes (--yes)", "Erasing the memory", "Program written 100%", "Result: programmed (",
         "Plug the KRT cable back into the module", "Leave service mode on the alarm control panel"})
     EXPECT_TRUE(Has(run.out, english)) << english << "\n" << run.out;
   for (const char* polish : {"Identyfikacja", "Zapis programu", "Czy przeprowadzić", "Tak (--yes)"})

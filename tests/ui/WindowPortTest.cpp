@@ -72,6 +72,10 @@ TEST_F(WindowRun, WalksFromTheFirstPageToTheLast) {
   EXPECT_EQ(form->windowIconText(), "VornFlash 100%");
   EXPECT_EQ(form->Pcmd5_MemCLR->caption(), QString::fromUtf8("Czyszczenie pamięci wykonano"));
   EXPECT_EQ(form->Pcmd7->color(), kLime);
+  // The status bar says how the run ended, with every record written.
+  EXPECT_TRUE(form->StatusPanel1->toolTip().startsWith(
+      QString::fromUtf8("Wynik: zaprogramowano (rekordów: %1, ").arg(LDaneList.size())))
+      << form->StatusPanel1->toolTip().toStdString();
   form->BitDalejClick();
   EXPECT_EQ(form->currentStep(), 31_step);
   run->waitForWorker();
@@ -89,6 +93,7 @@ TEST_F(WindowRun, BreakWhileWriting) {
   EXPECT_EQ(form->currentStep(), 1_step);
   EXPECT_EQ(form->Pcmd5_ProgLn->color(), kYellow);
   EXPECT_TRUE(form->Pcmd5_ProgLn->caption().startsWith("Przerwano ! Zapis programu"));
+  EXPECT_EQ(form->StatusPanel1->toolTip(), "Wynik: przerwano");
   run->waitForWorker();
   // A pass that had begun finishes, displays included: it may have shown the
   // end of writing (27) or an error (2); after that the run shows nothing.
