@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# completion.sh VORNFLASH-CLI VORNPACK: the programs' bash completions offer
-# every option their --help names, and what the options take.
+# completion.sh VORNFLASH-CLI VORNPACK VORNFLASH: the programs' bash
+# completions offer every option their --help names, and what the options
+# take; their man pages name every such option too.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 source /usr/share/bash-completion/bash_completion
@@ -61,4 +62,29 @@ for option in $("$2" --help | sed -n '/build/,/export/p' | grep -o -- '--[a-z0-9
     fail=1
   }
 done
+for option in $(QT_QPA_PLATFORM=offscreen "$3" --help | grep -o -- '--[a-z0-9-]*' | sort -u); do
+  function=_vornflash
+  [ "$(complete_words vornflash "$option")" = "$option" ] || {
+    echo "vornflash's completion does not offer $option" >&2
+    fail=1
+  }
+done
+
+# man PAGE PROGRAM...: the page's OPTIONS describe every option PROGRAM's
+# --help names (an entry of its own, .B or .BI; roff writes a minus as \-),
+# --help and --version aside (the synopsis has them).
+man_names_all() {
+  local page=$1
+  shift
+  for option in $(QT_QPA_PLATFORM=offscreen "$@" --help | grep -o -- '--[a-z0-9-]*' | sort -u); do
+    case $option in --help | --version) continue ;; esac
+    grep -qE -- "^\.BI? ${option//-/\\\\-}( |$)" "$root/packaging/$page" || {
+      echo "$page has no entry for $option" >&2
+      fail=1
+    }
+  done
+}
+man_names_all vornflash-cli.1 "$1"
+man_names_all vornpack.1 "$2"
+man_names_all vornflash.1 "$3"
 exit $fail
