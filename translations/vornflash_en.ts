@@ -215,11 +215,11 @@
     </message>
     <message>
         <source>    Nie wybrano portu COM !   </source>
-        <translation>    No COM port chosen !   </translation>
+        <translation>No COM port chosen.</translation>
     </message>
     <message>
         <source>    Błąd otwarcia portu %1 !    </source>
-        <translation>    The port %1 cannot be opened !    </translation>
+        <translation>The port %1 cannot be opened.</translation>
     </message>
     <message>
         <source>Czy napewno przerwać proces programowania ?
@@ -309,15 +309,15 @@ The file %1 stays unchanged.</translation>
     </message>
     <message>
         <source>Przerwano ! </source>
-        <translation>Broken off ! </translation>
+        <translation>Broken off: </translation>
     </message>
     <message>
         <source>Błąd !  </source>
-        <translation>Error !  </translation>
+        <translation>Error: </translation>
     </message>
     <message>
         <source>Program modułu ethernetowego VORN  v.%1</source>
-        <translation>VORN ethernet module program  v.%1</translation>
+        <translation>VORN ethernet module program v.%1</translation>
     </message>
     <message>
         <source>Aktualna wersja programu %1.</source>
@@ -325,15 +325,15 @@ The file %1 stays unchanged.</translation>
     </message>
     <message>
         <source>Ładowana wersja programu (%1) jest nowszą wersją programu dla tego urządzenia !</source>
-        <translation>The program version being loaded (%1) is a newer program version for this device !</translation>
+        <translation>The program version being loaded (%1) is a newer program version for this device.</translation>
     </message>
     <message>
         <source>Ładowana wersja programu (%1) nie jest nowszą wersją programu dla tego urządzenia !</source>
-        <translation>The program version being loaded (%1) is not a newer program version for this device !</translation>
+        <translation>The program version being loaded (%1) is not a newer program version for this device.</translation>
     </message>
     <message>
         <source>Czy przeprowadzić programowanie ?</source>
-        <translation>Program the device ?</translation>
+        <translation>Program the device?</translation>
     </message>
     <message>
         <source>Tak (--only-if-newer: pakiet jest nowszy)</source>

@@ -780,8 +780,8 @@ TEST_F(CliRun, TheDemoInEnglish) {
   const TRun run = cli({"--lang", "en", "--demo", "--yes", "--time-scale", "10"});
   EXPECT_EQ(run.exit, 0) << run.out << run.err;
   for (const char* english :
-       {"VORN ethernet module program  v.1.05", "Identifying the device 1.04 ", "Current program version 1.04 ",
-        "Program the device ?", "Yes (--yes)", "Erasing the memory", "Program written 100%", "Result: programmed (",
+       {"VORN ethernet module program v.1.05", "Identifying the device 1.04 ", "Current program version 1.04 ",
+        "Program the device?", "Yes (--yes)", "Erasing the memory", "Program written 100%", "Result: programmed (",
         "Plug the KRT cable back into the module", "Leave service mode on the alarm control panel"})
     EXPECT_TRUE(Has(run.out, english)) << english << "\n" << run.out;
   for (const char* polish : {"Identyfikacja", "Zapis programu", "Czy przeprowadzić", "Tak (--yes)"})

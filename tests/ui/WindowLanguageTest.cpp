@@ -96,10 +96,10 @@ TEST_F(WindowInEnglish, ShowsEnglishCaptionsAndButtons) {
       {form->Pcmd8->caption(), "Leave service mode on the alarm control panel"},
       {form->BitDalej->text(), "Next"},
       {form->BitBreak->text(), "Break"},
-      {form->windowTitle(), "VORN ethernet module program  v.1.05"},
+      {form->windowTitle(), "VORN ethernet module program v.1.05"},
       {question(false),
        "Current program version 1.05 19.06.2009.\nThe program version being loaded (1.06 20.06.2009) "
-       "is not a newer program version for this device !\nProgram the device ?"},
+       "is not a newer program version for this device.\nProgram the device?"},
   };
   for (const auto& [shown, english] : cases) EXPECT_EQ(shown, english);
   TForm2 logWindow;

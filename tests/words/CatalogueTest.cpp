@@ -135,12 +135,16 @@ TEST_F(Catalogue, EnglishWordsTheSameFacts) {
   EXPECT_EQ(PanelCaption(TPanel::Erase), "Erasing the memory");
   EXPECT_EQ(WritingDone(100), "Program written 100%");
   EXPECT_EQ(PackageRefusal(TRefusedAs::Damaged), "The file given is not a valid package file");
+  // English punctuation in English: the Polish texts keep theirs.
+  EXPECT_EQ(BrokenPrefix() + PanelCaption(TPanel::Write), "Broken off: Writing the program");
+  EXPECT_EQ(ErrorPrefix() + PanelCaption(TPanel::Ident), "Error: Identifying the device");
+  EXPECT_EQ(ProgramTitle("1.05"), "VORN ethernet module program v.1.05");
   EXPECT_EQ(VersionQuestion(Facts(false, true)),
             "Current program version 1.05 19.06.2009.\rThe program version being loaded (1.06 20.06.2009) is not a "
-            "newer program version for this device !\rProgram the device ?");
+            "newer program version for this device.\rProgram the device?");
   EXPECT_EQ(VersionQuestion(Facts(true, false)),
-            "The program version being loaded (1.06) is a newer program version for this device !\r"
-            "Program the device ?");
+            "The program version being loaded (1.06) is a newer program version for this device.\r"
+            "Program the device?");
   // Back to Polish: the source texts again.
   ASSERT_TRUE(InstallLanguage("pl"));
   EXPECT_EQ(PanelCaption(TPanel::Erase), "Czyszczenie pamięci");
