@@ -110,14 +110,20 @@ TEST_F(Window, NavigationAndPortMessages) {
   form->showStep(8_step);
   ASSERT_EQ(form->ComboBox1->findText("/dev/vorn-missing"), 0);
   form->ComboBox1Change(0);
-  EXPECT_EQ(LogStore().Lines(),
-            (std::vector<std::string>{"Selected COM /dev/vorn-missing",
-                                      "! Bad open COM /dev/vorn-missing: No such file or directory"}));
+  // The bad open names the system's reason (its words differ by system);
+  // no "Opened COM" line follows an open that failed.
+  const auto lines = LogStore().Lines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "Selected COM /dev/vorn-missing");
+  EXPECT_EQ(lines[1].rfind("! Bad open COM /dev/vorn-missing: ", 0), 0u) << lines[1];
+  const std::string reason = lines[1].substr(std::string("! Bad open COM /dev/vorn-missing: ").size());
+  EXPECT_FALSE(reason.empty());
   form->BitDalejClick();
   // The Part's words, then the system's reason and what to do, in the window's language.
-  EXPECT_EQ(messages.back(), QString::fromUtf8("    Błąd otwarcia portu /dev/vorn-missing !    \n\nNo such file or "
-                                               "directory\nNie ma takiego portu: sprawdź, czy adapter jest "
-                                               "podłączony, i wybierz port z listy."));
+  EXPECT_EQ(messages.back(), QString::fromUtf8("    Błąd otwarcia portu /dev/vorn-missing !    \n\n") +
+                                 QString::fromStdString(reason) +
+                                 QString::fromUtf8("\nNie ma takiego portu: sprawdź, czy adapter jest podłączony, i "
+                                                   "wybierz port z listy."));
   form->ComboBox1Edited();  // typed into the field: no entry chosen
   form->BitDalejClick();
   EXPECT_EQ(messages.back(), QString::fromUtf8("    Nie wybrano portu COM !   "));
