@@ -79,7 +79,7 @@ bool TDataMod::startProc() {
   setStep(TStepCode::AskIdentification);
   {
     std::lock_guard<std::mutex> guard(FWakeLock);
-    FWakePending = false;  // the first pass comes one poll interval after the start
+    FWakePending = false;  // nothing from an earlier run wakes this one; its first step acts at once
   }
   FWorker = std::make_unique<TMyThr>(this);
   FWorker->Start();
