@@ -1,5 +1,7 @@
 #include "UMemo.h"
 
+#include <QKeyEvent>
+
 #include "FrameWatch.h"
 #include "LogStore.h"
 
@@ -23,6 +25,15 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window) {
   FSync->setInterval(250);
   connect(FSync, &QTimer::timeout, this, &TForm2::syncLog);
   FSync->start();
+}
+
+void TForm2::keyPressEvent(QKeyEvent* event) {
+  // Esc closes it, as it closes any tool window (the log is kept).
+  if (event->key() == Qt::Key_Escape) {
+    hide();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void TForm2::Button1Click() {

@@ -21,6 +21,7 @@
 #endif
 
 #include "CommTypes.h"
+#include "PortNames.h"
 
 namespace {
 
@@ -434,8 +435,8 @@ std::string TSerialDevice::PathOf(const std::string& deviceName) {
   if (deviceName.size() > 3 && (deviceName.compare(0, 3, "COM") == 0 || deviceName.compare(0, 3, "com") == 0)) {
     const std::string digits = deviceName.substr(3);
     if (digits.find_first_not_of("0123456789") == std::string::npos && digits.size() < 6) {
-      const int n = std::stoi(digits);
-      if (n >= 1) return "/dev/ttyS" + std::to_string(n - 1);
+      const unsigned long n = std::stoul(digits);
+      if (n >= 1) return "/dev/" + PortNameForNumber(digits, n);  // the one place the rule is written
     }
   }
   return "/dev/" + deviceName;

@@ -6,12 +6,17 @@
 #include <unistd.h>
 
 #include "PortNames.h"
+#include "SerialDevice.h"
 
 // C=n on the command line: the first serial port is ttyS0.
 TEST(PortNameForNumber, CountsTtySFromZero) {
   EXPECT_EQ(PortNameForNumber("1", 1), "ttyS0");
   EXPECT_EQ(PortNameForNumber("3", 3), "ttyS2");
   EXPECT_EQ(PortNameForNumber("05", 5), "ttyS4");
+  // A port opened as COMn is the one C=n names: the rule lives in one place.
+  for (unsigned long n = 1; n <= 32; ++n)
+    EXPECT_EQ(TSerialDevice::PathOf("COM" + std::to_string(n)), "/dev/" + PortNameForNumber(std::to_string(n), n));
+  EXPECT_EQ(TSerialDevice::PathOf("com05"), "/dev/ttyS4");
 }
 
 // Names that reach one device read the same, whatever form they take;

@@ -280,7 +280,11 @@ TEST_F(Window, SavingTheLog) {
   log.Button1Click();
   EXPECT_EQ(LogStore().Count(), 0u);
   EXPECT_TRUE(log.Memo1->toPlainText().isEmpty());
-  log.hide();
+  // Esc closes the log window, the log itself kept.
+  AddLog("kept too");
+  QTest::keyClick(log.Memo1, Qt::Key_Escape);
+  EXPECT_FALSE(log.isVisible());
+  EXPECT_EQ(LogStore().Lines(), std::vector<std::string>{"kept too"});
 }
 
 TEST_F(Window, AboutBoxIsSingleAndShowsThePackage) {
