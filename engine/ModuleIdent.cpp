@@ -111,14 +111,6 @@ TJudgement JudgeIdent(const TModuleIdent& ident, const std::string& packageVersi
   return judgement;
 }
 
-std::string OtherDevicesText(const std::vector<TOtherDevice>& others, const std::string& packageType) {
-  std::string text;
-  for (const TOtherDevice& other : others)
-    text += (text.empty() ? "" : "; ") + std::string("at address ") + std::to_string(other.Address) +
-            " a device of type " + std::to_string(other.Ident.DeviceType) + " answered";
-  return text.empty() ? text : text + "; the package is for type " + packageType;
-}
-
 bool RunsPackageVersion(const TModuleIdent& ident, const std::string& packageVersion) {
   const std::int64_t r = ident.Ver[0] * 100 + ident.Ver[1] * 10 + ident.Ver[2];
   return ident.TypeOk && r == PackageVersionNumber(packageVersion);

@@ -28,9 +28,6 @@ struct TOtherDevice {
   std::uint8_t Address = 0;
   TModuleIdent Ident;
 };
-// "at address 0 a device of type 5 answered; the package is for type 4",
-// for each such device.
-std::string OtherDevicesText(const std::vector<TOtherDevice>& others, const std::string& packageType);
 // The module's program is the package's: its version reads as the
 // package's Version does (what a module answers once it was written).
 bool RunsPackageVersion(const TModuleIdent& ident, const std::string& packageVersion);

@@ -6,6 +6,15 @@
 
 namespace {
 
+// "at address 0 a device of type 5 answered; the package is for type 4".
+std::string OtherDevicesText(const std::vector<TOtherDevice>& others, const std::string& packageType) {
+  std::string text;
+  for (const TOtherDevice& other : others)
+    text += (text.empty() ? "" : "; ") + std::string("at address ") + std::to_string(other.Address) +
+            " a device of type " + std::to_string(other.Ident.DeviceType) + " answered";
+  return text.empty() ? text : text + "; the package is for type " + packageType;
+}
+
 std::string Unanswered(const TFailure& f) {
   std::string what;
   switch (f.Step) {
@@ -21,12 +30,16 @@ std::string Unanswered(const TFailure& f) {
   std::string text = what + " within " + std::to_string(f.LimitMs / 1000) + " s, after " + std::to_string(f.Sends) +
                      (f.Sends == 1 ? " send" : " sends");
   if (f.CameInstead.empty()) return text + "; nothing came";
-  std::string bytes = HexDump(f.CameInstead.data(), f.CameInstead.size());
-  while (!bytes.empty() && bytes.back() == ' ') bytes.pop_back();
-  return text + "; came instead: " + bytes + (f.MoreCame ? " ..." : "");
+  return text + "; came instead: " + CameInsteadText(f);
 }
 
 }  // namespace
+
+std::string CameInsteadText(const TFailure& failure) {
+  std::string text = HexDump(failure.CameInstead.data(), failure.CameInstead.size());
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return failure.MoreCame ? text + " ..." : text;
+}
 
 void KeepCameInstead(const TBytes& received, TFailure& failure) {
   const std::size_t shown = std::min(received.size(), kCameInsteadShown);

@@ -49,5 +49,7 @@ inline constexpr std::size_t kCameInsteadShown = 16;
 // of 1545 was not acknowledged within 10 s, after 10 sends; came instead:
 // FF FF FF FF".
 std::string FailureAccount(const TFailure& failure);
+// What came instead as hex, "FF FF FF FF ..." where more came.
+std::string CameInsteadText(const TFailure& failure);
 // The received bytes as a failure keeps them.
 void KeepCameInstead(const TBytes& received, TFailure& failure);

@@ -18,6 +18,14 @@ bool LoadPackage(const std::string& fileName, TFirmWare::TMissingFile missing) {
   return FirmWare.loadFirmWare(fileName, missing);
 }
 
+namespace {
+
+TOpenFailure LastOpenFailure(const TComm64& comm) {
+  return {comm.LastOpenFailureKind(), comm.LastOpenErrorCode(), comm.LastOpenError()};
+}
+
+}  // namespace
+
 void TFlashRun::StartProgram() {
   MainThread().Adopt();
   RegisterBuiltinPackage();
@@ -35,7 +43,7 @@ std::optional<TOpenFailure> TFlashRun::testPort(const std::string& device) {
   const bool opened = comm.Open();
   std::optional<TOpenFailure> failure;
   if (!opened) {
-    failure = TOpenFailure{comm.LastOpenFailureKind(), comm.LastOpenErrorCode(), comm.LastOpenError()};
+    failure = LastOpenFailure(comm);
     AddLog("! Bad open COM " + device + ": " + failure->reason);
   }
   comm.Close();
@@ -48,7 +56,7 @@ std::optional<TOpenFailure> TFlashRun::start(const std::string& device) {
   FBroken = false;
   FMod.Comm.setDeviceName(device);
   if (FMod.startProc()) return std::nullopt;
-  return TOpenFailure{FMod.Comm.LastOpenFailureKind(), FMod.Comm.LastOpenErrorCode(), FMod.Comm.LastOpenError()};
+  return LastOpenFailure(FMod.Comm);
 }
 
 void TFlashRun::breakOff() {
@@ -85,7 +93,6 @@ TRunOutcome TFlashRun::outcome(bool declined) const {
   }
   const TComm64::TDeviceLoss loss = FMod.runLoss();
   o.portLost = loss == TComm64::TDeviceLoss::Gone || loss == TComm64::TDeviceLoss::Replaced;
-  o.portNotReopened = loss == TComm64::TDeviceLoss::NotReopened;
   o.found = FMod.found();
   o.address = FMod.address();
   o.ident = FMod.ident();

@@ -47,7 +47,6 @@ struct TRunOutcome {
   TStepCode failedStep = TStepCode::None;  // where it failed
   TStepCode lastStep = TStepCode::None;    // where the engine stood at the end
   bool portLost = false;                   // the device went away, or its name reached another
-  bool portNotReopened = false;            // the device is there, but the port would not open again (busy, refused)
   TDataMod::TFound found = TDataMod::TFound::Nothing;
   std::uint8_t address = 0;          // where the module answered
   TModuleIdent ident;                // what its program said of itself

@@ -13,12 +13,6 @@ std::string Fill(std::string text, const std::string& a, const std::string& b = 
   return text;
 }
 
-std::string Hex(const TBytes& bytes, bool more) {
-  std::string text = HexDump(bytes.data(), bytes.size());
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return more ? text + " ..." : text;
-}
-
 std::string Unanswered(const TFailure& f) {
   std::string what;
   switch (f.Step) {
@@ -36,7 +30,7 @@ std::string Unanswered(const TFailure& f) {
   }
   what += Fill(Tr("Failure", " w ciągu %1 s (wysłań: %2)"), std::to_string(f.LimitMs / 1000), std::to_string(f.Sends));
   if (f.CameInstead.empty()) return what + Tr("Failure", "; nic nie nadeszło");
-  return what + Fill(Tr("Failure", "; zamiast odpowiedzi nadeszło: %1"), Hex(f.CameInstead, f.MoreCame));
+  return what + Fill(Tr("Failure", "; zamiast odpowiedzi nadeszło: %1"), CameInsteadText(f));
 }
 
 std::string OtherDevices(const TFailure& f) {
