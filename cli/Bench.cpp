@@ -14,18 +14,39 @@
 #include "RunEnd.h"
 #include "RunReport.h"
 #include "TFlashRun.h"
+#include "Words.h"
 
 namespace {
 
 using TKind = TModuleSeen::TKind;
 
+// What the module ran before its run, as the bench's line says it.
 std::string VersionBefore(const TRunOutcome& run) {
   switch (run.found) {
-    case TDataMod::TFound::Application: return ModuleVersionText(run.ident);
-    case TDataMod::TFound::BootLoaderOnly: return "boot-loader-only";
-    case TDataMod::TFound::Nothing: break;
+    case TModuleFound::Application: return ModuleVersionText(run.ident);
+    case TModuleFound::BootLoaderOnly: return Tr("Cli", "tylko boot loader");
+    case TModuleFound::Nothing: break;
   }
-  return "none";
+  return Tr("Cli", "brak");
+}
+
+// A run's end as the bench's line says it.
+std::string EndWord(TRunEnd end) {
+  switch (end) {
+    case TRunEnd::Programmed: return Tr("Cli", "zaprogramowano");
+    case TRunEnd::Declined: return Tr("Cli", "odmówiono");
+    case TRunEnd::Broken: return Tr("Cli", "przerwano");
+    case TRunEnd::Error: break;
+  }
+  return Tr("Cli", "błąd");
+}
+
+void SayWaiting(const TOptions& o, bool first) {
+  if (o.quiet) return;
+  std::cout << Fill(first ? Tr("Cli", "Stanowisko na %1: czekam na moduł (Ctrl-C kończy)")
+                          : Tr("Cli", "Stanowisko na %1: czekam na następny moduł"),
+                    o.port)
+            << std::endl;
 }
 
 struct TBenchCounts {
@@ -34,15 +55,15 @@ struct TBenchCounts {
 
 // Programs the module that answered, as a run of its own: its progress, its
 // report line, its part of the log, and its line on the bench.
-TRunEnd ProgramModule(const TOptions& o, const TBenchPackage& package, unsigned number) {
+TRunEnd ProgramModule(const TOptions& o, const TPackage& package, unsigned number) {
   TRunReport report(o.port);
-  report.package(o.package, &package.Info, package.Sha256);
+  report.package(&package, o.package);
   AddLog("bench: module " + std::to_string(number) + " on " + o.port);
   const std::string startedAt = Iso8601Local(std::chrono::system_clock::now()).substr(11, 8);
   const auto t0 = std::chrono::steady_clock::now();
   TConsoleView view(o.answer, o.quiet, package.DataBytes);
   TRunEnd end = TRunEnd::Error;
-  std::string before = "none";
+  std::string before = VersionBefore({});
   {
     TFlashRun run(&view);
     view.judgeBy([&run] { return run.packageNewer(); });
@@ -62,25 +83,23 @@ TRunEnd ProgramModule(const TOptions& o, const TBenchPackage& package, unsigned 
   SaveLog(o.log, TLogStore::TSave::Append);
   SaveReport(o.report, report);
   char seconds[32];
-  std::snprintf(seconds, sizeof seconds, "%.1f s",
+  std::snprintf(seconds, sizeof seconds, "%.1f",
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-  PrintResult("module " + std::to_string(number) + "  " + startedAt + "  was " + before + "  " + ResultText(end) +
-              "  " + seconds);
+  PrintResult(Fill(Tr("Cli", "moduł %1  %2  był %3  %4  %5 s"), std::to_string(number), startedAt, before, EndWord(end),
+                   seconds));
   return end;
 }
 
 // What the module just handled answers once its run is over: the new
 // program's version after it was written, else what it answered before.
-bool StillTheHandledModule(const TModuleSeen& now, const TModuleSeen& before, TRunEnd end,
-                           const TBenchPackage& package) {
+bool StillTheHandledModule(const TModuleSeen& now, const TModuleSeen& before, TRunEnd end, const TPackage& package) {
   if (now.Kind != TKind::Module || now.Address != before.Address) return false;
-  return end == TRunEnd::Programmed ? RunsPackageVersion(now.Ident, package.Info.Version.str())
-                                    : SameModule(now, before);
+  return end == TRunEnd::Programmed ? RunsPackageVersion(now.Ident, package.Version) : SameModule(now, before);
 }
 
 }  // namespace
 
-int RunBench(const TOptions& o, const TBenchPackage& package) {
+int RunBench(const TOptions& o, const TPackage& package) {
   WatchBreakRequests();
   SaveLog(o.log, TLogStore::TSave::Replace);  // the package's line starts the log
   TBenchCounts counts;
@@ -93,13 +112,13 @@ int RunBench(const TOptions& o, const TBenchPackage& package) {
     const std::string account = TellOpenFailure(o.port, seen.Problem);
     if (number == 0) {
       TRunReport report(o.port);
-      report.package(o.package, &package.Info, package.Sha256);
+      report.package(&package, o.package);
       report.refused("error", kExitNoPort, account);
       SaveReport(o.report, report);
     }
     code = kExitNoPort;
   };
-  if (!o.quiet) std::cout << "Bench on " << o.port << ": waiting for a module (Ctrl-C ends)" << std::endl;
+  SayWaiting(o, true);
   while (o.count == 0 || counts.Programmed < o.count) {
     const TModuleSeen seen = LookForModule(o.port, o.timeScale);
     if (seen.Kind == TKind::Broken || BreakRequested()) break;
@@ -108,7 +127,7 @@ int RunBench(const TOptions& o, const TBenchPackage& package) {
       break;
     }
     if (seen.Kind == TKind::Nothing) {
-      if (last && !o.quiet) std::cout << "Bench on " << o.port << ": waiting for the next module" << std::endl;
+      if (last) SayWaiting(o, false);
       last.reset();
       continue;
     }
@@ -137,10 +156,9 @@ int RunBench(const TOptions& o, const TBenchPackage& package) {
     }
     // Another module swapped in meanwhile is the next one to write.
     last = StillTheHandledModule(now, seen, end, package) ? std::optional<TModuleSeen>(now) : std::nullopt;
-    if (!last && now.Kind == TKind::Nothing && !o.quiet)
-      std::cout << "Bench on " << o.port << ": waiting for the next module" << std::endl;
+    if (!last && now.Kind == TKind::Nothing) SayWaiting(o, false);
   }
-  PrintResult("Bench on " + o.port + ": " + std::to_string(counts.Programmed) + " programmed, " +
-              std::to_string(counts.Failed) + " failed, " + std::to_string(counts.Declined) + " declined");
+  PrintResult(Fill(Tr("Cli", "Stanowisko na %1: zaprogramowane: %2, nieudane: %3, odmówione: %4"), o.port,
+                   std::to_string(counts.Programmed), std::to_string(counts.Failed), std::to_string(counts.Declined)));
   return code;
 }

@@ -4,14 +4,7 @@
 #include <string>
 
 #include "CliOptions.h"
-#include "UFlasher.h"
-
-// The package every module of a bench gets, as loaded once.
-struct TBenchPackage {
-  TFirmInfo Info;
-  std::string Sha256;
-  std::size_t DataBytes = 0;
-};
+#include "TFlashRun.h"
 
 // A service bench on options.port: programs each module that is plugged in,
 // waits until it is unplugged, and goes on with the next, until Ctrl-C or
@@ -19,4 +12,5 @@ struct TBenchPackage {
 // standard output and one in the report; the end a summary. Answers the
 // exit code: 0 when no module failed, 1 when one did, 3 when Ctrl-C broke
 // off a module's programming, 4 when the port cannot be opened.
-int RunBench(const TOptions& options, const TBenchPackage& package);
+// `package` is the one every module gets, as loaded once.
+int RunBench(const TOptions& options, const TPackage& package);

@@ -17,10 +17,13 @@ class TChildProcess {
   enum class TStream { Out, Err };
   enum class TRequest { Break, HangUp };
   // How the child ended: its exit code, or, for a run that was killed or
-  // crashed, a description of that end (the code is then meaningless).
+  // crashed, an English account of that end (the code is then
+  // meaningless) and what the system calls it (the signal's name, the
+  // crash's status).
   struct TEnd {
     int Code = -1;
     std::string Abnormal;
+    std::string Cause;
   };
 
   TChildProcess();

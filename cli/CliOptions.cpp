@@ -9,6 +9,7 @@
 
 #include "FileSystem.h"
 #include "PortNames.h"
+#include "Words.h"
 
 int Usage(std::ostream& out, int code) {
   out << "usage:\n"
@@ -156,13 +157,14 @@ std::string OutputFileProblem(const std::string& what, const std::string& log, c
   const fs::file_status status = fs::status(path, ec);
   if (fs::exists(status)) {
     if (!fs::is_regular_file(status))
-      return "the " + what + " " + log + " names " + (fs::is_directory(status) ? "a folder" : "something") +
-             ", not a file";
+      return Fill(fs::is_directory(status) ? Tr("Cli", "%1 %2 to folder, a nie plik")
+                                           : Tr("Cli", "%1 %2 nie jest zwykłym plikiem"),
+                  what, log);
     if (!package.empty() && fs::equivalent(path, PathFromUtf8(package), ec))
-      return "the " + what + " " + log + " is the package file " + package;
+      return Fill(Tr("Cli", "%1 %2 to plik pakietu %3"), what, log, package);
   }
   std::FILE* file = OpenFile(log, "ab");
-  if (file == nullptr) return "the " + what + " " + log + " cannot be written: " + std::strerror(errno);
+  if (file == nullptr) return Fill(Tr("Cli", "%1 %2 nie może być zapisany: %3"), what, log, std::strerror(errno));
   std::fclose(file);
   return {};
 }

@@ -27,7 +27,8 @@ int Usage(std::ostream& out = std::cerr, int code = 64);
 // Names the problem, then the hint to --help; answers the exit code.
 int UsageError(const std::string& problem);
 
-// A file the run is to write (`what`: "log", "report") must be able to take
+// A file the run is to write (`what`: its name in the operator's language,
+// "dziennik" or "raport") must be able to take
 // it before anything is sent: a run that programs the module and then loses
 // its record (or writes it over the package it just wrote) helps nobody.
 // Answers what is wrong, or nothing; the file exists afterwards (empty if

@@ -4,7 +4,6 @@
 
 #include <iostream>
 
-#include "StepTable.h"
 #include "Words.h"
 
 std::string StepCaption(TStepCode code) {
@@ -83,7 +82,8 @@ void TConsoleView::showProgress(int percent) {
   if (percent > 0 && percent < 100) {
     const auto elapsed = std::chrono::steady_clock::now() - FWriteStart;
     const auto left = std::chrono::duration_cast<std::chrono::seconds>(elapsed * (100 - percent) / percent).count();
-    bar += "  " + std::to_string(left / 60) + ":" + (left % 60 < 10 ? "0" : "") + std::to_string(left % 60) + " left";
+    bar += "  " + Fill(Tr("Cli", "zostało %1"),
+                       std::to_string(left / 60) + ":" + (left % 60 < 10 ? "0" : "") + std::to_string(left % 60));
   }
   overwrite(bar);
   if (percent == 100) finishLine();

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "TWizardView.h"
+#include "TFlashRun.h"
 
 // IfNewer answers Yes exactly when the package is newer than the module's
 // program, as the question's wording says: a bench needs no keyboard.

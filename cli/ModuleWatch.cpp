@@ -7,7 +7,6 @@
 #include "Console.h"
 #include "LogStore.h"
 #include "MainThread.h"
-#include "StepTable.h"
 #include "TFlashRun.h"
 
 namespace {
@@ -63,7 +62,7 @@ TModuleSeen LookOnce(const std::string& port, unsigned timeScale, std::optional<
       }
       run.waitForWorker();
       const TRunOutcome outcome = run.outcome(false);
-      if (seen.Kind != TModuleSeen::TKind::Broken && outcome.found == TDataMod::TFound::Application) {
+      if (seen.Kind != TModuleSeen::TKind::Broken && outcome.found == TModuleFound::Application) {
         seen.Kind = TModuleSeen::TKind::Module;
         seen.Address = outcome.address;
         seen.Ident = outcome.ident;

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string>
 
-#include "ModuleIdent.h"
 #include "TFlashRun.h"
 
 // What one round of the identification saw on a port: the module's program

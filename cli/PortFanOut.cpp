@@ -16,6 +16,7 @@
 #include "PortNames.h"
 #include "RunEnd.h"
 #include "RunReport.h"
+#include "Words.h"
 
 namespace {
 
@@ -199,7 +200,7 @@ int RunPortFanOut(const std::vector<std::string>& args, const TOptions& options)
     auto child = std::make_unique<TChildProcess>();
     std::string error;
     if (!child->Start(childArgs, error)) {
-      view.line({i, true, false, true, "cannot start the run for this port: " + error});
+      view.line({i, true, false, true, Fill(Tr("Cli", "nie można uruchomić programowania na tym porcie: %1"), error)});
       children.push_back(nullptr);
       continue;
     }
@@ -241,9 +242,10 @@ int RunPortFanOut(const std::vector<std::string>& args, const TOptions& options)
     // A run that was killed or crashed said nothing of its end: its line
     // and its report line are written here.
     codes[i] = kExitError;
-    view.line({i, true, false, true, "vornflash-cli: " + end.Abnormal});
+    view.line({i, true, false, true,
+               "vornflash-cli: " + Fill(Tr("Cli", "programowanie na tym porcie skończyło się nagle: %1"), end.Cause)});
     TRunReport report(options.ports[i]);
-    report.package(options.package, nullptr, {});
+    report.package(nullptr, options.package);
     report.died(end.Abnormal);
     SaveReport(options.report, report);
   }

@@ -5,9 +5,9 @@
 
 #include "Console.h"
 #include "MainThread.h"
-#include "ModuleIdent.h"
 #include "RunReport.h"
 #include "FailureWords.h"
+#include "Words.h"
 
 TRunOutcome FollowRun(TFlashRun& run, TConsoleView& view) {
   bool broken = false;
@@ -46,28 +46,38 @@ std::string TellOpenFailure(const std::string& port, const TOpenFailure& failure
 
 namespace {
 
-std::string ProgramText(const TModuleIdent& ident) {
-  std::string text = "version:       " + ModuleVersionText(ident) + "\n";
-  const auto day = ident.HasDate ? DaysFromCivil(ident.Year, ident.Month, ident.Day) : std::nullopt;
-  text += "date:          " + (day ? ShortDate(*day) : std::string("none given")) + "\n";
-  return text;
+// A label and its value, the values of one block starting in one column
+// whatever the language's labels (counted in characters, not bytes).
+std::string Fact(const std::string& label, const std::string& value) {
+  constexpr std::size_t kColumn = 17;
+  std::size_t width = 0;
+  for (const char c : label) width += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return label + std::string(width < kColumn ? kColumn - width : 1, ' ') + value + "\n";
 }
+
+std::string ProgramText(const TModuleIdent& ident) {
+  const auto day = ident.HasDate ? DaysFromCivil(ident.Year, ident.Month, ident.Day) : std::nullopt;
+  return Fact(Tr("Cli", "wersja:"), ModuleVersionText(ident)) +
+         Fact(Tr("Cli", "data:"), day ? ShortDate(*day) : Tr("Cli", "nie podano"));
+}
+
+std::string AddressText(std::uint8_t address) { return Fact(Tr("Cli", "adres:"), std::to_string(address)); }
 
 }  // namespace
 
 std::string IdentifyText(const TRunOutcome& run) {
   std::string text;
-  if (run.found == TDataMod::TFound::BootLoaderOnly) {
-    text = "address:       " + std::to_string(run.address) + "\n";
-    text += "program:       none: the module answers in its boot loader only\n";
-  } else if (run.found == TDataMod::TFound::Application) {
-    text = "address:       " + std::to_string(run.address) + "\n" + ProgramText(run.ident);
-    text += "device type:   " + std::to_string(run.ident.DeviceType) + "\n";
+  if (run.found == TModuleFound::BootLoaderOnly) {
+    text = AddressText(run.address) +
+           Fact(Tr("Cli", "program:"), Tr("Cli", "brak: moduł odpowiada tylko swoim boot loaderem"));
+  } else if (run.found == TModuleFound::Application) {
+    text = AddressText(run.address) + ProgramText(run.ident) +
+           Fact(Tr("Cli", "typ urządzenia:"), std::to_string(run.ident.DeviceType));
   }
   for (const TOtherDevice& other : run.others) {
-    text += (text.empty() ? "" : "\n") + std::string("address:       ") + std::to_string(other.Address) + "\n" +
-            ProgramText(other.Ident);
-    text += "device type:   " + std::to_string(other.Ident.DeviceType) + " (another device: not written)\n";
+    text += (text.empty() ? "" : "\n") + AddressText(other.Address) + ProgramText(other.Ident) +
+            Fact(Tr("Cli", "typ urządzenia:"),
+                 Fill(Tr("Cli", "%1 (inne urządzenie: nie zapisano)"), std::to_string(other.Ident.DeviceType)));
   }
   return text;
 }

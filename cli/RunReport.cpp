@@ -5,18 +5,20 @@
 
 #include "FileSystem.h"
 #include "LocalTime.h"
-#include "StepTable.h"
+#include "Words.h"
 
 void SaveLog(const std::string& path, TLogStore::TSave mode) {
   if (path.empty()) return;
   std::string error;
-  if (!LogStore().SaveAndClear(path, error, mode)) std::cerr << "vornflash-cli: the log is lost: " << error << "\n";
+  if (!LogStore().SaveAndClear(path, error, mode))
+    std::cerr << "vornflash-cli: " << Fill(Tr("Cli", "dziennik przepadł: %1"), error) << "\n";
 }
 
 void SaveReport(const std::string& path, TRunReport& report) {
   if (path.empty()) return;
   std::string error;
-  if (!report.appendTo(path, error)) std::cerr << "vornflash-cli: the report is lost: " << error << "\n";
+  if (!report.appendTo(path, error))
+    std::cerr << "vornflash-cli: " << Fill(Tr("Cli", "raport przepadł: %1"), error) << "\n";
 }
 
 const char* ResultText(TRunEnd end) {
@@ -38,22 +40,22 @@ TRunReport::TRunReport(std::string port)
   FLine["package"] = nullptr;
 }
 
-void TRunReport::package(const std::string& fileName, const TFirmInfo* info, const std::string& sha256) {
+void TRunReport::package(const TPackage* loaded, const std::string& fileName) {
   nlohmann::json p;
   p["file"] = fileName.empty() ? "built-in" : fileName;
-  if (info != nullptr) {
-    p["version"] = info->Version.str();
-    p["stamp"] = info->Stamp.str();
-    p["device_type"] = info->DevType.str();
-    p["bytes"] = FirmWare.bytes().size();
-    p["records"] = LDaneList.size();
+  if (loaded != nullptr) {
+    p["version"] = loaded->Version;
+    p["stamp"] = loaded->Stamp;
+    p["device_type"] = loaded->DevType;
+    p["bytes"] = loaded->Bytes;
+    p["records"] = loaded->Records;
   }
-  p["sha256"] = sha256.empty() ? nlohmann::json(nullptr) : nlohmann::json(sha256);
+  p["sha256"] = loaded != nullptr ? nlohmann::json(loaded->Sha256) : nlohmann::json(nullptr);
   FLine["package"] = std::move(p);
 }
 
 void TRunReport::outcome(const TRunOutcome& run, const std::string& result, int exitCode) {
-  using F = TDataMod::TFound;
+  using F = TModuleFound;
   if (run.found != F::Nothing) {
     nlohmann::json m;
     m["address"] = run.address;

@@ -15,8 +15,8 @@ class TRunReport {
  public:
   explicit TRunReport(std::string port);
 
-  // The package as loaded (or, when it was refused, its file alone).
-  void package(const std::string& fileName, const TFirmInfo* info, const std::string& sha256);
+  // The package as loaded, or, when it was refused (null), its file alone.
+  void package(const TPackage* loaded, const std::string& fileName);
   // The run's end: the module as the run found it, the traffic, the result.
   void outcome(const TRunOutcome& run, const std::string& result, int exitCode);
   // An end before any run: the port would not open, the package was refused.

@@ -17,15 +17,11 @@
 #include "RunEnd.h"
 #include "RunReport.h"
 #include "RcDane.h"
-#include "Sha256.h"
 #include "SimDevice.h"
-#include "UFlasher.h"
 #include "FailureWords.h"
 #include "Language.h"
 #include "Words.h"
-#include "StepTable.h"
 #include "TFlashRun.h"
-#include "UTrans.h"
 #if VORN_HAVE_PORTLIST
 #include "PortList.h"
 #endif
@@ -37,15 +33,9 @@ int ListPorts() {
   for (const TPortInfo& port : GetSerialPortInfos()) std::cout << PortLine(port) << "\n";
   return 0;
 #else
-  std::cerr << "vornflash-cli: this build cannot list ports\n";
+  std::cerr << "vornflash-cli: " << Tr("Cli", "ta wersja programu nie umie wyliczyć portów") << "\n";
   return kExitError;
 #endif
-}
-
-std::size_t PackageDataBytes() {
-  std::size_t bytes = 0;
-  for (const TLDane& record : LDaneList) bytes += RecordDataLength(record);
-  return bytes;
 }
 
 }  // namespace
@@ -60,7 +50,8 @@ int main(int argc, char** argv) {
   InstallLanguage(ChooseLanguage(options.lang));
   if (options.help) return Usage(std::cout, 0);
   if (options.version) {
-    std::cout << "vornflash-cli " << VORN_VERSION << " (built-in package " << BuiltinPackageVersion() << ")\n";
+    std::cout << Fill(Tr("Cli", "%1 %2 (pakiet wbudowany %3)"), "vornflash-cli", VORN_VERSION, BuiltinPackageVersion())
+              << "\n";
     return 0;
   }
   if (options.listPorts) return ListPorts();
@@ -70,57 +61,62 @@ int main(int argc, char** argv) {
   TFlashRun::StartProgram();
 
   // Where the run's records go is settled before anything else happens.
-  for (const auto& [what, path] : {std::pair{"log", &options.log}, {"report", &options.report}}) {
+  for (const auto& [what, path] :
+       {std::pair{Tr("Cli", "dziennik"), &options.log}, {Tr("Cli", "raport"), &options.report}}) {
     if (path->empty()) continue;
     if (const std::string problem = OutputFileProblem(what, *path, options.package); !problem.empty())
       return UsageError(problem);
   }
   if (!options.log.empty() && !options.report.empty() &&
       std::filesystem::equivalent(PathFromUtf8(options.log), PathFromUtf8(options.report)))
-    return UsageError("the log and the report cannot be one file");
+    return UsageError(Tr("Cli", "dziennik i raport nie mogą być jednym plikiem"));
 
   TRunReport report(options.demo ? std::string("demo") : options.port);
-  auto refuse = [&](int code, const std::string& reason) {
-    std::cerr << "vornflash-cli: " << reason << "\n";
-    report.refused("error", code, reason);
-    SaveReport(options.report, report);
-    return code;
-  };
   // A package named is read once, from the file opened: one that went
   // missing is refused, never replaced by the built-in one.
-  if (!LoadPackage(options.package, TFirmWare::TMissingFile::Refused)) {
+  const TPackageLoad load = LoadPackage(options.package);
+  if (!load.Package) {
     // The program's own words first, as the window shows them.
-    if (const std::string said = PackageRefusal(FirmWare.refusedAs()); !said.empty()) std::cerr << said << "\n";
-    report.package(options.package, nullptr, {});
-    return refuse(kExitBadPackage, "the package is refused: " + FirmWare.refusal());
+    if (const std::string said = PackageRefusal(load.Refusal.Kind); !said.empty()) std::cerr << said << "\n";
+    std::cerr << "vornflash-cli: " << Fill(Tr("Cli", "pakiet odrzucony: %1"), PackageRefusalDetail(load.Refusal))
+              << "\n";
+    report.package(nullptr, options.package);
+    report.refused("error", kExitBadPackage, "the package is refused: " + load.Refusal.Account);
+    SaveReport(options.report, report);
+    return kExitBadPackage;
   }
-  const TFirmInfo info = FirmWare.getInfo();
-  const std::string fingerprint = Sha256Hex(FirmWare.bytes().data(), FirmWare.bytes().size());
-  report.package(options.package, &info, fingerprint);
-  if (!options.expectSha256.empty() && options.expectSha256 != fingerprint)
-    return refuse(kExitBadPackage,
-                  "the package's SHA-256 is " + fingerprint + ", not the expected " + options.expectSha256);
+  const TPackage& package = *load.Package;
+  report.package(&package, options.package);
+  if (!options.expectSha256.empty() && options.expectSha256 != package.Sha256) {
+    std::cerr << "vornflash-cli: "
+              << Fill(Tr("Cli", "SHA-256 pakietu to %1, a nie oczekiwane %2"), package.Sha256, options.expectSha256)
+              << "\n";
+    report.refused("error", kExitBadPackage,
+                   "the package's SHA-256 is " + package.Sha256 + ", not the expected " + options.expectSha256);
+    SaveReport(options.report, report);
+    return kExitBadPackage;
+  }
   // The log's first lines say which package the run writes.
   AddLog("package: " + (options.package.empty() ? std::string("built-in") : options.package) + ", version " +
-         info.Version.str() + ", stamp " + info.Stamp.str() + ", " + std::to_string(LDaneList.size()) +
-         " records, SHA-256 " + fingerprint);
+         package.Version + ", stamp " + package.Stamp + ", " + std::to_string(package.Records) + " records, SHA-256 " +
+         package.Sha256);
 
   TSimulatedModule demo;
   if (options.demo) {
     demo.serveAs(kDemoPort);
     options.port = kDemoPort;
-    if (!options.quiet) std::cout << "Simulated module on " << options.port << "\n";
+    if (!options.quiet) std::cout << Fill(Tr("Cli", "Moduł symulowany na %1"), options.port) << "\n";
   }
   if (!options.quiet && !options.identify)
-    std::cout << ProgramTitle(info.Version.str()) << " (" << LDaneList.size() << " records, SHA-256 " << fingerprint
-              << ")\n";
+    std::cout << ProgramTitle(package.Version) << " "
+              << Fill(Tr("Cli", "(rekordów: %1, SHA-256 %2)"), std::to_string(package.Records), package.Sha256) << "\n";
 
-  if (options.repeat) return RunBench(options, {info, fingerprint, PackageDataBytes()});
+  if (options.repeat) return RunBench(options, package);
 
   // Finding the module only: the question is never reached, so no answer
   // is needed, and nothing but the result is shown.
   TConsoleView view(options.identify ? TAnswer::No : options.answer, options.quiet || options.identify,
-                    PackageDataBytes());
+                    package.DataBytes);
   int code = kExitError;
   {
     TFlashRun run(&view);
@@ -139,7 +135,7 @@ int main(int argc, char** argv) {
     }
     const TRunOutcome outcome = FollowRun(run, view);
     if (options.identify) {
-      const bool found = outcome.found != TDataMod::TFound::Nothing;
+      const bool found = outcome.found != TModuleFound::Nothing;
       const bool broken = outcome.end == TRunEnd::Broken;
       code = found ? kExitProgrammed : broken ? kExitBroken : kExitError;
       if (found || !outcome.others.empty()) std::cout << IdentifyText(outcome);

@@ -23,6 +23,9 @@ TModuleIdent DecodeIdent(const TReplyRecord& record);
 // program of another device type says of itself (TypeOk tells which).
 TModuleIdent DecodeAnyIdent(const TReplyRecord& record);
 
+// What answered the identification at the module's address.
+enum class TModuleFound { Nothing, Application, BootLoaderOnly };
+
 // A program of another device type that answered the identification.
 struct TOtherDevice {
   std::uint8_t Address = 0;

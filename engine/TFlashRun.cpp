@@ -3,6 +3,8 @@
 #include "LogStore.h"
 #include "MainThread.h"
 #include "RcDane.h"
+#include "Sha256.h"
+#include "UTrans.h"
 
 int ExitCodeOf(TRunEnd end) {
   switch (end) {
@@ -14,8 +16,43 @@ int ExitCodeOf(TRunEnd end) {
   return kExitError;
 }
 
-bool LoadPackage(const std::string& fileName, TFirmWare::TMissingFile missing) {
-  return FirmWare.loadFirmWare(fileName, missing);
+namespace {
+
+TPackage& Loaded() {
+  static TPackage package;
+  return package;
+}
+
+}  // namespace
+
+TPackageLoad LoadPackage(const std::string& fileName) {
+  TPackageLoad load;
+  Loaded() = {};
+  if (!FirmWare.loadFirmWare(fileName)) {
+    load.Refusal = FirmWare.refusalFacts();
+    return load;
+  }
+  const TFirmInfo info = FirmWare.getInfo();
+  TPackage& p = Loaded();
+  p.FileName = info.Source == 0 ? info.FileName.str() : std::string();
+  p.Version = info.Version.str();
+  p.Stamp = info.Stamp.str();
+  p.DevType = info.DevType.str();
+  p.Records = LDaneList.size();
+  for (const TLDane& record : LDaneList) p.DataBytes += RecordDataLength(record);
+  p.Bytes = FirmWare.bytes().size();
+  p.Sha256 = Sha256Hex(FirmWare.bytes().data(), FirmWare.bytes().size());
+  load.Package = p;
+  return load;
+}
+
+const TPackage& LoadedPackage() { return Loaded(); }
+
+std::string PackageDate(const std::string& stamp) {
+  const long long seconds = TextToInt(stamp, 0);
+  long long days = seconds / 86400;
+  if (seconds < 0 && seconds % 86400 != 0) --days;
+  return ShortDate(days);
 }
 
 namespace {
@@ -31,13 +68,29 @@ void TFlashRun::StartProgram() {
   RegisterBuiltinPackage();
 }
 
-void TFlashRun::setTimeScale(unsigned scale) { FMod.setTimeScale(scale); }
+TFlashRun::TFlashRun(TWizardView* view) : FMod(std::make_unique<TDataMod>(view)) {}
+TFlashRun::~TFlashRun() = default;
+
+void TFlashRun::setTimeScale(unsigned scale) { FMod->setTimeScale(scale); }
+void TFlashRun::setTickSource(std::function<std::uint32_t()> ticks) { FMod->setTickSource(std::move(ticks)); }
+void TFlashRun::setIdentifyOnly(bool only) { FMod->setIdentifyOnly(only); }
+void TFlashRun::setOnlyAddress(std::optional<std::uint8_t> address) { FMod->setOnlyAddress(address); }
+bool TFlashRun::running() const { return FMod->running(); }
+bool TFlashRun::portOpen() const { return FMod->Comm.IsOpen(); }
+bool TFlashRun::workerRunning() const { return FMod->workerRunning(); }
+TStepCode TFlashRun::step() const { return FMod->getStep(); }
+std::int32_t TFlashRun::percent() const { return FMod->percent(); }
+std::int32_t TFlashRun::recordsWritten() const { return FMod->recordsWritten(); }
+bool TFlashRun::packageNewer() const { return FMod->packageNewer(); }
+void TFlashRun::waitForWorker() { FMod->waitForWorker(); }
+const TFailure& TFlashRun::failure() const { return FMod->failure(); }
+const std::string& TFlashRun::failureReason() const { return FMod->failureReason(); }
 
 std::optional<TOpenFailure> TFlashRun::testPort(const std::string& device) {
   // A test belongs to no run: a worker still ending its last pass after a
   // break lets go of its device (and of the port) first.
-  FMod.waitForWorker();
-  TComm64& comm = FMod.Comm;
+  FMod->waitForWorker();
+  TComm64& comm = FMod->Comm;
   comm.setDeviceName(device);
   AddLog("Selected COM " + device);
   const bool opened = comm.Open();
@@ -54,28 +107,28 @@ std::optional<TOpenFailure> TFlashRun::testPort(const std::string& device) {
 
 std::optional<TOpenFailure> TFlashRun::start(const std::string& device) {
   FBroken = false;
-  FMod.Comm.setDeviceName(device);
-  if (FMod.startProc()) return std::nullopt;
-  return LastOpenFailure(FMod.Comm);
+  FMod->Comm.setDeviceName(device);
+  if (FMod->startProc()) return std::nullopt;
+  return LastOpenFailure(FMod->Comm);
 }
 
 void TFlashRun::breakOff() {
   FBroken = true;
-  FMod.breakProc();
+  FMod->breakProc();
 }
 
 TRunOutcome TFlashRun::outcome(bool declined) const {
   TRunOutcome o;
-  o.lastStep = FMod.getStep();
+  o.lastStep = FMod->getStep();
   if (FBroken)
     o.end = TRunEnd::Broken;
   else if (declined)
     o.end = TRunEnd::Declined;
   else
     o.end = o.lastStep == TStepCode::Finished ? TRunEnd::Programmed : TRunEnd::Error;
-  o.failure = FMod.failure();
-  o.reason = FMod.failureReason();
-  o.failedStep = FMod.failedStep();
+  o.failure = FMod->failure();
+  o.reason = FMod->failureReason();
+  o.failedStep = FMod->failedStep();
   if (o.end == TRunEnd::Broken) {
     // What the break left on the module, for whoever reads the report later.
     const TStepCode at = o.lastStep == TStepCode::Error ? o.failedStep : o.lastStep;
@@ -91,15 +144,15 @@ TRunOutcome TFlashRun::outcome(bool declined) const {
     }
     if (!left.empty()) o.reason = o.reason.empty() ? left : left + "; " + o.reason;
   }
-  const TComm64::TDeviceLoss loss = FMod.runLoss();
+  const TComm64::TDeviceLoss loss = FMod->runLoss();
   o.portLost = loss == TComm64::TDeviceLoss::Gone || loss == TComm64::TDeviceLoss::Replaced;
-  o.found = FMod.found();
-  o.address = FMod.address();
-  o.ident = FMod.ident();
-  o.others = FMod.otherDevices();
-  o.recordsWritten = FMod.recordsWritten();
-  o.resends = FMod.recordFramesSent() - FMod.recordsWritten();
-  o.bytesSent = FMod.bytesSent();
-  o.bytesReceived = FMod.bytesReceived();
+  o.found = FMod->found();
+  o.address = FMod->address();
+  o.ident = FMod->ident();
+  o.others = FMod->otherDevices();
+  o.recordsWritten = FMod->recordsWritten();
+  o.resends = FMod->recordFramesSent() - FMod->recordsWritten();
+  o.bytesSent = FMod->bytesSent();
+  o.bytesReceived = FMod->bytesReceived();
   return o;
 }

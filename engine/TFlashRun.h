@@ -2,11 +2,22 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "UTrans.h"
+#include "ModuleIdent.h"
+#include "PackageFacts.h"
+#include "SerialDevice.h"
+#include "StepTable.h"
+#include "TFailure.h"
+#include "TWizardView.h"
+
+// The engine as the front ends see it: they include this header and words/,
+// nothing else of the engine or the package.
+
+class TDataMod;
 
 // How a run ended, as both front ends report it.
 enum class TRunEnd { Programmed, Error, Declined, Broken };
@@ -17,11 +28,28 @@ inline constexpr int kExitProgrammed = 0, kExitError = 1, kExitDeclined = 2, kEx
                      kExitBadPackage = 5, kExitUsage = 64;
 int ExitCodeOf(TRunEnd end);
 
-// Loads the package the programs write: the file named, or the built-in one
-// when the name is empty (or, as `missing` says, names no file). False when
-// it is refused; FirmWare then says why (refusedAs, refusal) for the front
-// end to word.
-bool LoadPackage(const std::string& fileName, TFirmWare::TMissingFile missing);
+// The package a program writes, as its front end tells of it.
+struct TPackage {
+  std::string FileName;  // empty: the built-in package
+  std::string Version, Stamp, DevType;
+  std::size_t Records = 0, DataBytes = 0, Bytes = 0;
+  std::string Sha256;  // of the whole package, as read
+};
+
+// A package load: the package, or why it was refused.
+struct TPackageLoad {
+  std::optional<TPackage> Package;
+  TPackageRefusal Refusal;
+};
+
+// Loads the package the programs write: the file named (refused when it is
+// not there), or the built-in one when the name is empty. The front end
+// words a refusal.
+TPackageLoad LoadPackage(const std::string& fileName);
+// The package loaded last (empty facts before any).
+const TPackage& LoadedPackage();
+// The day of a package's Stamp, as the program shows it ("dd.mm.yyyy").
+std::string PackageDate(const std::string& stamp);
 
 // A port that would not open: why, as every system has it, and the
 // system's error number and words.
@@ -47,7 +75,7 @@ struct TRunOutcome {
   TStepCode failedStep = TStepCode::None;  // where it failed
   TStepCode lastStep = TStepCode::None;    // where the engine stood at the end
   bool portLost = false;                   // the device went away, or its name reached another
-  TDataMod::TFound found = TDataMod::TFound::Nothing;
+  TModuleFound found = TModuleFound::Nothing;
   std::uint8_t address = 0;          // where the module answered
   TModuleIdent ident;                // what its program said of itself
   std::vector<TOtherDevice> others;  // programs of another device type that answered
@@ -64,16 +92,19 @@ class TFlashRun {
   // the hand-overs of the other threads and the built-in package is known.
   static void StartProgram();
 
-  explicit TFlashRun(TWizardView* view) : FMod(view) {}
+  explicit TFlashRun(TWizardView* view);
+  ~TFlashRun();
+  TFlashRun(const TFlashRun&) = delete;
+  TFlashRun& operator=(const TFlashRun&) = delete;
 
   // The protocol clock runs `scale` times faster (a simulated module only;
   // the front end judges that), or by a clock of a test's own.
   void setTimeScale(unsigned scale);
-  void setTickSource(std::function<std::uint32_t()> ticks) { FMod.setTickSource(std::move(ticks)); }
+  void setTickSource(std::function<std::uint32_t()> ticks);
   // A run that only finds the module and ends.
-  void setIdentifyOnly(bool only) { FMod.setIdentifyOnly(only); }
+  void setIdentifyOnly(bool only);
   // The identification asks this address alone, for one turn.
-  void setOnlyAddress(std::optional<std::uint8_t> address) { FMod.setOnlyAddress(address); }
+  void setOnlyAddress(std::optional<std::uint8_t> address);
 
   // Opens and closes the port once, as choosing it in the window does, and
   // logs it; what failed when it would not open.
@@ -83,28 +114,28 @@ class TFlashRun {
   // The operator broke the run off.
   void breakOff();
 
-  bool running() const { return FMod.running(); }
-  bool portOpen() const { return FMod.Comm.IsOpen(); }
-  bool workerRunning() const { return FMod.workerRunning(); }
-  TStepCode step() const { return FMod.getStep(); }
-  std::int32_t percent() const { return FMod.percent(); }
+  bool running() const;
+  bool portOpen() const;
+  bool workerRunning() const;
+  TStepCode step() const;
+  std::int32_t percent() const;
   // Records acknowledged so far: after the run, or while the window shows a
   // step (the worker waits for it then).
-  std::int32_t recordsWritten() const { return FMod.recordsWritten(); }
+  std::int32_t recordsWritten() const;
   // While the version question is put: whether the package is newer.
-  bool packageNewer() const { return FMod.packageNewer(); }
+  bool packageNewer() const;
   // Ends the run if it is on and waits until its worker thread has ended.
-  void waitForWorker() { FMod.waitForWorker(); }
+  void waitForWorker();
 
   // Why the run failed, while the window shows the error (the worker waits
   // for it then) or after the worker ended: the facts, and their English
   // account as the log has it.
-  const TFailure& failure() const { return FMod.failure(); }
-  const std::string& failureReason() const { return FMod.failureReason(); }
+  const TFailure& failure() const;
+  const std::string& failureReason() const;
   // Once the worker has ended. `declined`: the operator answered No.
   TRunOutcome outcome(bool declined) const;
 
  private:
-  TDataMod FMod;
+  std::unique_ptr<TDataMod> FMod;
   bool FBroken = false;
 };

@@ -106,7 +106,7 @@ class TDataMod {
   // instead of each address in turn (a bench waiting for the module it
   // just wrote); nothing: every address.
   void setOnlyAddress(std::optional<std::uint8_t> address) { FOnlyAddress = address; }
-  enum class TFound { Nothing, Application, BootLoaderOnly };
+  using TFound = TModuleFound;
   // What the last run found at address(); ident() for a running program.
   TFound found() const { return FFound; }
   const TModuleIdent& ident() const { return FIdent; }

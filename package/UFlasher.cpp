@@ -14,30 +14,43 @@ TFirmWare FirmWare;
 namespace {
 
 // Reads the whole file, refusing by its size one that no package can be.
-bool ReadWholeFile(const std::string& path, TBytes& bytes, TPackageScan& sizeCheck, std::string& error) {
-  std::ifstream in(PathFromUtf8(path), std::ios::binary);
-  if (!in) {
-    error = "cannot open \"" + path + "\": " + std::strerror(errno);
+// On a failure `error` is the English account and `systemWords` the
+// system's own reason.
+bool ReadWholeFile(const std::string& path, TBytes& bytes, TPackageScan& sizeCheck, std::string& error,
+                   std::string& systemWords) {
+  const auto fail = [&](const char* what) {
+    systemWords = std::strerror(errno);
+    error = std::string(what) + " \"" + path + "\": " + systemWords;
     return false;
-  }
+  };
+  std::ifstream in(PathFromUtf8(path), std::ios::binary);
+  if (!in) return fail("cannot open");
   in.seekg(0, std::ios::end);
   const std::streamoff size = in.tellg();
   in.seekg(0, std::ios::beg);
-  if (size < 0) {
-    error = "cannot read \"" + path + "\": " + std::strerror(errno);
-    return false;
-  }
+  if (size < 0) return fail("cannot read");
   sizeCheck.Size = static_cast<std::uint64_t>(size);
   if (sizeCheck.Size > kMaxPackageBytes) {
     sizeCheck.Fault = TPackageFault::TooLarge;
     return true;
   }
   bytes.resize(static_cast<std::size_t>(size));
-  if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) {
-    error = "cannot read \"" + path + "\": " + std::strerror(errno);
-    return false;
-  }
+  if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) return fail("cannot read");
   return true;
+}
+
+// A damaged package, or one for another device, as a refusal's facts.
+TPackageRefusal RefusalOf(const TPackageScan& scan, const std::string& file) {
+  TPackageRefusal r;
+  r.Kind = scan.Fault == TPackageFault::DeviceType ? TRefusedAs::OtherDevice : TRefusedAs::Damaged;
+  r.File = file;
+  r.Fault = scan.Fault;
+  r.Size = scan.Size;
+  r.Record = scan.FaultRecord;
+  r.Offset = scan.FaultOffset;
+  r.DevType = scan.DevType;
+  r.Account = DescribeFault(scan);
+  return r;
 }
 
 class TPackageReader {
@@ -123,42 +136,46 @@ long long TextToInt(std::string_view text, long long fallback) {
 bool ReadPackageFile(const std::string& path, TBytes& bytes, TPackageScan& sizeCheck, std::string& error) {
   sizeCheck = TPackageScan{};
   bytes.clear();
-  return ReadWholeFile(path, bytes, sizeCheck, error);
+  std::string systemWords;
+  return ReadWholeFile(path, bytes, sizeCheck, error, systemWords);
 }
 
-void TFirmWare::refuse(TRefusedAs kind, std::string why) {
-  FRefusedAs = kind;
-  FRefusal = std::move(why);
-}
+void TFirmWare::refuse(TPackageRefusal refusal) { FRefusal = std::move(refusal); }
 
-bool TFirmWare::loadFirmWare(const std::string& FileName, TMissingFile missing) {
+bool TFirmWare::loadFirmWare(const std::string& FileName) {
   FInfo.Source = 0;
-  refuse(TRefusedAs::None, {});
+  refuse({});
   TBytes bytes;
   std::string fileName;
-  const bool named = !FileName.empty() && (missing == TMissingFile::Refused || IsRegularFile(FileName));
-  if (named) {
+  if (!FileName.empty()) {
+    TPackageRefusal unreadable;
+    unreadable.Kind = TRefusedAs::Unreadable;
+    unreadable.File = FileName;
     if (!IsRegularFile(FileName) && std::filesystem::exists(PathFromUtf8(FileName))) {
-      refuse(TRefusedAs::Unreadable, "\"" + FileName + "\" is no file");
+      unreadable.NotAFile = true;
+      unreadable.Account = "\"" + FileName + "\" is no file";
+      refuse(std::move(unreadable));
       return false;
     }
-    std::string error;
     TPackageScan sizeCheck;
-    if (!ReadPackageFile(FileName, bytes, sizeCheck, error)) {
-      refuse(TRefusedAs::Unreadable, error);
+    if (!ReadWholeFile(FileName, bytes, sizeCheck, unreadable.Account, unreadable.SystemWords)) {
+      refuse(std::move(unreadable));
       return false;
     }
     if (sizeCheck.Fault != TPackageFault::None) {
       FInfo = TFirmInfo{};
       FInfo.FileName = FileName;
-      refuse(TRefusedAs::Damaged, DescribeFault(sizeCheck));
+      refuse(RefusalOf(sizeCheck, FileName));
       return false;
     }
     fileName = FileName;
   } else {
     const auto resource = FindResource("RC_DANE");
     if (resource.empty()) {
-      refuse(TRefusedAs::NoBuiltin, "the built-in package RC_DANE is missing");
+      TPackageRefusal none;
+      none.Kind = TRefusedAs::NoBuiltin;
+      none.Account = "the built-in package RC_DANE is missing";
+      refuse(std::move(none));
       return false;
     }
     bytes.assign(resource.begin(), resource.end());
@@ -255,7 +272,7 @@ bool TFirmWare::loadFromBytes(const TBytes& package, std::uint8_t source, const 
   FInfo = TFirmInfo{};
   FInfo.Source = source;
   FInfo.FileName = fileName;
-  refuse(TRefusedAs::None, {});
+  refuse({});
   TPackageScan scan = ScanPackage(package);
   const bool headerRead = scan.Fault != TPackageFault::TooLarge && scan.Fault != TPackageFault::HeaderTruncated &&
                           scan.Fault != TPackageFault::HeaderCheck;
@@ -271,6 +288,6 @@ bool TFirmWare::loadFromBytes(const TBytes& package, std::uint8_t source, const 
   }
   FBytes.clear();
   // A package for another device is no damaged file.
-  refuse(scan.Fault == TPackageFault::DeviceType ? TRefusedAs::OtherDevice : TRefusedAs::Damaged, DescribeFault(scan));
+  refuse(RefusalOf(scan, fileName));
   return false;
 }

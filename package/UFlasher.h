@@ -6,17 +6,9 @@
 #include <vector>
 
 #include "FixedText.h"
+#include "PackageFacts.h"
 #include "ModuleProtocol.h"
 #include "UTools.h"
-
-// Description of a firmware package.
-struct TFirmInfo {
-  TFixedText<10> Version;
-  TFixedText<20> Stamp;  // package date, decimal seconds since 1970-01-01
-  TFixedText<2> DevType;
-  std::uint8_t Source = 0;  // 0: read from a file, 1: built-in package
-  TFixedText<255> FileName;
-};
 
 // One programming record: the key and the record text exactly as stored,
 // still scrambled with that key.
@@ -46,21 +38,6 @@ inline constexpr std::uint8_t kLastRecordMark = 0x45;
 // its size before a byte of it is read.
 inline constexpr std::uint64_t kMaxPackageBytes = 60 + (std::uint64_t{1} << 24) * 10 + 264;
 
-// What a reading of package bytes found; the loader and the package tool
-// share it so that both judge a package the same way.
-enum class TPackageFault {
-  None,
-  TooLarge,
-  HeaderTruncated,
-  HeaderCheck,
-  DeviceType,
-  RecordTruncated,
-  RecordCheck,
-  EndMarkEarly,  // a record marked as the last one has records after it
-  NoRecords,
-  EndMarkMissing  // the package ends on a record not marked as the last
-};
-
 struct TPackageScan {
   TPackageFault Fault = TPackageFault::None;
   std::uint64_t Size = 0;  // package bytes
@@ -87,28 +64,15 @@ std::size_t RecordDataLength(const TLDane& record);
 // The records of the loaded package, in package order.
 extern std::vector<TLDane> LDaneList;
 
-// Why a load answered false. The loader says nothing to the operator: the
-// front ends word this (the window in a message box, the command line on
-// standard error).
-enum class TRefusedAs {
-  None,
-  Unreadable,   // the file named cannot be opened or read (or is no file at all)
-  Damaged,      // not a whole, sound package
-  OtherDevice,  // a sound package for another device type: no message of the loader's
-  NoBuiltin     // the program carries no built-in package
-};
-
 class TFirmWare {
  public:
-  // What a name that names no file means: the built-in package (the
-  // window's P=), or a refusal (a name the operator must mean).
-  enum class TMissingFile { Builtin, Refused };
-  // Loads the package file `FileName` (read once, from the file opened),
-  // or the built-in package RC_DANE when the name is empty or, with
-  // TMissingFile::Builtin, names no file. True when the package is complete
-  // and for device type 4; otherwise false, with refusedAs() and refusal()
-  // saying why.
-  bool loadFirmWare(const std::string& FileName, TMissingFile missing = TMissingFile::Builtin);
+  // Loads the package file `FileName` (read once, from the file opened), or
+  // the built-in package RC_DANE when the name is empty: a name always means
+  // its file, which is refused when it is not there (what a name that names
+  // no file means is the front end's to say). True when the package is
+  // complete and for device type 4; otherwise false, with refusedAs() and
+  // refusal() saying why.
+  bool loadFirmWare(const std::string& FileName);
   // The same checks on package bytes already in memory.
   bool loadFromBytes(const TBytes& package, std::uint8_t source, const std::string& fileName);
   TFirmInfo getInfo() const { return FInfo; }
@@ -117,15 +81,16 @@ class TFirmWare {
   // Why the last load answered false: the kind, and a plain English account
   // (the fault and where, or the system's error); None and empty after a
   // load that succeeded.
-  TRefusedAs refusedAs() const { return FRefusedAs; }
-  const std::string& refusal() const { return FRefusal; }
+  TRefusedAs refusedAs() const { return FRefusal.Kind; }
+  const std::string& refusal() const { return FRefusal.Account; }
+  // The same with its facts, for the front ends to word.
+  const TPackageRefusal& refusalFacts() const { return FRefusal; }
 
  private:
-  void refuse(TRefusedAs kind, std::string why);
+  void refuse(TPackageRefusal refusal);
 
   TFirmInfo FInfo;
-  TRefusedAs FRefusedAs = TRefusedAs::None;
-  std::string FRefusal;
+  TPackageRefusal FRefusal;
   TBytes FBytes;
 };
 

@@ -2,6 +2,153 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="pl">
 <context>
+    <name>Cli</name>
+    <message>
+        <source>tylko boot loader</source>
+        <translation>boot-loader-only</translation>
+    </message>
+    <message>
+        <source>brak</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>zaprogramowano</source>
+        <translation>programmed</translation>
+    </message>
+    <message>
+        <source>odmówiono</source>
+        <translation>declined</translation>
+    </message>
+    <message>
+        <source>przerwano</source>
+        <translation>broken off</translation>
+    </message>
+    <message>
+        <source>błąd</source>
+        <translation>error</translation>
+    </message>
+    <message>
+        <source>Stanowisko na %1: czekam na moduł (Ctrl-C kończy)</source>
+        <translation>Bench on %1: waiting for a module (Ctrl-C ends)</translation>
+    </message>
+    <message>
+        <source>Stanowisko na %1: czekam na następny moduł</source>
+        <translation>Bench on %1: waiting for the next module</translation>
+    </message>
+    <message>
+        <source>moduł %1  %2  był %3  %4  %5 s</source>
+        <translation>module %1  %2  was %3  %4  %5 s</translation>
+    </message>
+    <message>
+        <source>Stanowisko na %1: zaprogramowane: %2, nieudane: %3, odmówione: %4</source>
+        <translation>Bench on %1: %2 programmed, %3 failed, %4 declined</translation>
+    </message>
+    <message>
+        <source>%1 %2 to folder, a nie plik</source>
+        <translation>the %1 %2 names a folder, not a file</translation>
+    </message>
+    <message>
+        <source>%1 %2 nie jest zwykłym plikiem</source>
+        <translation>the %1 %2 names something, not a file</translation>
+    </message>
+    <message>
+        <source>%1 %2 to plik pakietu %3</source>
+        <translation>the %1 %2 is the package file %3</translation>
+    </message>
+    <message>
+        <source>%1 %2 nie może być zapisany: %3</source>
+        <translation>the %1 %2 cannot be written: %3</translation>
+    </message>
+    <message>
+        <source>zostało %1</source>
+        <translation>%1 left</translation>
+    </message>
+    <message>
+        <source>nie można uruchomić programowania na tym porcie: %1</source>
+        <translation>cannot start the run for this port: %1</translation>
+    </message>
+    <message>
+        <source>programowanie na tym porcie skończyło się nagle: %1</source>
+        <translation>the run ended by %1</translation>
+    </message>
+    <message>
+        <source>wersja:</source>
+        <translation>version:</translation>
+    </message>
+    <message>
+        <source>data:</source>
+        <translation>date:</translation>
+    </message>
+    <message>
+        <source>nie podano</source>
+        <translation>none given</translation>
+    </message>
+    <message>
+        <source>adres:</source>
+        <translation>address:</translation>
+    </message>
+    <message>
+        <source>program:</source>
+        <translation>program:</translation>
+    </message>
+    <message>
+        <source>brak: moduł odpowiada tylko swoim boot loaderem</source>
+        <translation>none: the module answers in its boot loader only</translation>
+    </message>
+    <message>
+        <source>typ urządzenia:</source>
+        <translation>device type:</translation>
+    </message>
+    <message>
+        <source>%1 (inne urządzenie: nie zapisano)</source>
+        <translation>%1 (another device: not written)</translation>
+    </message>
+    <message>
+        <source>dziennik przepadł: %1</source>
+        <translation>the log is lost: %1</translation>
+    </message>
+    <message>
+        <source>raport przepadł: %1</source>
+        <translation>the report is lost: %1</translation>
+    </message>
+    <message>
+        <source>ta wersja programu nie umie wyliczyć portów</source>
+        <translation>this build cannot list ports</translation>
+    </message>
+    <message>
+        <source>%1 %2 (pakiet wbudowany %3)</source>
+        <translation>%1 %2 (built-in package %3)</translation>
+    </message>
+    <message>
+        <source>dziennik</source>
+        <translation>log</translation>
+    </message>
+    <message>
+        <source>raport</source>
+        <translation>report</translation>
+    </message>
+    <message>
+        <source>dziennik i raport nie mogą być jednym plikiem</source>
+        <translation>the log and the report cannot be one file</translation>
+    </message>
+    <message>
+        <source>pakiet odrzucony: %1</source>
+        <translation>the package is refused: %1</translation>
+    </message>
+    <message>
+        <source>SHA-256 pakietu to %1, a nie oczekiwane %2</source>
+        <translation>the package's SHA-256 is %1, not the expected %2</translation>
+    </message>
+    <message>
+        <source>Moduł symulowany na %1</source>
+        <translation>Simulated module on %1</translation>
+    </message>
+    <message>
+        <source>(rekordów: %1, SHA-256 %2)</source>
+        <translation>(%1 records, SHA-256 %2)</translation>
+    </message>
+</context>
+<context>
     <name>Failure</name>
     <message>
         <source>Moduł nie wszedł do swojego boot loadera</source>
@@ -370,6 +517,46 @@ The file %1 stays unchanged.</translation>
     <message>
         <source>Brak wbudowanego pakietu RC_DANE</source>
         <translation>The built-in package RC_DANE is missing</translation>
+    </message>
+    <message>
+        <source>„%1” nie jest plikiem</source>
+        <translation>&quot;%1&quot; is no file</translation>
+    </message>
+    <message>
+        <source>plik ma %1 B, więcej, niż może mieć pakiet (najwyżej %2 B)</source>
+        <translation>the file is %1 bytes, larger than any package can be (at most %2 bytes)</translation>
+    </message>
+    <message>
+        <source>pakiet kończy się wewnątrz 60-bajtowego nagłówka</source>
+        <translation>the package ends inside its 60-byte header</translation>
+    </message>
+    <message>
+        <source>bajt kontrolny nagłówka jest błędny</source>
+        <translation>the header check byte is wrong</translation>
+    </message>
+    <message>
+        <source>pakiet jest dla urządzenia typu „%1”, a ten program zapisuje typ %2</source>
+        <translation>the package is for device type &quot;%1&quot;; this program writes device type %2</translation>
+    </message>
+    <message>
+        <source>pakiet kończy się wewnątrz rekordu %1 (od bajtu %2)</source>
+        <translation>the package ends inside record %1 at offset %2</translation>
+    </message>
+    <message>
+        <source>bajt kontrolny rekordu %1 (od bajtu %2) jest błędny</source>
+        <translation>the check byte of record %1 at offset %2 is wrong</translation>
+    </message>
+    <message>
+        <source>rekord %1 (od bajtu %2) jest oznaczony jako ostatni, a po nim są następne</source>
+        <translation>record %1 at offset %2 is marked as the last record but more records follow it</translation>
+    </message>
+    <message>
+        <source>pakiet nie zawiera rekordów</source>
+        <translation>the package holds no records</translation>
+    </message>
+    <message>
+        <source>pakiet kończy się na rekordzie %1 (od bajtu %2), który nie jest oznaczony jako ostatni: pakiet jest ucięty</source>
+        <translation>the package ends after record %1 at offset %2, which is not marked as the last record (the package is cut short)</translation>
     </message>
 </context>
 </TS>

@@ -4,17 +4,11 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "ModuleIdent.h"
-#include "UFlasher.h"
+#include "TFlashRun.h"
 
 TFAbout* FAbout = nullptr;
 
-QString StampDateText(const std::string& stamp) {
-  const long long seconds = TextToInt(stamp, 0);
-  long long days = seconds / 86400;
-  if (seconds < 0 && seconds % 86400 != 0) --days;
-  return QString::fromStdString(ShortDate(days));
-}
+QString StampDateText(const std::string& stamp) { return QString::fromStdString(PackageDate(stamp)); }
 
 TFAbout::TFAbout(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -47,11 +41,11 @@ void TFAbout::showEvent(QShowEvent* event) {
 
 void TFAbout::FormShow() {
   ListBox1->clear();
-  const TFirmInfo info = FirmWare.getInfo();
-  const QString source = info.Source == 0 ? tr(" (File)") : info.Source == 1 ? tr(" (Memory)") : QString();
-  ListBox1->addItem(tr("Firmware v.") + QString::fromStdString(info.Version.str()) + "  " +
-                    StampDateText(info.Stamp.str()) + source);
-  if (info.Source == 0) ListBox1->addItem(QString::fromStdString(info.FileName.str()));
+  const TPackage& package = LoadedPackage();
+  const bool fromFile = !package.FileName.empty();
+  ListBox1->addItem(tr("Firmware v.") + QString::fromStdString(package.Version) + "  " + StampDateText(package.Stamp) +
+                    (fromFile ? tr(" (File)") : tr(" (Memory)")));
+  if (fromFile) ListBox1->addItem(QString::fromStdString(package.FileName));
   ListBox1->addItem(tr("Loader   v.1.02d PL"));
   for (int i = 0; i < ListBox1->count(); ++i) ListBox1->item(i)->setSizeHint(QSize(0, kItemHeight));
 }

@@ -15,7 +15,6 @@
 #include "FrameWatch.h"
 #include "UAbout.h"
 #include "UMemo.h"
-#include "StepTable.h"
 #include "TaskbarProgress.h"
 #include "FailureWords.h"
 #include "TFlashRun.h"
@@ -93,9 +92,10 @@ void TForm1::FormCreate(const std::vector<std::string>& args) {
   FLogCounter = -1;
   FCommandLine = ParseCommandLine(args);
   FPort = FCommandLine.Port;
-  FStarted =
-      LoadPackage(FCommandLine.PackageFile, TFirmWare::TMissingFile::Builtin);  // a refused package ends the program
-  FFirmInfo = FirmWare.getInfo();
+  // A P= that named no file left the name empty: the built-in package is
+  // written, and the operator is told (tellMissingPackage).
+  FPackage = LoadPackage(FCommandLine.PackageFile);
+  FStarted = FPackage.Package.has_value();  // a refused package ends the program
   FStep = TStepCode::WizardReset;
 }
 
@@ -265,7 +265,7 @@ void TForm1::resetTexts() {
   showStep(TStepCode::WizardReset);
   BitWstecz->setText(tr("Wstecz"));
   BitDalej->setText(tr("Dalej"));
-  setWindowTitle(Q(ProgramTitle(FFirmInfo.Version.str())));
+  setWindowTitle(Q(ProgramTitle(FPackage.Package ? FPackage.Package->Version : std::string())));
   width = fitWidth(ComboBox1, windowTitle(), width);
   for (TPanel panel : {TPanel::ServiceMode, TPanel::UnplugKrt, TPanel::PlugKrt, TPanel::LeaveService, TPanel::Port}) {
     panelOf(panel)->setCaption(Q(PanelCaption(panel)));

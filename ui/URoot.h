@@ -16,11 +16,8 @@
 #include <vector>
 
 #include "CommandLine.h"
-#include "StepTable.h"
 #include "TStepPanel.h"
 #include "TFlashRun.h"
-#include "TWizardView.h"
-#include "UFlasher.h"
 
 class TFlashRun;
 class TForm2;
@@ -82,7 +79,7 @@ class TForm1 : public QWidget, public TWizardView {
   std::uint8_t FPortOk = 0;
   std::optional<TOpenFailure> FPortFailure;  // why the chosen port would not open
   bool FDeclined = false;                    // the operator answered No to this run's question
-  TFirmInfo FFirmInfo;
+  TPackageLoad FPackage;                     // the package written, or why it was refused
   TStepPanel* FCurPanel = nullptr;
   QString FCurText;
   QDateTime FStartTime;

@@ -19,12 +19,11 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
 
 QString TForm1::refusedPackageText() const {
-  const TRefusedAs why = FirmWare.refusedAs();
-  const std::string said = PackageRefusal(why);
+  const std::string said = PackageRefusal(FPackage.Refusal.Kind);
   if (said.empty()) return {};
   QString text = Q(said);
   if (!FCommandLine.PackageFile.empty()) text += "\n\n" + Q(FCommandLine.PackageFile);
-  if (why != TRefusedAs::NoBuiltin && !FirmWare.refusal().empty()) text += "\n" + Q(FirmWare.refusal());
+  if (const std::string detail = PackageRefusalDetail(FPackage.Refusal); !detail.empty()) text += "\n" + Q(detail);
   return text;
 }
 
@@ -32,7 +31,7 @@ void TForm1::tellMissingPackage() {
   // A later "P=" naming a file that exists is the one written: nothing to tell.
   if (FCommandLine.MissingPackageFile.empty() || !FCommandLine.PackageFile.empty()) return;
   showMessage(tr("Nie znaleziono pliku pakietu:\n%1\n\nUżywany jest pakiet wbudowany v.%2")
-                  .arg(Q(FCommandLine.MissingPackageFile), Q(FFirmInfo.Version.str())));
+                  .arg(Q(FCommandLine.MissingPackageFile), Q(LoadedPackage().Version)));
 }
 
 void TForm1::testPresetPort() {

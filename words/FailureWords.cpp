@@ -7,12 +7,6 @@
 
 namespace {
 
-std::string Fill(std::string text, const std::string& a, const std::string& b = {}) {
-  if (const auto at = text.find("%1"); at != std::string::npos) text.replace(at, 2, a);
-  if (const auto at = text.find("%2"); at != std::string::npos) text.replace(at, 2, b);
-  return text;
-}
-
 std::string Unanswered(const TFailure& f) {
   std::string what;
   switch (f.Step) {

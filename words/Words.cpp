@@ -1,15 +1,17 @@
 #include "Words.h"
 
-namespace {
+#include "UFlasher.h"
 
 // lupdate reads Tr() as QCoreApplication::translate (-tr-function-alias).
 
-std::string Fill(std::string text, const std::string& value) {
-  if (const auto at = text.find("%1"); at != std::string::npos) text.replace(at, 2, value);
+std::string FillList(std::string text, std::initializer_list<std::string> values) {
+  int n = 1;
+  for (const std::string& value : values) {
+    const std::string mark = "%" + std::to_string(n++);
+    if (const auto at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), value);
+  }
   return text;
 }
-
-}  // namespace
 
 std::string PanelCaption(TPanel panel) {
   switch (panel) {
@@ -63,6 +65,43 @@ std::string PackageRefusal(TRefusedAs why) {
     case TRefusedAs::NoBuiltin: return Tr("VornFlash", "Brak wbudowanego pakietu RC_DANE");
     case TRefusedAs::OtherDevice:
     case TRefusedAs::None: break;
+  }
+  return {};
+}
+
+std::string PackageRefusalDetail(const TPackageRefusal& r) {
+  const std::string record = std::to_string(r.Record), offset = std::to_string(r.Offset);
+  switch (r.Kind) {
+    case TRefusedAs::Unreadable:
+      return r.NotAFile ? Fill(Tr("VornFlash", "„%1” nie jest plikiem"), r.File) : r.SystemWords;
+    case TRefusedAs::Damaged:
+    case TRefusedAs::OtherDevice: break;
+    case TRefusedAs::NoBuiltin:
+    case TRefusedAs::None: return {};
+  }
+  switch (r.Fault) {
+    case TPackageFault::TooLarge:
+      return Fill(Tr("VornFlash", "plik ma %1 B, więcej, niż może mieć pakiet (najwyżej %2 B)"), std::to_string(r.Size),
+                  std::to_string(kMaxPackageBytes));
+    case TPackageFault::HeaderTruncated: return Tr("VornFlash", "pakiet kończy się wewnątrz 60-bajtowego nagłówka");
+    case TPackageFault::HeaderCheck: return Tr("VornFlash", "bajt kontrolny nagłówka jest błędny");
+    case TPackageFault::DeviceType:
+      return Fill(Tr("VornFlash", "pakiet jest dla urządzenia typu „%1”, a ten program zapisuje typ %2"), r.DevType,
+                  std::to_string(module::kDeviceType));
+    case TPackageFault::RecordTruncated:
+      return Fill(Tr("VornFlash", "pakiet kończy się wewnątrz rekordu %1 (od bajtu %2)"), record, offset);
+    case TPackageFault::RecordCheck:
+      return Fill(Tr("VornFlash", "bajt kontrolny rekordu %1 (od bajtu %2) jest błędny"), record, offset);
+    case TPackageFault::EndMarkEarly:
+      return Fill(Tr("VornFlash", "rekord %1 (od bajtu %2) jest oznaczony jako ostatni, a po nim są następne"), record,
+                  offset);
+    case TPackageFault::NoRecords: return Tr("VornFlash", "pakiet nie zawiera rekordów");
+    case TPackageFault::EndMarkMissing:
+      return Fill(Tr("VornFlash",
+                     "pakiet kończy się na rekordzie %1 (od bajtu %2), który nie jest oznaczony jako "
+                     "ostatni: pakiet jest ucięty"),
+                  record, offset);
+    case TPackageFault::None: break;
   }
   return {};
 }

@@ -1,10 +1,11 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 #include "ModuleIdent.h"
 #include "StepTable.h"
-#include "UFlasher.h"
+#include "PackageFacts.h"
 
 // The operator's words of both front ends, from one catalogue: the Polish
 // texts are the source, and another language is their translation where the
@@ -13,6 +14,12 @@
 
 // A text of the catalogue in the language the program runs in (UTF-8).
 std::string Tr(const char* context, const char* source);
+// The text with the values in place of %1, %2 ...
+std::string FillList(std::string text, std::initializer_list<std::string> values);
+template <class... T>
+std::string Fill(std::string text, const T&... values) {
+  return FillList(std::move(text), {std::string(values)...});
+}
 
 // The step panel's caption; empty for None and Current.
 std::string PanelCaption(TPanel panel);
@@ -31,3 +38,6 @@ std::string VersionQuestion(const TJudgement& judgement);
 // and the loader's reason; empty where the program ends without a word of
 // its own (a package for another device).
 std::string PackageRefusal(TRefusedAs why);
+// What was found wrong with a refused package, or why it cannot be read;
+// empty where there is nothing to add (no built-in package).
+std::string PackageRefusalDetail(const TPackageRefusal& refusal);

@@ -102,11 +102,12 @@ TChildProcess::TEnd TChildProcess::Wait() {
     }
     FSystem->Pid = -1;
     if (WIFEXITED(status)) {
-      FSystem->End = {WEXITSTATUS(status), {}};
+      FSystem->End = {WEXITSTATUS(status), {}, {}};
     } else {
       const int signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-      FSystem->End = {128 + signal, "the run ended by signal " + std::to_string(signal) + " (" +
-                                        (sigdescr_np(signal) ? sigdescr_np(signal) : "unknown") + ")"};
+      const std::string cause =
+          "signal " + std::to_string(signal) + " (" + (sigdescr_np(signal) ? sigdescr_np(signal) : "unknown") + ")";
+      FSystem->End = {128 + signal, "the run ended by " + cause, cause};
     }
   }
   return FSystem->End;

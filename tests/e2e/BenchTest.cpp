@@ -169,9 +169,19 @@ TEST_F(Bench, HandlesModuleAfterModuleEachOnce) {
     const char* stopWhen;  // a bench that programs nothing ends by Ctrl-C
     int exit;
     const char* summary;
+    const char* language = "en";
+    const char* moduleLine = "module ";  // each module's line, before its number
   } cases[] = {
       {"--only-if-newer", "1.0.4", {}, "programmed", nullptr, 0, ": 3 programmed, 0 failed, 0 declined"},
-      {"--yes", "1.0.9", {}, "programmed", nullptr, 0, ": 3 programmed, 0 failed, 0 declined"},
+      {"--yes",
+       "1.0.9",
+       {},
+       "programmed",
+       nullptr,
+       0,
+       ": zaprogramowane: 3, nieudane: 0, odmówione: 0",
+       "pl",
+       "moduł "},
       {"--only-if-newer", "1.0.9", {}, "declined", "module 3 ", 0, ": 0 programmed, 0 failed, 3 declined"},
       {"--yes",
        "1.0.4",
@@ -192,16 +202,18 @@ TEST_F(Bench, HandlesModuleAfterModuleEachOnce) {
     const std::string port = startSim(simArgs);
     const std::vector<std::string> count =
         c.stopWhen ? std::vector<std::string>{} : std::vector<std::string>{"--count", "3"};
-    std::vector<std::string> args{"--port",       port, "--package", package, "--repeat", c.answer,
-                                  "--time-scale", "10", "--report",  report,  "--log",    (dir / "log.txt").string()};
+    std::vector<std::string> args{"--port",   port,      "--package",    package,
+                                  "--repeat", c.answer,  "--time-scale", "10",
+                                  "--report", report,    "--log",        (dir / "log.txt").string(),
+                                  "--lang",   c.language};
     args.insert(args.end(), count.begin(), count.end());
     const TRun run = cli(args, c.stopWhen ? c.stopWhen : "");
     const std::string result(c.result);
     const bool programs = result == "programmed", writes = result != "declined";
     EXPECT_EQ(run.exit, c.exit) << run.out << run.err;
-    for (int n = 1; n <= 3; ++n) EXPECT_TRUE(Has(run.out, "module " + std::to_string(n) + "  ")) << run.out;
+    for (int n = 1; n <= 3; ++n) EXPECT_TRUE(Has(run.out, c.moduleLine + std::to_string(n) + "  ")) << run.out;
     EXPECT_TRUE(Has(run.out, c.summary)) << run.out;
-    EXPECT_FALSE(Has(run.out, "module 4 ")) << run.out;
+    EXPECT_FALSE(Has(run.out, c.moduleLine + std::string("4 "))) << run.out;
     const std::vector<json> lines = JsonLines(ReadFile(report));
     ASSERT_EQ(lines.size(), 3u) << ReadFile(report);
     for (const json& line : lines) {
@@ -274,8 +286,9 @@ TEST_F(Bench, SeveralBenchesTellTheirResults) {
       cli({"--port", a, "--port", b, "--package", package, "--repeat", "--count", "1", "--yes", "--time-scale", "20"});
   EXPECT_EQ(run.exit, 0) << run.out << run.err;
   for (const std::string& port : {a, b}) {
-    EXPECT_TRUE(Has(run.out, "\n" + Tag(port) + ": module 1  ")) << run.out;
-    EXPECT_TRUE(Has(run.out, "\n" + Tag(port) + ": Bench on " + port + ": 1 programmed, 0 failed, 0 declined\n"))
+    EXPECT_TRUE(Has(run.out, "\n" + Tag(port) + ": moduł 1  ")) << run.out;
+    EXPECT_TRUE(
+        Has(run.out, "\n" + Tag(port) + ": Stanowisko na " + port + ": zaprogramowane: 1, nieudane: 0, odmówione: 0\n"))
         << run.out;
   }
   EXPECT_FALSE(Has(run.out, "\x1e")) << "a result's mark reached the operator";
@@ -387,7 +400,8 @@ TEST_F(Bench, AKilledPortsRunIsReportedByTheParent) {
       },
       [&a](pid_t pid) { ::kill(ChildrenByPort(pid).at(a), SIGKILL); });
   EXPECT_EQ(run.exit, 1) << run.out << run.err;
-  EXPECT_TRUE(Has(run.err, Tag(a) + ": vornflash-cli: the run ended by signal 9")) << run.err;
+  EXPECT_TRUE(Has(run.err, Tag(a) + ": vornflash-cli: programowanie na tym porcie skończyło się nagle: signal 9"))
+      << run.err;
   std::map<std::string, json> lines;
   for (const json& line : JsonLines(ReadFile(report))) lines[line["port"]] = line;
   ASSERT_EQ(lines.size(), 2u) << ReadFile(report);
@@ -440,7 +454,7 @@ TEST_F(Bench, ASlowlyStartingModuleIsWrittenOnce) {
     const TRun run = cli({"--port", port, "--package", package, "--repeat", "--count", "2", "--yes", "--time-scale",
                           "10", "--report", report});
     EXPECT_EQ(run.exit, 0) << run.out << run.err;
-    EXPECT_TRUE(Has(run.out, ": 2 programmed, 0 failed, 0 declined")) << run.out;
+    EXPECT_TRUE(Has(run.out, ": zaprogramowane: 2, nieudane: 0, odmówione: 0")) << run.out;
     EXPECT_EQ(JsonLines(ReadFile(report)).size(), 2u);
     const json summary = simSummary(0);
     ASSERT_EQ(summary["modules"].size(), 2u) << summary.dump(1);

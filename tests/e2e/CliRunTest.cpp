@@ -379,11 +379,11 @@ TEST_F(CliRun, ALogThatCannotBeWrittenIsRefusedBeforeAnythingIsSent) {
     std::string log;
     const char* problem;
   } cases[] = {
-      {pkg, "is the package file"},
-      {(dir / "same-package.bin").string(), "is the package file"},  // the same file by another name
-      {(dir / "folder").string(), "names a folder, not a file"},
-      {port, "names something, not a file"},
-      {(dir / "no-such-folder" / "log.txt").string(), "cannot be written: No such file or directory"},
+      {pkg, "to plik pakietu"},
+      {(dir / "same-package.bin").string(), "to plik pakietu"},  // the same file by another name
+      {(dir / "folder").string(), "to folder, a nie plik"},
+      {port, "nie jest zwykłym plikiem"},
+      {(dir / "no-such-folder" / "log.txt").string(), "nie może być zapisany: No such file or directory"},
   };
   for (const auto& c : cases) {
     const TRun run = cli({"--port", port, "--package", pkg, "--yes", "--time-scale", "5", "--log", c.log});
@@ -585,24 +585,34 @@ TEST_F(CliRun, RefusalsSayWhy) {
   const TBytes whole = BuildPackage({"1.07", "1767225600", "4", 0, 50, 1}, image);
   const struct {
     std::string package;
-    std::string reason;
+    std::string pl, en;
   } cases[] = {
-      {writePackage(TBytes(whole.begin(), whole.begin() + 60 + 59), "boundary.bin"), "not marked as the last record"},
-      {writePackage(TBytes(whole.begin(), whole.begin() + 60), "header.bin"), "the package holds no records"},
+      {writePackage(TBytes(whole.begin(), whole.begin() + 60 + 59), "boundary.bin"),
+       "pakiet odrzucony: pakiet kończy się na rekordzie 0 (od bajtu 60), który nie jest oznaczony jako ostatni",
+       "the package is refused: the package ends after record 0 at offset 60, which is not marked as the last record"},
+      {writePackage(TBytes(whole.begin(), whole.begin() + 60), "header.bin"),
+       "pakiet odrzucony: pakiet nie zawiera rekordów", "the package is refused: the package holds no records"},
       {writePackage(BuildPackage({"1.07", "1767225600", "7", 0, 50, 1}, image), "type7.bin"),
+       "pakiet jest dla urządzenia typu „7”, a ten program zapisuje typ 4",
        "the package is for device type \"7\"; this program writes device type 4"},
+      {(dir / "no-such.bin").string(), "pakiet odrzucony: No such file or directory",
+       "the package is refused: No such file or directory"},
+      {dir.string(), "pakiet odrzucony: „" + dir.string() + "” nie jest plikiem",
+       "the package is refused: \"" + dir.string() + "\" is no file"},
   };
   const std::string port = startSim({});
   for (const auto& c : cases) {
-    const TRun run = cli({"--port", port, "--package", c.package, "--yes"});
-    EXPECT_EQ(run.exit, 5) << c.package;
-    EXPECT_TRUE(Has(run.err, c.reason)) << run.err;
+    for (const auto& [language, reason] : {std::pair{"pl", c.pl}, {"en", c.en}}) {
+      const TRun run = cli({"--port", port, "--package", c.package, "--yes", "--lang", language});
+      EXPECT_EQ(run.exit, 5) << c.package;
+      EXPECT_TRUE(Has(run.err, reason)) << run.err;
+    }
   }
   const std::string huge = writePackage(whole, "huge.bin");
   ASSERT_EQ(::truncate(huge.c_str(), static_cast<off_t>(64) << 30), 0);
   const TRun run = cli({"--port", port, "--package", huge, "--yes"});
   EXPECT_EQ(run.exit, 5);
-  EXPECT_TRUE(Has(run.err, "68719476736 bytes, larger than any package can be")) << run.err;
+  EXPECT_TRUE(Has(run.err, "plik ma 68719476736 B, więcej, niż może mieć pakiet")) << run.err;
   EXPECT_LT(run.seconds, 5.0);
   EXPECT_TRUE(Has(simSummary(), "\"frames\": {\n  }"));
 }
@@ -616,7 +626,9 @@ TEST_F(CliRun, HelpAndVersionOnStandardOutput) {
   }
   const TRun version = cli({"--version"});
   EXPECT_EQ(version.exit, 0);
-  EXPECT_EQ(version.out, std::string("vornflash-cli ") + VORN_VERSION + " (built-in package 1.05)\n");
+  EXPECT_EQ(version.out, std::string("vornflash-cli ") + VORN_VERSION + " (pakiet wbudowany 1.05)\n");
+  EXPECT_EQ(cli({"--version", "--lang", "en"}).out,
+            std::string("vornflash-cli ") + VORN_VERSION + " (built-in package 1.05)\n");
   for (const std::string tool : {VORNSIM_PATH, VORNPACK_PATH}) {
     const std::string name = fs::path(tool).filename().string();
     const std::string out = (dir / "out.txt").string();
@@ -634,18 +646,20 @@ TEST_F(CliRun, IdentifyLooksWithoutWriting) {
     const std::string port = startSim({"--version", "1.0.4", "--date", "2025-03-09"});
     const TRun run = cli({"--identify", "--port", port});
     EXPECT_EQ(run.exit, 0) << run.err;
-    EXPECT_TRUE(Has(run.out, "version:       1.04\n")) << run.out;
-    EXPECT_TRUE(Has(run.out, "date:          09.03.2025\n")) << run.out;
-    EXPECT_TRUE(Has(run.out, "device type:   4\n")) << run.out;
-    const std::string summary = simSummary();
-    EXPECT_TRUE(Has(summary, "\"frames\": {\n    \"identify\": 1\n  }")) << summary;
+    // The values start in one column in each language.
+    EXPECT_TRUE(Has(run.out, "wersja:          1.04\ndata:            09.03.2025\ntyp urządzenia:  4\n")) << run.out;
+    const TRun english = cli({"--identify", "--port", port, "--lang", "en"});
+    EXPECT_TRUE(Has(english.out, "version:         1.04\ndate:            09.03.2025\ndevice type:     4\n"))
+        << english.out;
+    const std::string summary = simSummary();  // one question a run
+    EXPECT_TRUE(Has(summary, "\"frames\": {\n    \"identify\": 2\n  }")) << summary;
   }
   {
     const std::string port = startSim({"--no-app", "--address", "3"});
     const TRun run = cli({"--identify", "--port", port, "--time-scale", "20"});
     EXPECT_EQ(run.exit, 0) << run.err;
-    EXPECT_TRUE(Has(run.out, "address:       3\n")) << run.out;
-    EXPECT_TRUE(Has(run.out, "the module answers in its boot loader only")) << run.out;
+    EXPECT_TRUE(Has(run.out, "adres:           3\n")) << run.out;
+    EXPECT_TRUE(Has(run.out, "moduł odpowiada tylko swoim boot loaderem")) << run.out;
     const std::string summary = simSummary();
     EXPECT_FALSE(Has(summary, "\"erase\"")) << summary;
     EXPECT_FALSE(Has(summary, "\"version\"")) << summary;
@@ -665,8 +679,8 @@ TEST_F(CliRun, IdentifyLooksWithoutWriting) {
     const std::string report = (dir / "report.jsonl").string();
     const TRun run = cli({"--identify", "--port", port, "--time-scale", "20", "--report", report});
     EXPECT_EQ(run.exit, 1) << run.out << run.err;
-    EXPECT_TRUE(Has(run.out, "address:       2\nversion:       3.10\n")) << run.out;
-    EXPECT_TRUE(Has(run.out, "device type:   5 (another device: not written)\n")) << run.out;
+    EXPECT_TRUE(Has(run.out, "adres:           2\nwersja:          3.10\n")) << run.out;
+    EXPECT_TRUE(Has(run.out, "typ urządzenia:  5 (inne urządzenie: nie zapisano)\n")) << run.out;
     EXPECT_TRUE(Has(run.err, "Pod adresem 2 odpowiedziało urządzenie typu 5; pakiet jest dla typu 4")) << run.err;
     EXPECT_FALSE(Has(run.err, "Żaden moduł")) << run.err;
     const nlohmann::json line = nlohmann::json::parse(ReadFile(report));
@@ -749,7 +763,7 @@ TEST_F(CliRun, AnUnexpectedFingerprintSendsNothing) {
   const std::string wrong = std::string(63, 'a') + "b";
   const TRun run = cli({"--port", port, "--package", pkg, "--yes", "--expect-sha256", wrong});
   EXPECT_EQ(run.exit, 5);
-  EXPECT_TRUE(Has(run.err, "the package's SHA-256 is " + sha + ", not the expected " + wrong)) << run.err;
+  EXPECT_TRUE(Has(run.err, "SHA-256 pakietu to " + sha + ", a nie oczekiwane " + wrong)) << run.err;
   EXPECT_TRUE(Has(simSummary(), "\"frames\": {\n  }"));
   // The right one, in capitals as some tools print it, is taken.
   std::string upper = sha;

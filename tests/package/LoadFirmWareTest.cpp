@@ -189,30 +189,28 @@ TEST_F(LoadFirmWare, FileAndBuiltinSources) {
   EXPECT_EQ(fw.getInfo().FileName, path);
   EXPECT_EQ(LDaneList.size(), 2u);
 
-  for (const std::string& name :
-       {std::string(), std::string("/nonexistent/vorn.bin"), std::filesystem::temp_directory_path().string()}) {
-    ASSERT_TRUE(fw.loadFirmWare(name)) << name;
-    EXPECT_EQ(fw.getInfo().Source, 1);
-    EXPECT_TRUE(fw.getInfo().FileName.empty());
-    EXPECT_EQ(fw.getInfo().Version, "1.05");
-    EXPECT_GT(LDaneList.size(), 1000u);
-    EXPECT_EQ(fw.refusedAs(), TRefusedAs::None);
-  }
+  ASSERT_TRUE(fw.loadFirmWare(""));
+  EXPECT_EQ(fw.getInfo().Source, 1);
+  EXPECT_TRUE(fw.getInfo().FileName.empty());
+  EXPECT_EQ(fw.getInfo().Version, "1.05");
+  EXPECT_GT(LDaneList.size(), 1000u);
+  EXPECT_EQ(fw.refusedAs(), TRefusedAs::None);
 }
 
 // A name the operator must mean is read or refused, never replaced by the
 // built-in package, whatever was loaded before.
 TEST_F(LoadFirmWare, ANamedFileThatIsNotThereIsRefusedNotReplaced) {
   TFirmWare fw;
-  using M = TFirmWare::TMissingFile;
   const std::string path = WriteTemp(TwoRecordPackage());
-  ASSERT_TRUE(fw.loadFirmWare(path, M::Refused));
+  ASSERT_TRUE(fw.loadFirmWare(path));
   EXPECT_EQ(fw.getInfo().Source, 0);
-  for (const std::string& name :
-       {std::string("/nonexistent/vorn.bin"), std::filesystem::temp_directory_path().string()}) {
-    ASSERT_TRUE(fw.loadFirmWare("", M::Refused));  // the built-in one first: it must not stay
-    EXPECT_FALSE(fw.loadFirmWare(name, M::Refused)) << name;
+  const std::string folder = std::filesystem::temp_directory_path().string();
+  for (const std::string& name : {std::string("/nonexistent/vorn.bin"), folder}) {
+    ASSERT_TRUE(fw.loadFirmWare(""));  // the built-in one first: it must not stay
+    EXPECT_FALSE(fw.loadFirmWare(name)) << name;
     EXPECT_EQ(fw.refusedAs(), TRefusedAs::Unreadable) << name;
+    EXPECT_EQ(fw.refusalFacts().File, name);
+    EXPECT_EQ(fw.refusalFacts().NotAFile, name == folder) << name;
     EXPECT_NE(fw.refusal().find(name), std::string::npos) << fw.refusal();
     EXPECT_NE(fw.getInfo().Source, 1) << name;
   }

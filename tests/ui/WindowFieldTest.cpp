@@ -236,10 +236,9 @@ TEST_F(WindowField, ARefusedPackageIsNamedWithItsReason) {
   std::ofstream(bad) << std::string(70, 'x');
   TForm1 form({"P=" + bad});
   EXPECT_FALSE(form.started());
-  const std::string why = FirmWare.refusal();
-  ASSERT_FALSE(why.empty());
+  // The reason in the window's language, not the log's English.
   EXPECT_EQ(form.refusedPackageText().toStdString(),
-            "Wskazany plik nie jest prawidłowym plikiem\n\n" + bad + "\n" + why);
+            "Wskazany plik nie jest prawidłowym plikiem\n\n" + bad + "\nbajt kontrolny nagłówka jest błędny");
 }
 
 TEST_F(WindowField, StandardButtonsArePolish) {
