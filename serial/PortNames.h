@@ -3,7 +3,13 @@
 #include <string>
 
 // How ports are named on this system, in one place: the port list, the
-// window's C=n and the command line all go by these.
+// window's C=n, the command line and the port's open all go by these.
+
+// The path the system opens the port by: on Linux the name under /dev/
+// (COMn the PC's n-th port, as PortNameForNumber names it; a path as it
+// is); on Windows the name in the device namespace (\\.\COM12), the only
+// form in which ports above COM9 open.
+std::string PortPath(const std::string& deviceName);
 
 // The port that the number `number` (written as `written`) names on this
 // system: COMn on Windows, with the number as written; ttyS(n-1) on Linux,

@@ -28,7 +28,6 @@ class TSerialDevice {
   };
   enum class TWait { Events, Timeout, Stopped };
 
-  static std::string PathOf(const std::string& deviceName);
   // The kind of the system's error number for an open that failed.
   static TOpenFailureKind OpenFailureKindOf(int code);
   static std::shared_ptr<TSerialDevice> Open(const std::string& deviceName, TOpenError& error);

@@ -429,19 +429,6 @@ std::string IdentityOf(int fd) {
 
 }  // namespace
 
-std::string TSerialDevice::PathOf(const std::string& deviceName) {
-  if (!deviceName.empty() && deviceName[0] == '/') return deviceName;
-  // COMn names the n-th standard serial port.
-  if (deviceName.size() > 3 && (deviceName.compare(0, 3, "COM") == 0 || deviceName.compare(0, 3, "com") == 0)) {
-    const std::string digits = deviceName.substr(3);
-    if (digits.find_first_not_of("0123456789") == std::string::npos && digits.size() < 6) {
-      const unsigned long n = std::stoul(digits);
-      if (n >= 1) return "/dev/" + PortNameForNumber(digits, n);  // the one place the rule is written
-    }
-  }
-  return "/dev/" + deviceName;
-}
-
 TSerialDevice::TOpenFailureKind TSerialDevice::OpenFailureKindOf(int code) {
   switch (code) {
     // No node, or a node whose device has gone (an adapter unplugged while
@@ -458,7 +445,7 @@ TSerialDevice::TOpenFailureKind TSerialDevice::OpenFailureKindOf(int code) {
 }
 
 std::shared_ptr<TSerialDevice> TSerialDevice::Open(const std::string& deviceName, TOpenError& error) {
-  const std::string path = PathOf(deviceName);
+  const std::string path = PortPath(deviceName);
   const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     error = {errno, std::strerror(errno), OpenFailureKindOf(errno)};

@@ -4,6 +4,10 @@
 
 std::string PortNameForNumber(const std::string& written, unsigned long) { return "COM" + written; }
 
+std::string PortPath(const std::string& deviceName) {
+  return deviceName.rfind("\\\\.\\", 0) == 0 ? deviceName : "\\\\.\\" + deviceName;
+}
+
 // Windows has no pseudo-terminals: every COM port may be a real module.
 bool IsPseudoTerminal(const std::string&) { return false; }
 

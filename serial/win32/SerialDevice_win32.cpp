@@ -16,6 +16,7 @@
 #include "CommRequest.h"
 #include "CommTypes.h"
 #include "LogStore.h"
+#include "PortNames.h"
 #include "Win32Device.h"
 #include "async64.h"
 
@@ -333,8 +334,6 @@ HANDLE NativeHandleOf(const TSerialDevice& device) {
   return win32 ? win32->handle() : INVALID_HANDLE_VALUE;
 }
 
-std::string TSerialDevice::PathOf(const std::string& deviceName) { return deviceName; }
-
 TSerialDevice::TOpenFailureKind TSerialDevice::OpenFailureKindOf(int code) {
   const auto error = static_cast<DWORD>(code);
   if (OpenErrorMeansAbsent(error)) return TOpenFailureKind::NotFound;
@@ -348,7 +347,7 @@ std::shared_ptr<TSerialDevice> TSerialDevice::Open(const std::string& deviceName
   HANDLE handle = OpenHandle(deviceName);
   // Ports above COM9 open only under the device namespace; try it three times.
   for (int attempt = 0; attempt < 3 && handle == INVALID_HANDLE_VALUE; ++attempt)
-    handle = OpenHandle("\\\\.\\" + deviceName);
+    handle = OpenHandle(PortPath(deviceName));
   if (handle == INVALID_HANDLE_VALUE || handle == nullptr) {
     const DWORD code = ::GetLastError();
     error = {static_cast<int>(code), SystemMessage(code), OpenFailureKindOf(static_cast<int>(code))};

@@ -65,14 +65,6 @@ TEST(CommTypes, DefaultsAndMappingTables) {
   EXPECT_EQ(ByteSizeValue(da8), 8);
 }
 
-TEST(CommTypes, DeviceNames) {
-  EXPECT_EQ(TSerialDevice::PathOf("/dev/ttyUSB0"), "/dev/ttyUSB0");
-  EXPECT_EQ(TSerialDevice::PathOf("ttyACM1"), "/dev/ttyACM1");
-  EXPECT_EQ(TSerialDevice::PathOf("COM1"), "/dev/ttyS0");
-  EXPECT_EQ(TSerialDevice::PathOf("COM12"), "/dev/ttyS11");
-  EXPECT_EQ(TSerialDevice::PathOf("COMx"), "/dev/COMx");
-}
-
 TEST(CommOpen, MissingDeviceAnswersFalseWithTheReason) {
   TComm64 c;
   c.setDeviceName("/dev/vorn-no-such-port");

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include "PortNames.h"
-#include "SerialDevice.h"
 
 // C=n on the command line: the first serial port is ttyS0.
 TEST(PortNameForNumber, CountsTtySFromZero) {
@@ -15,8 +14,20 @@ TEST(PortNameForNumber, CountsTtySFromZero) {
   EXPECT_EQ(PortNameForNumber("05", 5), "ttyS4");
   // A port opened as COMn is the one C=n names: the rule lives in one place.
   for (unsigned long n = 1; n <= 32; ++n)
-    EXPECT_EQ(TSerialDevice::PathOf("COM" + std::to_string(n)), "/dev/" + PortNameForNumber(std::to_string(n), n));
-  EXPECT_EQ(TSerialDevice::PathOf("com05"), "/dev/ttyS4");
+    EXPECT_EQ(PortPath("COM" + std::to_string(n)), "/dev/" + PortNameForNumber(std::to_string(n), n));
+}
+
+// What the port's open reaches for each way of naming it.
+TEST(PortPath, NamesUnderDev) {
+  const struct {
+    const char *name, *path;
+  } cases[] = {
+      {"/dev/ttyUSB0", "/dev/ttyUSB0"}, {"/tmp/a/link", "/tmp/a/link"}, {"ttyACM1", "/dev/ttyACM1"},
+      {"pts/3", "/dev/pts/3"},          {"COM1", "/dev/ttyS0"},         {"com05", "/dev/ttyS4"},
+      {"COM12", "/dev/ttyS11"},         {"COMx", "/dev/COMx"},          {"COM0", "/dev/COM0"},
+      {"COM", "/dev/COM"},              {"COM123456", "/dev/COM123456"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PortPath(c.name), c.path) << c.name;
 }
 
 // Names that reach one device read the same, whatever form they take;

@@ -9,6 +9,14 @@ TEST(PortNameForNumber, IsComWithTheNumberAsWritten) {
   EXPECT_EQ(PortNameForNumber("05", 5), "COM05");
 }
 
+// Every port opens in the device namespace, the only form COM10 and above
+// open in; a name already in it is kept.
+TEST(PortPath, IsInTheDeviceNamespace) {
+  EXPECT_EQ(PortPath("COM1"), "\\\\.\\COM1");
+  EXPECT_EQ(PortPath("COM12"), "\\\\.\\COM12");
+  EXPECT_EQ(PortPath("\\\\.\\COM3"), "\\\\.\\COM3");
+}
+
 // A port's names in the device namespace and in any case reach one device.
 TEST(PortDeviceKey, NamesOfOneDeviceAgree) {
   const struct {
