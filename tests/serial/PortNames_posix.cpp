@@ -22,10 +22,17 @@ TEST(PortPath, NamesUnderDev) {
   const struct {
     const char *name, *path;
   } cases[] = {
-      {"/dev/ttyUSB0", "/dev/ttyUSB0"}, {"/tmp/a/link", "/tmp/a/link"}, {"ttyACM1", "/dev/ttyACM1"},
-      {"pts/3", "/dev/pts/3"},          {"COM1", "/dev/ttyS0"},         {"com05", "/dev/ttyS4"},
-      {"COM12", "/dev/ttyS11"},         {"COMx", "/dev/COMx"},          {"COM0", "/dev/COM0"},
-      {"COM", "/dev/COM"},              {"COM123456", "/dev/COM123456"},
+      {"/dev/ttyUSB0", "/dev/ttyUSB0"},
+      {"/tmp/a/link", "/tmp/a/link"},
+      {"ttyACM1", "/dev/ttyACM1"},
+      {"pts/3", "/dev/pts/3"},
+      {"COM1", "/dev/ttyS0"},
+      {"com05", "/dev/ttyS4"},
+      {"COM12", "/dev/ttyS11"},
+      {"COMx", "/dev/COMx"},
+      {"COM0", "/dev/COM0"},
+      {"COM", "/dev/COM"},
+      {"COM123456", "/dev/COM123456"},
   };
   for (const auto& c : cases) EXPECT_EQ(PortPath(c.name), c.path) << c.name;
 }
