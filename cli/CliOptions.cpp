@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "FileSystem.h"
+#include "Language.h"
 #include "PortNames.h"
 #include "Words.h"
 
@@ -29,7 +30,8 @@ int Usage(std::ostream& out, int code) {
          "  --port given more than once programs on every port at the same time, one process a port;\n"
          "         the log of each goes to FILE with the port's name added; exit 0 only when all did\n"
          "  --expect-sha256 HEX refuses a package with another SHA-256 (exit 5) before anything is sent\n"
-         "  --lang pl|en the language of the steps and the question (default: the system's)\n"
+      << "  --lang " << LanguageChoices()
+      << " the language of the steps and the question (default: the system's)\n"
          "  --time-scale N runs the protocol clock N times faster, for simulated modules only\n"
          "                 (--demo, or a pseudo-terminal that vornsim serves)\n"
          "exit codes: 0 programmed (--identify: found), 1 error (--identify: nothing answered),\n"
@@ -115,8 +117,8 @@ std::string Parse(const std::vector<std::string>& args, TOptions& o) {
         problem = "--time-scale takes a whole number from 1 to 999, not \"" + v + "\"";
     } else if (a == "--lang") {
       value(o.lang);
-      if (problem.empty() && o.lang != "pl" && o.lang != "en")
-        problem = "--lang takes pl or en, not \"" + o.lang + "\"";
+      if (problem.empty() && ChooseLanguage(o.lang).empty())
+        problem = "--lang takes " + LanguageChoices() + ", not \"" + o.lang + "\"";
     } else if (a == "--demo") {
       o.demo = true;
     } else if (a == "--list-ports") {

@@ -8,9 +8,9 @@ cd "$(dirname "$0")/.."
 lupdate=/usr/lib/qt6/bin/lupdate
 [ -x "$lupdate" ] || scripts/deps.sh
 # Tr() is the words library's QCoreApplication::translate (words/Words.h).
-for ts in translations/vornflash_*.ts; do
-  language=$(basename "$ts" .ts)
-  language=${language#vornflash_}
+# Every language of the list but the first, the source texts' own.
+for language in $(grep -E '^[a-z]{2}$' translations/languages | tail -n +2); do
+  ts=translations/vornflash_$language.ts
   "$lupdate" -silent -no-obsolete -locations none -tr-function-alias translate+=Tr \
     -source-language pl -target-language "$language" ui words cli -ts "$ts"
 done

@@ -137,7 +137,7 @@
     </message>
     <message>
         <source>SHA-256 pakietu to %1, a nie oczekiwane %2</source>
-        <translation>the package's SHA-256 is %1, not the expected %2</translation>
+        <translation>the package&apos;s SHA-256 is %1, not the expected %2</translation>
     </message>
     <message>
         <source>Moduł symulowany na %1</source>

@@ -12,6 +12,7 @@
 #include "SimDevice.h"
 #include "UAbout.h"
 #include "UMemo.h"
+#include "Language.h"
 #include "Translation.h"
 #include "URoot.h"
 #include "TFlashRun.h"
@@ -25,7 +26,9 @@ bool AnswerHelpOrVersion(int argc, char** argv, int& code) {
     if (a == "--help" || a == "-h" || a == "--version") UseParentConsole();
     if (a == "--help" || a == "-h") {
       std::cout << "usage: vornflash [P=package.bin] [C=n] [--add-port PATH ...] [--demo] [--screenshot FILE]\n"
-                   "                 [--lang pl|en]\n"
+                   "                 [--lang "
+                << LanguageChoices()
+                << "]\n"
                    "       vornflash --help | --version\n"
                    "The wizard that writes firmware into the VORN module over a serial line.\n"
                    "--demo presets a module simulated inside the program: the wizard can be tried\n"

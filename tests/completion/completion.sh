@@ -38,6 +38,10 @@ expect "--report" vornflash-cli --repo
 expect "--repeat" vornflash-cli --repe
 expect "--only-if-newer" vornflash-cli --port x --only
 
+# --lang offers the languages of the one list, in its order.
+languages=$(grep -E '^[a-z]{2}$' "$root/translations/languages" | tr '\n' ' ' | sed 's/ $//')
+expect "$languages" vornflash-cli --lang ""
+
 source "$root/packaging/bash-completion/vornpack"
 function=_vornpack
 expect "info" vornpack inf
@@ -47,6 +51,7 @@ expect "4" vornpack build --devtype ""
 source "$root/packaging/bash-completion/vornflash"
 function=_vornflash
 expect "--demo" vornflash --de
+expect "$languages" vornflash --lang ""
 # Every option the help names is offered: a new option cannot be forgotten.
 for option in $("$1" --help | grep -o -- '--[a-z0-9-]*' | sort -u); do
   function=_vornflash_cli

@@ -1,4 +1,5 @@
 #include <QCoreApplication>
+#include <algorithm>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -6,10 +7,18 @@
 #include "Language.h"
 #include "Words.h"
 
+namespace {
+
+bool Listed(const std::string& language) {
+  return std::find(Languages().begin(), Languages().end(), language) != Languages().end();
+}
+
+}  // namespace
+
 std::string ChooseLanguage(const std::string& requested) {
-  if (requested == "pl" || requested == "en") return requested;
-  if (!requested.empty()) return {};
-  return QLocale::system().language() == QLocale::Polish ? "pl" : "en";
+  if (!requested.empty()) return Listed(requested) ? requested : std::string();
+  const std::string system = QLocale::system().name().left(2).toStdString();
+  return Listed(system) ? system : "en";
 }
 
 namespace {
@@ -45,23 +54,23 @@ std::string Tr(const char* context, const char* source) {
 bool InstallLanguage(const std::string& language) {
   Remove(gOwn);
   Remove(gQt);
-  if (language == "pl") {
-    if (!QCoreApplication::instance()) return true;  // no window: no standard buttons to translate
-    // Qt's own texts (the standard buttons: "Tak", "Nie", "Anuluj") come
-    // from where Qt keeps its translations (Debian: qt6-translations-l10n)
-    // or from translations/ beside the program (the Windows zip).
+  // Qt's own texts (the standard buttons: "Tak", "Nie", "Anuluj") are
+  // English at their source; another language's come from where Qt keeps
+  // its translations (Debian: qt6-translations-l10n) or from translations/
+  // beside the program (the Windows zip).
+  if (language != "en" && QCoreApplication::instance()) {
     auto* qt = new QTranslator;
     for (const QString& folder : {QLibraryInfo::path(QLibraryInfo::TranslationsPath),
                                   QCoreApplication::applicationDirPath() + "/translations"}) {
-      if (qt->load("qtbase_pl", folder)) {
+      if (qt->load("qtbase_" + QString::fromStdString(language), folder)) {
         gQt = qt;
         Install(gQt);
-        return true;
+        break;
       }
     }
-    delete qt;
-    return true;
+    if (!gQt) delete qt;
   }
+  if (language == Languages().front()) return true;  // the source texts need no catalogue
   auto* own = new QTranslator;
   if (!own->load(":/i18n/vornflash_" + QString::fromStdString(language) + ".qm")) {
     delete own;
