@@ -9,35 +9,9 @@
 
 #include "FileSystem.h"
 #include "Language.h"
+#include "OptionTable.h"
 #include "PortNames.h"
 #include "Words.h"
-
-int Usage(std::ostream& out, int code) {
-  out << "usage:\n"
-         "  vornflash-cli --port DEVICE [--package FILE] [--yes | --no | --only-if-newer] [--log FILE]\n"
-         "                [--report FILE] [--expect-sha256 HEX] [--quiet]\n"
-         "  vornflash-cli --port DEVICE... --repeat [--count N] [--only-if-newer | --yes | --no] ...\n"
-         "  vornflash-cli --demo [--package FILE] [--yes | --no] [--log FILE] [--report FILE] [--quiet]\n"
-         "  vornflash-cli --identify --port DEVICE [--report FILE]\n"
-         "  vornflash-cli --list-ports\n"
-         "  vornflash-cli --help | --version\n"
-         "  --demo programs a module simulated inside the program (no port, no hardware)\n"
-         "  --identify finds the module and says what it runs; nothing is erased or written\n"
-         "  --report FILE appends one JSON line per run: the module, the package, the result\n"
-         "  --only-if-newer answers the version question: Yes when the package is newer, else No\n"
-         "  --repeat programs module after module on the port (a service bench): each one once it\n"
-         "           answers, then waits until it is unplugged; until Ctrl-C or --count N programmed\n"
-         "  --port given more than once programs on every port at the same time, one process a port;\n"
-         "         the log of each goes to FILE with the port's name added; exit 0 only when all did\n"
-         "  --expect-sha256 HEX refuses a package with another SHA-256 (exit 5) before anything is sent\n"
-      << "  --lang " << LanguageChoices()
-      << " the language of the steps and the question (default: the system's)\n"
-         "  --time-scale N runs the protocol clock N times faster, for simulated modules only\n"
-         "                 (--demo, or a pseudo-terminal that vornsim serves)\n"
-         "exit codes: 0 programmed (--identify: found), 1 error (--identify: nothing answered),\n"
-         "            2 declined, 3 broken off, 4 port cannot be opened, 5 package refused, 64 wrong usage\n";
-  return code;
-}
 
 namespace {
 
@@ -50,86 +24,126 @@ bool CountFromOne(const std::string& text, std::size_t digits, unsigned& into) {
   return true;
 }
 
+constexpr const char* kAnswerTwice = "--only-if-newer answers the question itself: it takes no --yes or --no";
+
+// Every option: its row reads it into `o`. The helps are in the language
+// installed when the table is made.
+TOptionTable OptionTable(TOptions& o) {
+  const auto flag = [](bool& into) {
+    return [&into](const std::string&) {
+      into = true;
+      return std::string();
+    };
+  };
+  const auto fileName = [](std::string& into, const char* option) {
+    return [&into, option](const std::string& value) {
+      into = value;
+      return value.empty() ? std::string(option) + " needs a file name" : std::string();
+    };
+  };
+  const auto answer = [&o](TAnswer given) {
+    return [&o, given](const std::string&) -> std::string {
+      if (o.answer == TAnswer::IfNewer) return kAnswerTwice;
+      if (o.answer != TAnswer::Ask && o.answer != given) return "--yes and --no cannot be given together";
+      o.answer = given;
+      return {};
+    };
+  };
+  return TOptionTable({
+      {"--port", "DEVICE", Tr("Cli", "port modułu; podany kilka razy: programowanie na każdym porcie naraz"),
+       [&o](const std::string& port) -> std::string {
+         if (port.empty()) return "--port needs a device";
+         if (std::find(o.ports.begin(), o.ports.end(), port) != o.ports.end())
+           return "--port given more than once with the same device " + port;
+         o.ports.push_back(port);
+         o.port = o.ports.front();
+         return {};
+       }},
+      {"--package", "FILE", Tr("Cli", "pakiet do zapisania (domyślnie wbudowany)"),
+       [&o](const std::string& value) {
+         o.package = value;
+         return std::string();
+       }},
+      {"--yes", "", Tr("Cli", "odpowiada Tak na pytanie o programowanie"), answer(TAnswer::Yes)},
+      {"--no", "", Tr("Cli", "odpowiada Nie na pytanie o programowanie"), answer(TAnswer::No)},
+      {"--only-if-newer", "", Tr("Cli", "odpowiada Tak, gdy pakiet jest nowszy niż program modułu, inaczej Nie"),
+       [&o](const std::string&) -> std::string {
+         if (o.answer != TAnswer::Ask && o.answer != TAnswer::IfNewer) return kAnswerTwice;
+         o.answer = TAnswer::IfNewer;
+         return {};
+       }},
+      {"--log", "FILE", Tr("Cli", "zapisuje dziennik diagnostyczny do pliku (przy kilku portach z nazwą portu)"),
+       fileName(o.log, "--log")},
+      {"--report", "FILE", Tr("Cli", "dopisuje wiersz JSON na każde programowanie: moduł, pakiet, wynik"),
+       fileName(o.report, "--report")},
+      {"--expect-sha256", "HEX", Tr("Cli", "odrzuca pakiet o innym SHA-256 (kod 5), zanim cokolwiek zostanie wysłane"),
+       [&o](const std::string& value) -> std::string {
+         o.expectSha256 = value;
+         for (char& c : o.expectSha256) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+         if (o.expectSha256.size() != 64 || o.expectSha256.find_first_not_of("0123456789abcdef") != std::string::npos)
+           return "--expect-sha256 takes 64 hex digits, as sha256sum prints them";
+         return {};
+       }},
+      {"--quiet", "", Tr("Cli", "bez kroków i postępu: tylko pytanie i to, co poszło źle"), flag(o.quiet)},
+      {"--repeat", "",
+       Tr("Cli", "stanowisko serwisowe: programuje moduł po module, każdy raz, i czeka, aż zostanie odłączony"),
+       flag(o.repeat)},
+      {"--count", "N", Tr("Cli", "z --repeat: kończy po N zaprogramowanych modułach (bez niego: Ctrl-C)"),
+       [&o](const std::string& value) {
+         return CountFromOne(value, 6, o.count)
+                    ? std::string()
+                    : "--count takes a whole number of modules from 1, not \"" + value + "\"";
+       }},
+      {"--demo", "", Tr("Cli", "programuje moduł symulowany w programie (bez portu i sprzętu)"), flag(o.demo)},
+      {"--identify", "", Tr("Cli", "znajduje moduł i mówi, co na nim działa; nic nie czyści ani nie zapisuje"),
+       flag(o.identify)},
+      {"--list-ports", "", Tr("Cli", "wypisuje porty szeregowe tego systemu"), flag(o.listPorts)},
+      {"--lang", LanguageChoices(), Tr("Cli", "język tego, co program mówi (domyślnie: język systemu)"),
+       [&o](const std::string& value) {
+         o.lang = value;
+         return ChooseLanguage(value).empty() ? "--lang takes " + LanguageChoices() + ", not \"" + value + "\""
+                                              : std::string();
+       }},
+      {"--time-scale", "N",
+       Tr("Cli", "zegar protokołu N razy szybciej, tylko dla modułu symulowanego (--demo albo vornsim)"),
+       [&o](const std::string& value) {
+         return CountFromOne(value, 3, o.timeScale)
+                    ? std::string()
+                    : "--time-scale takes a whole number from 1 to 999, not \"" + value + "\"";
+       }},
+      {"--help", "", Tr("Cli", "ten opis"), flag(o.help)},
+      {"-h", "", "", flag(o.help)},
+      {"--version", "", Tr("Cli", "wersja programu i jego wbudowanego pakietu"), flag(o.version)},
+      // Started by a several-ports run for one port: standard input is the
+      // parent's channel. Not for operators, so not in the usage.
+      {"--parent-channel", "", "", flag(o.parentChannel)},
+  });
+}
+
 }  // namespace
+
+int Usage(std::ostream& out, int code) {
+  out << Tr("Cli", "użycie:") << "\n"
+      << "  vornflash-cli --port DEVICE [--package FILE] [--yes | --no | --only-if-newer] [--log FILE]\n"
+         "                [--report FILE] [--expect-sha256 HEX] [--quiet]\n"
+         "  vornflash-cli --port DEVICE... --repeat [--count N] [--only-if-newer | --yes | --no] ...\n"
+         "  vornflash-cli --demo [--package FILE] [--yes | --no] [--log FILE] [--report FILE] [--quiet]\n"
+         "  vornflash-cli --identify --port DEVICE [--report FILE]\n"
+         "  vornflash-cli --list-ports\n"
+         "  vornflash-cli --help | --version\n";
+  TOptions ignored;
+  OptionTable(ignored).Print(out);
+  out << Tr("Cli",
+            "kody wyjścia: 0 zaprogramowano (--identify: znaleziono), 1 błąd (--identify: nic nie "
+            "odpowiedziało),\n  2 odmówiono, 3 przerwano, 4 nie można otworzyć portu, 5 pakiet odrzucony, 64 "
+            "złe użycie")
+      << "\n";
+  return code;
+}
 
 // Reads the arguments; answers what is wrong with them, or nothing.
 std::string Parse(const std::vector<std::string>& args, TOptions& o) {
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    std::string problem;
-    auto value = [&](std::string& into) {
-      if (i + 1 >= args.size()) {
-        problem = a + " needs a value";
-        return;
-      }
-      into = args[++i];
-    };
-    if (a == "--help" || a == "-h") {
-      o.help = true;
-    } else if (a == "--version") {
-      o.version = true;
-    } else if (a == "--port") {
-      std::string port;
-      value(port);
-      if (problem.empty() && port.empty()) problem = "--port needs a device";
-      if (problem.empty() && std::find(o.ports.begin(), o.ports.end(), port) != o.ports.end())
-        problem = "--port given more than once with the same device " + port;
-      if (problem.empty()) o.ports.push_back(port);
-      if (problem.empty()) o.port = o.ports.front();
-    } else if (a == "--repeat") {
-      o.repeat = true;
-    } else if (a == "--count") {
-      std::string v;
-      value(v);
-      if (problem.empty() && !CountFromOne(v, 6, o.count))
-        problem = "--count takes a whole number of modules from 1, not \"" + v + "\"";
-    } else if (a == "--only-if-newer") {
-      if (o.answer != TAnswer::Ask && o.answer != TAnswer::IfNewer)
-        return "--only-if-newer answers the question itself: it takes no --yes or --no";
-      o.answer = TAnswer::IfNewer;
-    } else if (a == "--package") {
-      value(o.package);
-    } else if (a == "--log") {
-      value(o.log);
-      if (problem.empty() && o.log.empty()) problem = "--log needs a file name";
-    } else if (a == "--report") {
-      value(o.report);
-      if (problem.empty() && o.report.empty()) problem = "--report needs a file name";
-    } else if (a == "--expect-sha256") {
-      value(o.expectSha256);
-      for (char& c : o.expectSha256) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-      if (problem.empty() &&
-          (o.expectSha256.size() != 64 || o.expectSha256.find_first_not_of("0123456789abcdef") != std::string::npos))
-        problem = "--expect-sha256 takes 64 hex digits, as sha256sum prints them";
-    } else if (a == "--identify") {
-      o.identify = true;
-    } else if (a == "--yes" || a == "--no") {
-      const TAnswer answer = a == "--yes" ? TAnswer::Yes : TAnswer::No;
-      if (o.answer == TAnswer::IfNewer) return "--only-if-newer answers the question itself: it takes no --yes or --no";
-      if (o.answer != TAnswer::Ask && o.answer != answer) return "--yes and --no cannot be given together";
-      o.answer = answer;
-    } else if (a == "--quiet") {
-      o.quiet = true;
-    } else if (a == "--time-scale") {
-      std::string v;
-      value(v);
-      if (problem.empty() && !CountFromOne(v, 3, o.timeScale))
-        problem = "--time-scale takes a whole number from 1 to 999, not \"" + v + "\"";
-    } else if (a == "--lang") {
-      value(o.lang);
-      if (problem.empty() && ChooseLanguage(o.lang).empty())
-        problem = "--lang takes " + LanguageChoices() + ", not \"" + o.lang + "\"";
-    } else if (a == "--demo") {
-      o.demo = true;
-    } else if (a == "--list-ports") {
-      o.listPorts = true;
-    } else if (a == "--parent-channel") {
-      o.parentChannel = true;
-    } else {
-      problem = "unknown option " + a;
-    }
-    if (!problem.empty()) return problem;
-  }
+  if (std::string problem = OptionTable(o).Parse(args); !problem.empty()) return problem;
   if (o.help || o.version) return {};
   if (o.listPorts) return o.port.empty() && !o.demo ? std::string() : "--list-ports takes no port and no --demo";
   if (o.demo && !o.port.empty()) return "--demo and --port cannot be given together";

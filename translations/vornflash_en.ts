@@ -147,6 +147,88 @@
         <source>(rekordów: %1, SHA-256 %2)</source>
         <translation>(%1 records, SHA-256 %2)</translation>
     </message>
+    <message>
+        <source>port modułu; podany kilka razy: programowanie na każdym porcie naraz</source>
+        <translation>the module&apos;s port; given more than once: programs on every port at the same time</translation>
+    </message>
+    <message>
+        <source>pakiet do zapisania (domyślnie wbudowany)</source>
+        <translation>the package to write (default: the built-in one)</translation>
+    </message>
+    <message>
+        <source>odpowiada Tak na pytanie o programowanie</source>
+        <translation>answers Yes to the question whether to program</translation>
+    </message>
+    <message>
+        <source>odpowiada Nie na pytanie o programowanie</source>
+        <translation>answers No to the question whether to program</translation>
+    </message>
+    <message>
+        <source>odpowiada Tak, gdy pakiet jest nowszy niż program modułu, inaczej Nie</source>
+        <translation>answers Yes when the package is newer than the module&apos;s program, else No</translation>
+    </message>
+    <message>
+        <source>zapisuje dziennik diagnostyczny do pliku (przy kilku portach z nazwą portu)</source>
+        <translation>writes the diagnostic log into the file (with several ports, with the port&apos;s name added)</translation>
+    </message>
+    <message>
+        <source>dopisuje wiersz JSON na każde programowanie: moduł, pakiet, wynik</source>
+        <translation>appends one JSON line per run: the module, the package, the result</translation>
+    </message>
+    <message>
+        <source>odrzuca pakiet o innym SHA-256 (kod 5), zanim cokolwiek zostanie wysłane</source>
+        <translation>refuses a package with another SHA-256 (exit 5) before anything is sent</translation>
+    </message>
+    <message>
+        <source>bez kroków i postępu: tylko pytanie i to, co poszło źle</source>
+        <translation>no steps and no progress: only the question and what went wrong</translation>
+    </message>
+    <message>
+        <source>stanowisko serwisowe: programuje moduł po module, każdy raz, i czeka, aż zostanie odłączony</source>
+        <translation>a service bench: programs module after module, each once, and waits until it is unplugged</translation>
+    </message>
+    <message>
+        <source>z --repeat: kończy po N zaprogramowanych modułach (bez niego: Ctrl-C)</source>
+        <translation>with --repeat: ends after N modules programmed (without it: Ctrl-C)</translation>
+    </message>
+    <message>
+        <source>programuje moduł symulowany w programie (bez portu i sprzętu)</source>
+        <translation>programs a module simulated inside the program (no port, no hardware)</translation>
+    </message>
+    <message>
+        <source>znajduje moduł i mówi, co na nim działa; nic nie czyści ani nie zapisuje</source>
+        <translation>finds the module and says what it runs; nothing is erased or written</translation>
+    </message>
+    <message>
+        <source>wypisuje porty szeregowe tego systemu</source>
+        <translation>lists this system&apos;s serial ports</translation>
+    </message>
+    <message>
+        <source>język tego, co program mówi (domyślnie: język systemu)</source>
+        <translation>the language of what the program says (default: the system&apos;s)</translation>
+    </message>
+    <message>
+        <source>zegar protokołu N razy szybciej, tylko dla modułu symulowanego (--demo albo vornsim)</source>
+        <translation>runs the protocol clock N times faster, for a simulated module only (--demo or vornsim)</translation>
+    </message>
+    <message>
+        <source>ten opis</source>
+        <translation>this text</translation>
+    </message>
+    <message>
+        <source>wersja programu i jego wbudowanego pakietu</source>
+        <translation>the program&apos;s version and its built-in package&apos;s</translation>
+    </message>
+    <message>
+        <source>użycie:</source>
+        <translation>usage:</translation>
+    </message>
+    <message>
+        <source>kody wyjścia: 0 zaprogramowano (--identify: znaleziono), 1 błąd (--identify: nic nie odpowiedziało),
+  2 odmówiono, 3 przerwano, 4 nie można otworzyć portu, 5 pakiet odrzucony, 64 złe użycie</source>
+        <translation>exit codes: 0 programmed (--identify: found), 1 error (--identify: nothing answered),
+  2 declined, 3 broken off, 4 port cannot be opened, 5 package refused, 64 wrong usage</translation>
+    </message>
 </context>
 <context>
     <name>Failure</name>

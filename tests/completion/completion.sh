@@ -92,4 +92,25 @@ man_names_all() {
 man_names_all vornflash-cli.1 "$1"
 man_names_all vornpack.1 "$2"
 man_names_all vornflash.1 "$3"
+
+# no_others WHAT NAMED HELPED: an option the completion or the man page names
+# that the program's --help does not is one the program has no longer.
+no_others() {
+  local what=$1 named=$2 helped=$3
+  for option in $named; do
+    grep -qx -- "$option" <<<"$helped" || {
+      echo "$what names $option, which --help does not" >&2
+      fail=1
+    }
+  done
+}
+man_options() { grep -oE '^\.BI? \\-\\-[a-z0-9\\-]*' "$root/packaging/$1" | sed 's/^\.BI\? //; s/\\-/-/g'; }
+cli_help=$("$1" --help | grep -o -- '--[a-z0-9-]*' | sort -u)
+function=_vornflash_cli
+no_others "vornflash-cli's completion" "$(complete_words vornflash-cli -- | tr ' ' '\n')" "$cli_help"
+no_others vornflash-cli.1 "$(man_options vornflash-cli.1)" "$cli_help"
+window_help=$(QT_QPA_PLATFORM=offscreen "$3" --help | grep -o -- '--[a-z0-9-]*' | sort -u)
+function=_vornflash
+no_others "vornflash's completion" "$(complete_words vornflash -- | tr ' ' '\n')" "$window_help"
+no_others vornflash.1 "$(man_options vornflash.1)" "$window_help"
 exit $fail

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+// A program's options in one table: what parses the arguments, prints the
+// usage's option lines and names the options for the man page's and the
+// completion's test. A new option is one row.
+struct TOption {
+  std::string Name;   // "--port"
+  std::string Value;  // what it takes, as the usage names it ("DEVICE"); empty for a flag
+  // Its line in the usage; empty for an option not meant for operators.
+  std::string Help;
+  // Reads it (with its value, empty for a flag); answers what is wrong, or
+  // nothing.
+  std::function<std::string(const std::string& value)> Take;
+};
+
+class TOptionTable {
+ public:
+  explicit TOptionTable(std::vector<TOption> options) : FOptions(std::move(options)) {}
+
+  // Reads the arguments from args[first] on, each through its row; answers
+  // the first problem ("unknown option X", "X needs a value", or what the
+  // row said), or nothing.
+  std::string Parse(const std::vector<std::string>& args, std::size_t first = 1) const;
+  // The usage's option lines: each name with its value, its help beside it
+  // (a help too long for one line goes on below, indented).
+  void Print(std::ostream& out) const;
+
+ private:
+  std::vector<TOption> FOptions;
+};
