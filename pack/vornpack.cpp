@@ -17,6 +17,7 @@
 #include "FileSystem.h"
 #include "PackageBuilder.h"
 #include "ModuleProtocol.h"
+#include "OptionTable.h"
 #include "RcDane.h"
 #include "Sha256.h"
 #include "UFlasher.h"
@@ -25,6 +26,65 @@ namespace {
 
 constexpr int kUsage = 64;
 
+// What build is asked to make.
+struct TBuildRequest {
+  TBuildParameters Params;
+  std::string Image, Out, Stamp;
+  bool HaveVersion = false, HaveDevType = false, Force = false;
+};
+
+// build's options: each row reads one into the request.
+TOptionTable BuildOptions(TBuildRequest& r) {
+  const auto text = [](std::string& into, bool* given = nullptr) {
+    return [&into, given](const std::string& value) {
+      into = value;
+      if (given) *given = true;
+      return std::string();
+    };
+  };
+  // A number of at most 12 digits in `base`, no larger than `most`.
+  const auto number = [](const std::string& value, int base, unsigned long long most, unsigned long long& into) {
+    const char* digits = base == 16 ? "0123456789abcdefABCDEF" : "0123456789";
+    if (value.empty() || value.size() > 12 || value.find_first_not_of(digits) != std::string::npos) return false;
+    into = std::stoull(value, nullptr, base);
+    return into <= most;
+  };
+  return TOptionTable({
+      {"--version", "D.DD", "the package's version, as the module will report it",
+       text(r.Params.Version, &r.HaveVersion)},
+      {"--stamp", "SECONDS|YYYY-MM-DD", "the package's date", text(r.Stamp)},
+      {"--devtype", "4", "the device type the package is for", text(r.Params.DevType, &r.HaveDevType)},
+      {"--image", "FILE", "the module's memory image to write", text(r.Image)},
+      {"--address", "HEX", "where the image starts in the module's memory (default 0)",
+       [&r, number](const std::string& v) {
+         unsigned long long n = 0;
+         if (!number(v, 16, 0xFFFFFF, n)) return "--address takes a 24-bit hex number, not \"" + v + "\"";
+         r.Params.Address = static_cast<std::uint32_t>(n);
+         return std::string();
+       }},
+      {"--record-data", "N", "data bytes a record carries",
+       [&r, number](const std::string& v) {
+         unsigned long long n = 0;
+         if (!number(v, 10, 1000, n)) return "--record-data takes a number of bytes, not \"" + v + "\"";
+         r.Params.RecordData = static_cast<int>(n);
+         return std::string();
+       }},
+      {"--seed", "N", "the seed of the records' keys (the same seed, the same package)",
+       [&r, number](const std::string& v) {
+         unsigned long long n = 0;
+         if (!number(v, 10, ~0ULL, n)) return "--seed takes a number, not \"" + v + "\"";
+         r.Params.Seed = n;
+         return std::string();
+       }},
+      {"--force", "", "builds a package for another device type too",
+       [&r](const std::string&) {
+         r.Force = true;
+         return std::string();
+       }},
+      {"-o", "OUT", "the package file to write", text(r.Out)},
+  });
+}
+
 int Usage(std::ostream& out = std::cerr, int code = kUsage) {
   out << "usage:\n"
          "  vornpack info FILE      what the package holds, its SHA-256 and every check\n"
@@ -32,7 +92,10 @@ int Usage(std::ostream& out = std::cerr, int code = kUsage) {
          "  vornpack build --version D.DD --stamp SECONDS|YYYY-MM-DD --devtype 4 --image FILE\n"
          "                 [--address HEX] [--record-data N] [--seed N] [--force] -o OUT\n"
          "  vornpack export-builtin OUT\n"
-         "  vornpack --help | --version\n";
+         "  vornpack --help | --version\n"
+         "build's options:\n";
+  TBuildRequest ignored;
+  BuildOptions(ignored).Print(out);
   return code;
 }
 
@@ -190,52 +253,12 @@ std::string StampSeconds(const std::string& text) {
 }
 
 int Build(const std::vector<std::string>& args) {
-  TBuildParameters params;
-  std::string image, out, stamp;
-  bool haveVersion = false, haveDevType = false, force = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--force") {
-      force = true;
-      continue;
-    }
-    static const char* const kValued[] = {"--version", "--stamp",       "--devtype", "--image",
-                                          "--address", "--record-data", "--seed",    "-o"};
-    if (std::find_if(std::begin(kValued), std::end(kValued), [&](const char* o) { return a == o; }) ==
-        std::end(kValued))
-      return UsageError("build: unknown option " + a);
-    if (i + 1 >= args.size()) return UsageError("build: " + a + " needs a value");
-    const std::string& v = args[++i];
-    auto number = [&](int base, unsigned long long& into) {
-      const char* digits = base == 16 ? "0123456789abcdefABCDEF" : "0123456789";
-      if (v.empty() || v.size() > 12 || v.find_first_not_of(digits) != std::string::npos) return false;
-      into = std::stoull(v, nullptr, base);
-      return true;
-    };
-    unsigned long long n = 0;
-    if (a == "--version") {
-      params.Version = v, haveVersion = true;
-    } else if (a == "--stamp") {
-      stamp = v;
-    } else if (a == "--devtype") {
-      params.DevType = v, haveDevType = true;
-    } else if (a == "--image") {
-      image = v;
-    } else if (a == "--address") {
-      if (!number(16, n) || n > 0xFFFFFF)
-        return UsageError("build: --address takes a 24-bit hex number, not \"" + v + "\"");
-      params.Address = static_cast<std::uint32_t>(n);
-    } else if (a == "--record-data") {
-      if (!number(10, n) || n > 1000)
-        return UsageError("build: --record-data takes a number of bytes, not \"" + v + "\"");
-      params.RecordData = static_cast<int>(n);
-    } else if (a == "--seed") {
-      if (!number(10, n)) return UsageError("build: --seed takes a number, not \"" + v + "\"");
-      params.Seed = n;
-    } else {
-      out = v;
-    }
-  }
+  TBuildRequest r;
+  if (const std::string problem = BuildOptions(r).Parse(args, 0); !problem.empty())
+    return UsageError("build: " + problem);
+  TBuildParameters& params = r.Params;
+  const std::string &image = r.Image, &out = r.Out, &stamp = r.Stamp;
+  const bool haveVersion = r.HaveVersion, haveDevType = r.HaveDevType, force = r.Force;
   for (const auto& [given, name] : {std::pair{haveVersion, "--version"},
                                     {!stamp.empty(), "--stamp"},
                                     {haveDevType, "--devtype"},
