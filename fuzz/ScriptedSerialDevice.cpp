@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <mutex>
 
+#include "NoOpSerialDevice.h"
 #include "SerialDevice.h"
 
 TScriptedLine& ScriptedLine() {
@@ -17,17 +18,10 @@ TScriptedLine& ScriptedLine() {
 
 namespace {
 
-class TScriptedDevice final : public TSerialDevice {
+class TScriptedDevice final : public TNoOpSerialDevice {
  public:
   TScriptedDevice() { ScriptedLine().open = true; }
   ~TScriptedDevice() override { ScriptedLine().open = false; }
-
-  void SetQueueSizes(std::int32_t, std::int32_t) override {}
-  void SetTimeouts(std::uint32_t) override {}
-  void SetBaudRate(std::uint32_t) override {}
-  void SetParity(std::uint8_t) override {}
-  void SetStopBits(std::uint8_t) override {}
-  void SetByteSize(std::uint8_t) override {}
 
   std::int32_t Write(const std::uint8_t* buffer, std::int32_t count, std::uint32_t) override {
     ScriptedLine().written.emplace_back(buffer, buffer + count);
@@ -40,10 +34,8 @@ class TScriptedDevice final : public TSerialDevice {
     in.erase(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(n));
     return static_cast<std::int32_t>(n);
   }
-  void Cancel() override {}
   void Purge() override { ScriptedLine().incoming.clear(); }
 
-  void SetEventMask(std::uint32_t) override {}
   TWait WaitEvent(std::uint32_t, std::uint32_t&) override {
     std::unique_lock<std::mutex> lock(FLock);
     FStopped.wait(lock, [this] { return FStop; });
@@ -59,10 +51,6 @@ class TScriptedDevice final : public TSerialDevice {
     status.inQueue = static_cast<std::uint32_t>(ScriptedLine().incoming.size());
     return true;
   }
-  bool ModemStatus(std::uint32_t& lines) override {
-    lines = 0;
-    return true;
-  }
 
  private:
   std::mutex FLock;
@@ -71,8 +59,6 @@ class TScriptedDevice final : public TSerialDevice {
 };
 
 }  // namespace
-
-std::string TSerialDevice::PathOf(const std::string& deviceName) { return deviceName; }
 
 std::shared_ptr<TSerialDevice> TSerialDevice::Open(const std::string&, TOpenError&) {
   return std::make_shared<TScriptedDevice>();

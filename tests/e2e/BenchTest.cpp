@@ -66,10 +66,6 @@ std::map<std::string, pid_t> ChildrenByPort(pid_t pid) {
 class Bench : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("vorn_bench_" + std::to_string(::getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
     TBytes image(3000);
     for (std::size_t i = 0; i < image.size(); ++i) image[i] = static_cast<std::uint8_t>(i * 11 + 5);
     const TBytes bytes = BuildPackage({"1.07", "1767225600", "4", 0x2000, 100, 42}, image);
@@ -77,10 +73,7 @@ class Bench : public ::testing::Test {
     std::ofstream(package, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
-  void TearDown() override {
-    sims.clear();
-    fs::remove_all(dir);
-  }
+  void TearDown() override { sims.clear(); }
 
   // A simulator whose summary goes to sim<N>.json; answers its device.
   std::string startSim(std::vector<std::string> args) {
@@ -151,7 +144,8 @@ class Bench : public ::testing::Test {
     return run;
   }
 
-  fs::path dir;
+  const testsupport::TTempFolder folder{"vorn_bench"};
+  const fs::path dir = folder.path();
   std::string package;
   std::vector<std::unique_ptr<TSimProcess>> sims;
 };

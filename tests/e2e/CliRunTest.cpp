@@ -35,15 +35,7 @@ using testsupport::ReadFile;
 
 class CliRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("vorn_e2e_" + std::to_string(::getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir);
-  }
-  void TearDown() override {
-    sim.Stop();
-    fs::remove_all(dir);
-  }
+  void TearDown() override { sim.Stop(); }
 
   std::string startSim(std::vector<std::string> args) {
     args.insert(args.end(), {"--json", (dir / "sim.json").string()});
@@ -115,7 +107,8 @@ class CliRun : public ::testing::Test {
     return writePackage(BuildPackage({"1.07", "1767225600", "4", 0x2000, recordData, 42}, image));
   }
 
-  fs::path dir;
+  const testsupport::TTempFolder folder{"vorn_e2e"};
+  const fs::path dir = folder.path();
   TSimProcess sim;
 };
 

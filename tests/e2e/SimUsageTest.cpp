@@ -22,8 +22,8 @@ struct TExit {
 };
 
 TExit RunSim(const std::vector<std::string>& args) {
-  const fs::path dir = fs::temp_directory_path() / ("vorn_simusage_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const testsupport::TTempFolder folder("vorn_simusage");
+  const fs::path& dir = folder.path();
   std::string command = std::string("'") + VORNSIM_PATH + "'";
   for (const std::string& a : args) command += " '" + a + "'";
   command += " </dev/null >'" + (dir / "out").string() + "' 2>'" + (dir / "err").string() + "'";
@@ -32,7 +32,6 @@ TExit RunSim(const std::vector<std::string>& args) {
   e.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   e.out = testsupport::ReadFile(dir / "out");
   e.err = testsupport::ReadFile(dir / "err");
-  fs::remove_all(dir);
   return e;
 }
 

@@ -9,6 +9,7 @@
 
 #include "CommAccess.h"
 #include "LogStore.h"
+#include "NoOpSerialDevice.h"
 #include "Pty.h"
 #include "async64.h"
 
@@ -368,21 +369,11 @@ TEST(CommLifetime, OtherSideClosingMidReadEndsInFailuresAndAnIdleThread) {
 // log and tells its owner, instead of leaving a port that looks open and
 // never reports a byte again.
 namespace {
-class TFailingDevice final : public TSerialDevice {
+class TFailingDevice final : public TNoOpSerialDevice {
  public:
-  void SetQueueSizes(std::int32_t, std::int32_t) override {}
-  void SetTimeouts(std::uint32_t) override {}
-  void SetBaudRate(std::uint32_t) override {}
-  void SetParity(std::uint8_t) override {}
-  void SetStopBits(std::uint8_t) override {}
-  void SetByteSize(std::uint8_t) override {}
   std::int32_t Write(const std::uint8_t*, std::int32_t, std::uint32_t) override { return -1; }
   std::int32_t Read(std::uint8_t*, std::int32_t, std::uint32_t) override { return -1; }
-  void Cancel() override {}
-  void Purge() override {}
-  void SetEventMask(std::uint32_t) override {}
   TWait WaitEvent(std::uint32_t, std::uint32_t&) override { throw std::runtime_error("the device is gone"); }
-  void StopEvents() override {}
   bool ClearError(TStatus&) override { return false; }
   bool ModemStatus(std::uint32_t&) override { return false; }
 };
