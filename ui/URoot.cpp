@@ -5,13 +5,15 @@
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPainter>
+#include <QIcon>
+#include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
 #include <algorithm>
 
 #include "LogStore.h"
 #include "PortList.h"
+#include "ScreenFit.h"
 #include "FrameWatch.h"
 #include "UAbout.h"
 #include "UMemo.h"
@@ -23,8 +25,6 @@
 
 namespace {
 
-constexpr int kClientWidth = 424;
-constexpr int kClientHeight = 489;
 constexpr int kPanelHeight = 25;
 constexpr int kButtonRowHeight = 28;
 constexpr int kStatusHeight = 19;
@@ -38,32 +38,6 @@ QFont SansFont(bool bold = false) {
   font.setPixelSize(11);
   font.setBold(bold);
   return font;
-}
-
-// A decoration for the space under the step panels.
-QPixmap Decoration() {
-  QPixmap picture(424, 242);
-  QPainter p(&picture);
-  QLinearGradient sky(0, 0, 0, 242);
-  sky.setColorAt(0, QColor(0xFF, 0xFB, 0xF0));
-  sky.setColorAt(1, QColor(0xD8, 0xE4, 0xEC));
-  p.fillRect(picture.rect(), sky);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(QColor(0x30, 0x40, 0x50), 2));
-  p.setBrush(QColor(0x3C, 0x5A, 0x6E));
-  p.drawRoundedRect(QRect(120, 60, 184, 110), 8, 8);
-  p.setBrush(QColor(0xFA, 0xB0, 0x05));
-  for (int i = 0; i < 4; ++i) p.drawEllipse(QPoint(145 + i * 22, 150), 5, 5);
-  p.setPen(Qt::white);
-  QFont title("DejaVu Sans");
-  title.setPixelSize(30);
-  title.setBold(true);
-  p.setFont(title);
-  p.drawText(QRect(120, 70, 184, 60), Qt::AlignCenter, "VORN");
-  p.setPen(QPen(QColor(0x30, 0x40, 0x50), 3));
-  p.drawLine(304, 115, 380, 115);
-  p.drawLine(44, 115, 120, 115);
-  return picture;
 }
 
 }  // namespace
@@ -107,8 +81,8 @@ void TForm1::buildControls() {
   setPalette(p);
   setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint |
                  Qt::WindowTitleHint | Qt::CustomizeWindowHint);
-  move(321, 197);
-  setFixedSize(kClientWidth, kClientHeight);
+  move(kOuterLeft, kOuterTop);
+  setFixedSize(kDesignSize);
 
   Pcmd1 = new TStepPanel("Pcmd1", this);
   Pcmd2 = new TStepPanel("Pcmd2", this);
@@ -218,8 +192,14 @@ void TForm1::layoutControls() {
   Progres->setGeometry(1, kPanelHeight - 4, w - 2, 4);
   const int bottom = height() - kStatusHeight - kButtonRowHeight;
   Image1->setGeometry(0, top, w, bottom - top);
-  static const QPixmap picture = Decoration();
-  Image1->setPixmap(picture.scaled(Image1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  // Drawn for the screen's pixels: the picture made for twice the size where
+  // the screen is scaled, so that it is as sharp as the text beside it.
+  static const QIcon picture(":/pictures/decoration.png");
+  const qreal ratio = devicePixelRatio();
+  QPixmap shown = picture.pixmap(picture.actualSize(QSize(424, 242)), ratio)
+                      .scaled(Image1->size() * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  shown.setDevicePixelRatio(ratio);
+  Image1->setPixmap(shown);
   PDolny->setGeometry(0, bottom, w, kButtonRowHeight);
   StatusBar1->setGeometry(0, height() - kStatusHeight, w, kStatusHeight);
   ButLog->move(PDolny->width() - ButLog->width() - 4, 2);
@@ -234,7 +214,7 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 
 bool TForm1::event(QEvent* event) {
   const bool handled = QWidget::event(event);
-  if (FrameMayHaveChanged(event)) QTimer::singleShot(0, this, &TForm1::applyOuterWidth);
+  if (FrameMayHaveChanged(event)) QTimer::singleShot(0, this, &TForm1::applyOuterRules);
   return handled;
 }
 
@@ -247,12 +227,22 @@ void TForm1::showEvent(QShowEvent* event) {
   }
 }
 
-void TForm1::applyOuterWidth() {
-  const QMargins margins = WindowFrame(*this);
-  const int frame = margins.left() + margins.right();
-  if (FOuterWidth == 0 || frame == FFrameWidth) return;
-  FFrameWidth = frame;
-  setFixedWidth(FOuterWidth - frame);
+void TForm1::applyOuterRules() {
+  if (FOuterWidth == 0) return;
+  const QMargins frame = WindowFrame(*this);
+  const bool framedAnew = FPlacedFrame != frame;
+  if (!framedAnew && !FWidthPending) return;
+  FWidthPending = false;
+  FPlacedFrame = frame;
+  const QSize outerSize(FOuterWidth, height() + frame.top() + frame.bottom());
+  // A new frame places the window anew; a new width keeps where it stands.
+  const QPoint from =
+      framedAnew ? QPoint(kOuterLeft, kOuterTop) : geometry().topLeft() - QPoint(frame.left(), frame.top());
+  const QRect outer = KeptInside(QRect(from, outerSize), screen()->availableGeometry());
+  setFixedWidth(FOuterWidth - frame.left() - frame.right());
+  // By the inner rectangle: Qt's own move() goes by the frame as Qt knows
+  // it, which may be none while the window manager has drawn one.
+  setGeometry(outer - frame);
 }
 
 void TForm1::FormShow() {
@@ -281,8 +271,8 @@ void TForm1::resetTexts() {
   for (TStepPanel* panel : {Pcmd1, Pcmd2, PcmdCom, Pcmd5_Ident, Pcmd5_MemCLR, Pcmd5_ProgLn, Pcmd7, Pcmd8})
     panel->setToolTip({});
   FOuterWidth = width + 80;
-  FFrameWidth = -1;
-  applyOuterWidth();
+  FWidthPending = true;
+  applyOuterRules();
   layoutControls();
 }
 

@@ -30,6 +30,9 @@ class TForm2;
 class TForm1 : public QWidget, public TWizardView {
   Q_OBJECT
  public:
+  static constexpr int kOuterLeft = 321, kOuterTop = 197;
+  // The client area at the design scale.
+  static constexpr QSize kDesignSize{424, 489};
   explicit TForm1(const std::vector<std::string>& args, QWidget* parent = nullptr);
   ~TForm1() override;
 
@@ -120,9 +123,11 @@ class TForm1 : public QWidget, public TWizardView {
   void buildControls();
   void layoutControls();
   void portChosen(const std::string& port);
-  // The rule is for the outer width, frame included; a window manager tells
-  // the frame only after the window is shown, and may change it.
-  void applyOuterWidth();
+  // The rules are for the outer width and place, frame included; a window
+  // manager tells the frame only after the window is shown, and may change
+  // it. The place is the designed one, kept inside the screen's available
+  // area; the operator's own moves stay.
+  void applyOuterRules();
   // Once at the first showing of the port step: a port preset on the
   // command line gets the test open a choice in the list gets.
   void testPresetPort();
@@ -139,8 +144,9 @@ class TForm1 : public QWidget, public TWizardView {
   bool FStarted = false;
   bool FShownOnce = false;
   bool FPresetTested = false;
-  int FOuterWidth = 0;   // the width rule's outer width; 0 until resetTexts
-  int FFrameWidth = -1;  // the frame's width when the rule was last applied
+  int FOuterWidth = 0;                   // the width rule's outer width; 0 until resetTexts
+  bool FWidthPending = false;            // resetTexts set a width not yet applied
+  std::optional<QMargins> FPlacedFrame;  // the frame when the window was last placed
 };
 
 // The larger of `width` and the pixel width of `text` in the port list's font.

@@ -9,6 +9,7 @@
 #include "MainThread.h"
 #include "MainThreadPump.h"
 #include "RcDane.h"
+#include "ScreenFit.h"
 #include "SimDevice.h"
 #include "UAbout.h"
 #include "UMemo.h"
@@ -48,6 +49,8 @@ int main(int argc, char** argv) {
   EnsureStandardStreams();
   if (int code = 0; AnswerHelpOrVersion(argc, argv, code)) return code;
   FAbout = nullptr;
+  // Scaled as the system asks, or less where the window would not fit.
+  FitScaleToScreen(argc, argv, TForm1::kDesignSize, {TForm1::kOuterLeft, TForm1::kOuterTop});
   QApplication app(argc, argv);
   TFlashRun::StartProgram();
   TMainThreadPump pump;  // calls handed over by other threads run from the event loop

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <QScreen>
+
 TEST_F(Window, FirstShowing) {
   EXPECT_EQ(form->currentStep(), 4_step);
   EXPECT_EQ(litPanels(), 0);
@@ -38,10 +40,15 @@ TEST_F(Window, PlainMessagesShowTheTextAndAnOkButtonOnly) {
   EXPECT_TRUE(box->windowTitle().isEmpty());
 }
 
-TEST_F(Window, LogWindowHasItsOuterSizeAndPlace) {
+// 870 x 640 at 87, 144 where the screen has room (tests/ui/scaling.sh and
+// the window manager's tests); the offscreen screen has not.
+TEST_F(Window, LogWindowKeepsInsideASmallerScreen) {
   log.show();
   ASSERT_TRUE(WaitFor([&] { return log.isVisible(); }, 2000));
-  EXPECT_EQ(log.frameGeometry(), QRect(87, 144, 870, 640));
+  const QRect area = log.screen()->availableGeometry();
+  ASSERT_FALSE(area.contains(QRect(87, 144, 870, 640)));
+  EXPECT_TRUE(area.contains(log.frameGeometry()));
+  EXPECT_EQ(log.frameGeometry().size(), QSize(870, 640).boundedTo(area.size()));
   log.close();
 }
 
