@@ -190,28 +190,12 @@
         <translation>Attention</translation>
     </message>
     <message>
-        <source>Dalej</source>
-        <translation>Next</translation>
-    </message>
-    <message>
-        <source>Przerwij</source>
-        <translation>Break</translation>
-    </message>
-    <message>
-        <source>Wstecz</source>
-        <translation>Back</translation>
-    </message>
-    <message>
         <source>--&gt; Log</source>
         <translation>--&gt; Log</translation>
     </message>
     <message>
         <source>Info</source>
         <translation>Info</translation>
-    </message>
-    <message>
-        <source>Powrót</source>
-        <translation>Return</translation>
     </message>
     <message>
         <source>    Nie wybrano portu COM !   </source>
@@ -252,6 +236,22 @@ The file %1 stays unchanged.</translation>
 %1</source>
         <translation>The log was saved in the file:
 %1</translation>
+    </message>
+    <message>
+        <source>&amp;Dalej</source>
+        <translation>&amp;Next</translation>
+    </message>
+    <message>
+        <source>&amp;Przerwij</source>
+        <translation>&amp;Break</translation>
+    </message>
+    <message>
+        <source>&amp;Wstecz</source>
+        <translation>Bac&amp;k</translation>
+    </message>
+    <message>
+        <source>&amp;Powrót</source>
+        <translation>&amp;Return</translation>
     </message>
 </context>
 <context>

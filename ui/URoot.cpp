@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
@@ -133,12 +134,17 @@ void TForm1::buildControls() {
     auto* b = new QPushButton(text, PDolny);
     b->setObjectName(name);
     b->setGeometry(left, 2, 75, 25);
+    b->setAutoDefault(true);
     return b;
   };
-  BitDalej = button("BitDalej", tr("Dalej"), 2);
-  BitBreak = button("BitBreak", tr("Przerwij"), 77);
+  BitDalej = button("BitDalej", tr("&Dalej"), 2);
+  // Enter presses Next wherever the focus is (keyPressEvent), and the
+  // button is drawn as the one Enter presses; a button that has the focus
+  // takes Enter for itself, as in a dialog.
+  BitDalej->setDefault(true);
+  BitBreak = button("BitBreak", tr("&Przerwij"), 77);
   BitBreak->setEnabled(false);
-  BitWstecz = button("BitWstecz", tr("Wstecz"), 158);
+  BitWstecz = button("BitWstecz", tr("&Wstecz"), 158);
   BitWstecz->hide();
   ButLog = button("ButLog", tr("--> Log"), 0);
   ButInfo = new QToolButton(PDolny);
@@ -253,15 +259,15 @@ void TForm1::FormShow() {
 void TForm1::resetTexts() {
   int width = 0;
   showStep(TStepCode::WizardReset);
-  BitWstecz->setText(tr("Wstecz"));
-  BitDalej->setText(tr("Dalej"));
+  BitWstecz->setText(tr("&Wstecz"));
+  BitDalej->setText(tr("&Dalej"));
   setWindowTitle(Q(ProgramTitle(FFirmInfo.Version.str())));
   width = fitWidth(ComboBox1, windowTitle(), width);
   for (TPanel panel : {TPanel::ServiceMode, TPanel::UnplugKrt, TPanel::PlugKrt, TPanel::LeaveService, TPanel::Port}) {
     panelOf(panel)->setCaption(Q(PanelCaption(panel)));
     width = fitWidth(ComboBox1, panelOf(panel)->caption(), width);
   }
-  BitBreak->setText(tr("Przerwij"));
+  BitBreak->setText(tr("&Przerwij"));
   for (TPanel panel : {TPanel::Ident, TPanel::Erase, TPanel::Write}) {
     panelOf(panel)->setCaption(Q(PanelCaption(panel)));
     width = fitWidth(ComboBox1, panelOf(panel)->caption(), width);
@@ -326,7 +332,7 @@ void TForm1::showStep(TStepCode code) {
       if (FCurPanel) FCurPanel->setCaption(Q(code == C::Broken ? BrokenPrefix() : ErrorPrefix()) + FCurText);
       if (code == C::Broken) showResult(TRunEnd::Broken);
       BitDalej->setEnabled(false);
-      BitBreak->setText(tr("Powrót"));
+      BitBreak->setText(tr("&Powrót"));
       Timer1->stop();
       break;
     case C::PageServiceMode:
@@ -343,7 +349,7 @@ void TForm1::showStep(TStepCode code) {
       break;
     case C::PageUnplugKrt:
       BitDalej->setEnabled(true);
-      BitBreak->setText(tr("Powrót"));
+      BitBreak->setText(tr("&Powrót"));
       BitBreak->setEnabled(true);
       break;
     case C::PassToPortPage: showStep(C::PagePort); return;
@@ -360,7 +366,7 @@ void TForm1::showStep(TStepCode code) {
     case C::Identification: BitDalej->setEnabled(false); break;
     case C::AskIdentification:
       BitDalej->setEnabled(false);
-      BitBreak->setText(tr("Przerwij"));
+      BitBreak->setText(tr("&Przerwij"));
       break;
     case C::EnterLoaderWithoutApp:
     case C::ReadLoaderVersion:
@@ -389,21 +395,24 @@ void TForm1::showStep(TStepCode code) {
     case C::WriteRecord:
     case C::Unused26: BitDalej->setEnabled(false); break;
     case C::Restart:
-      BitDalej->setEnabled(true);
+      // The module's answer to its restart is awaited: Next would do
+      // nothing, so it is not offered.
+      BitDalej->setEnabled(false);
       Timer1->stop();
       break;
     case C::Finished:
       BitDalej->setEnabled(true);
-      BitBreak->setText(tr("Powrót"));
+      BitBreak->setText(tr("&Powrót"));
       Timer1->stop();
       break;
     case C::FinishedOrDeclined:
       // The engine shows this code for a run that ended well, written or declined.
       showResult(FDeclined ? TRunEnd::Declined : TRunEnd::Programmed);
       showStep(C::PagePlugKrt);
-      BitBreak->setText(tr("Powrót"));
+      BitBreak->setText(tr("&Powrót"));
       BitDalej->setEnabled(true);
       Timer1->stop();
+      followWithFocus();
       return;
     case C::PagePlugKrt: BitDalej->setEnabled(true); break;
     case C::PageLeaveService: BitDalej->setEnabled(false); break;
@@ -416,6 +425,34 @@ void TForm1::showStep(TStepCode code) {
     FCurText = chosen->caption();
   }
   if (code == C::Error) showFailureReason();
+  followWithFocus();
+}
+
+void TForm1::followWithFocus() {
+  using C = TStepCode;
+  // A disabled button shows no blink.
+  for (QAbstractButton* button : {BitDalej, BitBreak})
+    if (!button->isEnabled()) unlit(button);
+  // Where the operator acts next; else the window itself, so that a key
+  // pressed out of habit (Space at every step) presses nothing: least of
+  // all "Powrót", which would reset the wizard at its end.
+  QWidget* next = this;
+  if (FStep == C::PagePort && ComboBox1->isEnabled())
+    next = ComboBox1;
+  else if (BitDalej->isEnabled())
+    next = BitDalej;
+  else if (FStep == C::Broken || FStep == C::Error)
+    next = BitBreak;
+  next->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event) {
+  // Enter not taken by a focused button or field is Next's, when Next is offered.
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+    if (BitDalej->isEnabled()) BitDalej->animateClick();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void TForm1::showResult(TRunEnd end) {
@@ -443,9 +480,22 @@ void TForm1::Timer1Timer() {
 void TForm1::blink(QAbstractButton* button, const QColor& on) {
   QPalette p = button->palette();
   QFont f = button->font();
-  const bool lit = p.color(QPalette::ButtonText) == on;
-  p.setColor(QPalette::ButtonText, lit ? QColor(Qt::black) : on);
+  const bool lit = p.color(QPalette::Active, QPalette::ButtonText) == on;
+  // An enabled button's colours only: a disabled one keeps the system's
+  // disabled look whatever the blink was at.
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+    p.setColor(group, QPalette::ButtonText, lit ? QColor(Qt::black) : on);
   f.setBold(!lit);
+  button->setPalette(p);
+  button->setFont(f);
+}
+
+void TForm1::unlit(QAbstractButton* button) {
+  QPalette p = button->palette();
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+    p.setColor(group, QPalette::ButtonText, Qt::black);
+  QFont f = button->font();
+  f.setBold(false);
   button->setPalette(p);
   button->setFont(f);
 }
@@ -453,10 +503,11 @@ void TForm1::blink(QAbstractButton* button, const QColor& on) {
 void TForm1::Timer2Timer() {
   using C = TStepCode;
   const TStepCode s = currentStep();
-  // The operator's turn: Next flashes; after an error, Break (reading "Powrót").
-  if (StepIs(s, TStepFlag::OperatorsTurn))
+  // The operator's turn: Next flashes while it can be pressed; after an
+  // error, Break (reading "Powrót").
+  if (StepIs(s, TStepFlag::OperatorsTurn) && BitDalej->isEnabled())
     blink(BitDalej, kLime);
-  else if (s == C::Error)
+  else if (s == C::Error && BitBreak->isEnabled())
     blink(BitBreak, kRed);
 }
 
@@ -548,9 +599,7 @@ static bool Programming(TStepCode s) { return StepIs(s, TStepFlag::RunOn); }
 
 void TForm1::BitBreakClick() {
   using C = TStepCode;
-  QPalette p = BitBreak->palette();
-  p.setColor(QPalette::ButtonText, Qt::black);
-  BitBreak->setPalette(p);
+  unlit(BitBreak);
   const TStepCode s = currentStep();
   if (StepIs(s, TStepFlag::BreakResets)) {
     resetTexts();
@@ -561,7 +610,7 @@ void TForm1::BitBreakClick() {
            "Przerwanie programowania spowoduje, że urządzenie nie będzie działać !");
     if (!askYesNo(question, false)) return;
     if (FRun) FRun->breakOff();
-    BitBreak->setText(tr("Powrót"));
+    BitBreak->setText(tr("&Powrót"));
     showStep(C::Broken);
   }
 }

@@ -114,6 +114,7 @@ class TForm1 : public QWidget, public TWizardView {
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   bool event(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   // The widget of a panel of the step table (Current: the one lit last).
@@ -136,6 +137,9 @@ class TForm1 : public QWidget, public TWizardView {
   // Why the run ended in an error, on the red panel and the status bar.
   void showFailureReason();
   void blink(QAbstractButton* button, const QColor& on);
+  void unlit(QAbstractButton* button);
+  // Puts the keyboard's focus where the operator acts next.
+  void followWithFocus();
 
   TCommandLine FCommandLine;
   std::vector<std::string> FExtraPorts;
