@@ -9,6 +9,7 @@
 
 #include "FileSystem.h"
 #include "PortNames.h"
+#include "SimDevice.h"
 
 int Usage(std::ostream& out, int code) {
   out << "usage:\n"
@@ -16,10 +17,13 @@ int Usage(std::ostream& out, int code) {
          "                [--report FILE] [--expect-sha256 HEX] [--quiet]\n"
          "  vornflash-cli --port DEVICE... --repeat [--count N] [--only-if-newer | --yes | --no] ...\n"
          "  vornflash-cli --demo [--package FILE] [--yes | --no] [--log FILE] [--report FILE] [--quiet]\n"
+         "  vornflash-cli --fast-demo [--time-scale N] ...\n"
          "  vornflash-cli --identify --port DEVICE [--report FILE]\n"
          "  vornflash-cli --list-ports\n"
          "  vornflash-cli --help | --version\n"
-         "  --demo programs a module simulated inside the program (no port, no hardware)\n"
+         "  --demo programs a module simulated inside the program (no port, no hardware), at a pace\n"
+         "         a watcher can follow: a real run of 80 s and more in about 20 s\n"
+         "  --fast-demo the same at full speed (a few seconds)\n"
          "  --identify finds the module and says what it runs; nothing is erased or written\n"
          "  --report FILE appends one JSON line per run: the module, the package, the result\n"
          "  --only-if-newer answers the version question: Yes when the package is newer, else No\n"
@@ -30,7 +34,7 @@ int Usage(std::ostream& out, int code) {
          "  --expect-sha256 HEX refuses a package with another SHA-256 (exit 5) before anything is sent\n"
          "  --lang pl|en the language of the steps and the question (default: the system's)\n"
          "  --time-scale N runs the protocol clock N times faster, for simulated modules only\n"
-         "                 (--demo, or a pseudo-terminal that vornsim serves)\n"
+         "                 (--fast-demo, or a pseudo-terminal that vornsim serves)\n"
          "exit codes: 0 programmed (--identify: found), 1 error (--identify: nothing answered),\n"
          "            2 declined, 3 broken off, 4 port cannot be opened, 5 package refused, 64 wrong usage\n";
   return code;
@@ -116,8 +120,9 @@ std::string Parse(const std::vector<std::string>& args, TOptions& o) {
       value(o.lang);
       if (problem.empty() && o.lang != "pl" && o.lang != "en")
         problem = "--lang takes pl or en, not \"" + o.lang + "\"";
-    } else if (a == "--demo") {
+    } else if (a == "--demo" || a == "--fast-demo") {
       o.demo = true;
+      o.demoFast = o.demoFast || a == "--fast-demo";
     } else if (a == "--list-ports") {
       o.listPorts = true;
     } else if (a == "--parent-channel") {
@@ -136,6 +141,11 @@ std::string Parse(const std::vector<std::string>& args, TOptions& o) {
   if (o.repeat && (o.demo || o.identify))
     return "--repeat programs modules on a port: it takes no --demo or --identify";
   if (o.count != 0 && !o.repeat) return "--count is for --repeat";
+  if (o.demo && !o.demoFast) {
+    // The demonstration's module and clock keep one pace together.
+    if (o.timeScale != 1) return "--demo keeps its own pace: --time-scale goes with --fast-demo";
+    o.timeScale = kDemoPace;
+  }
   // A faster clock would cut a real module's erase short: only a simulated
   // module, which lives on a pseudo-terminal, may be run faster.
   for (const std::string& port : o.ports)

@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
          info.Version.str() + ", stamp " + info.Stamp.str() + ", " + std::to_string(LDaneList.size()) +
          " records, SHA-256 " + fingerprint);
 
-  TSimulatedModule demo;
+  TSimulatedModule demo(DemoModule(options.demoFast));
   if (options.demo) {
     demo.serveAs(kDemoPort);
     options.port = kDemoPort;

@@ -31,7 +31,12 @@ void TFlashRun::StartProgram() {
   RegisterBuiltinPackage();
 }
 
-void TFlashRun::setTimeScale(unsigned scale) { FMod.setTimeScale(scale); }
+void TFlashRun::setTimeScale(unsigned scale) {
+  // The clock is the worker's: one still ending its last pass after a break
+  // keeps the clock it had.
+  FMod.waitForWorker();
+  FMod.setTimeScale(scale);
+}
 
 std::optional<TOpenFailure> TFlashRun::testPort(const std::string& device) {
   // A test belongs to no run: a worker still ending its last pass after a

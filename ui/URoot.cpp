@@ -586,7 +586,10 @@ void TForm1::BitDalejClick() {
         showMessage(text);
       } else {
         showStep(C::PortAccepted);
-        if (FRun) FRun->start(FPort);
+        if (FRun) {
+          FRun->setTimeScale(!FPacedPort.empty() && FPort == FPacedPort ? FPace : 1);
+          FRun->start(FPort);
+        }
       }
       break;
     default: break;

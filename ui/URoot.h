@@ -47,6 +47,13 @@ class TForm1 : public QWidget, public TWizardView {
   void setLogWindow(TForm2* form) { FForm2 = form; }
   // Devices put into the port list beside those the system knows.
   void addExtraPort(const std::string& device) { FExtraPorts.push_back(device); }
+  // A run on `port` goes with a clock `scale` times faster: the
+  // demonstration's module shows a run faster, and the gauges and limits
+  // keep their proportions. Any other port runs on the real clock.
+  void setPaceOf(const std::string& port, unsigned scale) {
+    FPacedPort = port;
+    FPace = scale;
+  }
 
   void FormShow();
   void resetTexts();
@@ -143,6 +150,8 @@ class TForm1 : public QWidget, public TWizardView {
 
   TCommandLine FCommandLine;
   std::vector<std::string> FExtraPorts;
+  std::string FPacedPort;
+  unsigned FPace = 1;
   TFlashRun* FRun = nullptr;
   TForm2* FForm2 = nullptr;
   bool FStarted = false;
