@@ -587,7 +587,9 @@ void TForm1::BitDalejClick() {
       } else {
         showStep(C::PortAccepted);
         if (FRun) {
-          FRun->setTimeScale(!FPacedPort.empty() && FPort == FPacedPort ? FPace : 1);
+          // Set only where a port has a pace of its own: a clock put in place
+          // by other means (a test's) stays.
+          if (!FPacedPort.empty()) FRun->setTimeScale(FPort == FPacedPort ? FPace : 1);
           FRun->start(FPort);
         }
       }
