@@ -11,6 +11,7 @@
 #include "Language.h"
 #include "OptionTable.h"
 #include "PortNames.h"
+#include "SimDevice.h"
 #include "Words.h"
 
 namespace {
@@ -94,7 +95,14 @@ TOptionTable OptionTable(TOptions& o) {
                     ? std::string()
                     : "--count takes a whole number of modules from 1, not \"" + value + "\"";
        }},
-      {"--demo", "", Tr("Cli", "programuje moduł symulowany w programie (bez portu i sprzętu)"), flag(o.demo)},
+      {"--demo", "",
+       Tr("Cli", "programuje moduł symulowany w programie (bez portu i sprzętu), w tempie do oglądania: około 20 s"),
+       flag(o.demo)},
+      {"--fast-demo", "", Tr("Cli", "to samo z pełną szybkością (kilka sekund)"),
+       [&o](const std::string&) {
+         o.demo = o.demoFast = true;
+         return std::string();
+       }},
       {"--identify", "", Tr("Cli", "znajduje moduł i mówi, co na nim działa; nic nie czyści ani nie zapisuje"),
        flag(o.identify)},
       {"--list-ports", "", Tr("Cli", "wypisuje porty szeregowe tego systemu"), flag(o.listPorts)},
@@ -105,7 +113,7 @@ TOptionTable OptionTable(TOptions& o) {
                                               : std::string();
        }},
       {"--time-scale", "N",
-       Tr("Cli", "zegar protokołu N razy szybciej, tylko dla modułu symulowanego (--demo albo vornsim)"),
+       Tr("Cli", "zegar protokołu N razy szybciej, tylko dla modułu symulowanego (--fast-demo albo vornsim)"),
        [&o](const std::string& value) {
          return CountFromOne(value, 3, o.timeScale)
                     ? std::string()
@@ -128,6 +136,7 @@ int Usage(std::ostream& out, int code) {
          "                [--report FILE] [--expect-sha256 HEX] [--quiet]\n"
          "  vornflash-cli --port DEVICE... --repeat [--count N] [--only-if-newer | --yes | --no] ...\n"
          "  vornflash-cli --demo [--package FILE] [--yes | --no] [--log FILE] [--report FILE] [--quiet]\n"
+         "  vornflash-cli --fast-demo [--time-scale N] ...\n"
          "  vornflash-cli --identify --port DEVICE [--report FILE]\n"
          "  vornflash-cli --list-ports\n"
          "  vornflash-cli --help | --version\n";
@@ -153,6 +162,11 @@ std::string Parse(const std::vector<std::string>& args, TOptions& o) {
   if (o.repeat && (o.demo || o.identify))
     return "--repeat programs modules on a port: it takes no --demo or --identify";
   if (o.count != 0 && !o.repeat) return "--count is for --repeat";
+  if (o.demo && !o.demoFast) {
+    // The demonstration's module and clock keep one pace together.
+    if (o.timeScale != 1) return "--demo keeps its own pace: --time-scale goes with --fast-demo";
+    o.timeScale = kDemoPace;
+  }
   // A faster clock would cut a real module's erase short: only a simulated
   // module, which lives on a pseudo-terminal, may be run faster.
   for (const std::string& port : o.ports)

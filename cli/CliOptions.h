@@ -14,6 +14,7 @@ struct TOptions {
   unsigned count = 0;              // with repeat: end after this many programmed (0: until Ctrl-C)
   TAnswer answer = TAnswer::Ask;
   bool quiet = false, demo = false, listPorts = false, help = false, version = false, identify = false;
+  bool demoFast = false;  // the demonstration at full speed, not at a watcher's pace
   unsigned timeScale = 1;
   std::string lang;  // --lang pl|en; empty: the system's
   // Started by a several-ports run for one port: standard input is the

@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
          package.Version + ", stamp " + package.Stamp + ", " + std::to_string(package.Records) + " records, SHA-256 " +
          package.Sha256);
 
-  TSimulatedModule demo;
+  TSimulatedModule demo(DemoModule(options.demoFast));
   if (options.demo) {
     demo.serveAs(kDemoPort);
     options.port = kDemoPort;

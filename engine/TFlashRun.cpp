@@ -71,7 +71,12 @@ void TFlashRun::StartProgram() {
 TFlashRun::TFlashRun(TWizardView* view) : FMod(std::make_unique<TDataMod>(view)) {}
 TFlashRun::~TFlashRun() = default;
 
-void TFlashRun::setTimeScale(unsigned scale) { FMod->setTimeScale(scale); }
+void TFlashRun::setTimeScale(unsigned scale) {
+  // The clock is the worker's: one still ending its last pass after a break
+  // keeps the clock it had.
+  FMod->waitForWorker();
+  FMod->setTimeScale(scale);
+}
 void TFlashRun::setTickSource(std::function<std::uint32_t()> ticks) { FMod->setTickSource(std::move(ticks)); }
 void TFlashRun::setIdentifyOnly(bool only) { FMod->setIdentifyOnly(only); }
 void TFlashRun::setOnlyAddress(std::optional<std::uint8_t> address) { FMod->setOnlyAddress(address); }

@@ -79,7 +79,9 @@ bool TModuleSim::plugged(std::uint64_t nowUs) {
 
 std::uint64_t TModuleSim::lineTime(std::size_t bytes) const {
   if (!FOptions.LineRate || FBaud == 0) return 0;
-  return (bytes * 11 * 1000000 + FBaud - 1) / FBaud;  // start, 8 data and up to 2 stop bits
+  // Start, 8 data and up to 2 stop bits.
+  const std::uint64_t rate = std::uint64_t{FBaud} * std::max(1u, FOptions.LinePace);
+  return (bytes * 11 * 1000000 + rate - 1) / rate;
 }
 
 std::uint64_t TModuleSim::arrival(std::size_t bytes, std::uint64_t nowUs) {

@@ -22,7 +22,8 @@ struct TModuleSimOptions {
   int DropReplyEvery = 0;          // drop every N-th record acknowledgement
   bool ClearBit7 = false;          // damage bit 7 of the first byte of judged replies
   int DieAfterRecords = 0;         // pull the plug after N accepted records
-  bool LineRate = false;           // take the time the real line would
+  bool LineRate = false;           // take the time the real line would ...
+  unsigned LinePace = 1;           // ... or this many times less (a run shown faster)
   int DoubleAckMs = 0;             // send every record acknowledgement again, 1 to N ms later
   // Every N-th record frame is not taken and answered wrongly, as kind says.
   // Near: the right answer with a high bit of its key byte lost, as another

@@ -171,6 +171,16 @@ class TSimDevice final : public TSerialDevice {
 
 }  // namespace
 
+TModuleSimOptions DemoModule(bool fullSpeed) {
+  TModuleSimOptions options;
+  if (fullSpeed) return options;
+  options.LineRate = true;
+  options.LinePace = kDemoPace;
+  // 25 s of the program's clock: a fifth of the erase gauge, filling.
+  options.EraseMs = 25000 / kDemoPace;
+  return options;
+}
+
 TSimulatedModule::TSimulatedModule(TModuleSimOptions options) : FLine(std::make_shared<TLine>(options)) {}
 
 TSimulatedModule::~TSimulatedModule() {

@@ -10,6 +10,16 @@
 // The port name the programs' --demo presets.
 inline constexpr char kDemoPort[] = "sim:demo";
 
+// A demonstration shows a real run this many times faster: the module's line
+// at this multiple of its rate, and the program's clock too (its time scale),
+// so that the erase gauge and every limit keep their proportions. About 20 s
+// for what takes a real module 80 s and more.
+inline constexpr unsigned kDemoPace = 5;
+
+// The demonstration's module: at the demonstration's pace, or at full speed
+// (no line time, a short erase) for tests and quick looks.
+TModuleSimOptions DemoModule(bool fullSpeed);
+
 // A simulated module inside this program, reached as a serial port by a
 // name of its own: a demonstration needs no pseudo-terminal, no second
 // program and no driver, so it runs the same on every system. Replies

@@ -192,10 +192,6 @@
         <translation>with --repeat: ends after N modules programmed (without it: Ctrl-C)</translation>
     </message>
     <message>
-        <source>programuje moduł symulowany w programie (bez portu i sprzętu)</source>
-        <translation>programs a module simulated inside the program (no port, no hardware)</translation>
-    </message>
-    <message>
         <source>znajduje moduł i mówi, co na nim działa; nic nie czyści ani nie zapisuje</source>
         <translation>finds the module and says what it runs; nothing is erased or written</translation>
     </message>
@@ -206,10 +202,6 @@
     <message>
         <source>język tego, co program mówi (domyślnie: język systemu)</source>
         <translation>the language of what the program says (default: the system&apos;s)</translation>
-    </message>
-    <message>
-        <source>zegar protokołu N razy szybciej, tylko dla modułu symulowanego (--demo albo vornsim)</source>
-        <translation>runs the protocol clock N times faster, for a simulated module only (--demo or vornsim)</translation>
     </message>
     <message>
         <source>ten opis</source>
@@ -228,6 +220,18 @@
   2 odmówiono, 3 przerwano, 4 nie można otworzyć portu, 5 pakiet odrzucony, 64 złe użycie</source>
         <translation>exit codes: 0 programmed (--identify: found), 1 error (--identify: nothing answered),
   2 declined, 3 broken off, 4 port cannot be opened, 5 package refused, 64 wrong usage</translation>
+    </message>
+    <message>
+        <source>programuje moduł symulowany w programie (bez portu i sprzętu), w tempie do oglądania: około 20 s</source>
+        <translation>programs a module simulated inside the program (no port, no hardware), at a pace a watcher can follow: about 20 s</translation>
+    </message>
+    <message>
+        <source>to samo z pełną szybkością (kilka sekund)</source>
+        <translation>the same at full speed (a few seconds)</translation>
+    </message>
+    <message>
+        <source>zegar protokołu N razy szybciej, tylko dla modułu symulowanego (--fast-demo albo vornsim)</source>
+        <translation>runs the protocol clock N times faster, for a simulated module only (--fast-demo or vornsim)</translation>
     </message>
 </context>
 <context>
@@ -419,28 +423,12 @@
         <translation>Attention</translation>
     </message>
     <message>
-        <source>Dalej</source>
-        <translation>Next</translation>
-    </message>
-    <message>
-        <source>Przerwij</source>
-        <translation>Break</translation>
-    </message>
-    <message>
-        <source>Wstecz</source>
-        <translation>Back</translation>
-    </message>
-    <message>
         <source>--&gt; Log</source>
         <translation>--&gt; Log</translation>
     </message>
     <message>
         <source>Info</source>
         <translation>Info</translation>
-    </message>
-    <message>
-        <source>Powrót</source>
-        <translation>Return</translation>
     </message>
     <message>
         <source>    Nie wybrano portu COM !   </source>
@@ -481,6 +469,22 @@ The file %1 stays unchanged.</translation>
 %1</source>
         <translation>The log was saved in the file:
 %1</translation>
+    </message>
+    <message>
+        <source>&amp;Dalej</source>
+        <translation>&amp;Next</translation>
+    </message>
+    <message>
+        <source>&amp;Przerwij</source>
+        <translation>&amp;Break</translation>
+    </message>
+    <message>
+        <source>&amp;Wstecz</source>
+        <translation>Bac&amp;k</translation>
+    </message>
+    <message>
+        <source>&amp;Powrót</source>
+        <translation>&amp;Return</translation>
     </message>
 </context>
 <context>

@@ -33,8 +33,9 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (arg == "--add-port" && i + 1 < args.size()) {
       line.AddPorts.push_back(args[++i]);
       line.Port = line.AddPorts.back();
-    } else if (arg == "--demo") {
+    } else if (arg == "--demo" || arg == "--fast-demo") {
       line.Demo = true;
+      line.DemoFast = line.DemoFast || arg == "--fast-demo";
     } else if (arg == "--lang" && i + 1 < args.size()) {
       line.Language = args[++i];
     } else if (arg == "--screenshot" && i + 1 < args.size()) {

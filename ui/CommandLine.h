@@ -9,7 +9,8 @@ struct TCommandLine {
   std::string MissingPackageFile;     // last "P=" that named no file, told to the operator
   std::string Port;                   // last valid "C=", or the last --add-port
   std::vector<std::string> AddPorts;  // devices the system's list misses
-  bool Demo = false;                  // preset a module simulated in the program
+  bool Demo = false;                  // preset a module simulated in the program ...
+  bool DemoFast = false;              // ... at full speed, not at a watcher's pace
   std::string Screenshot;             // save a picture of the window and end
   std::string Language;               // --lang pl|en; empty: the system's
 };

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QMargins>
 #include <QWidget>
+#include <optional>
 
 // Posted to a top-level window when the window manager tells of its frame, or
 // of a change to it, by a way Qt itself does not follow.
@@ -37,3 +38,8 @@ inline QMargins QtFrame(const QWidget& window) {
 // before it has told anything, Qt's own idea (no frame at all, mostly). The
 // window is sent a FrameChangedEvent when the answer may have changed.
 QMargins WindowFrame(const QWidget& window);
+
+// The frame the window manager will draw around a new top-level window, in
+// device pixels, asked of it before any window is shown; empty where no
+// window manager says it beforehand.
+std::optional<QMargins> FrameToCome();

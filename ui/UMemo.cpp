@@ -1,9 +1,11 @@
 #include "UMemo.h"
 
 #include <QKeyEvent>
+#include <QScreen>
 
 #include "FrameWatch.h"
 #include "LogStore.h"
+#include "ScreenFit.h"
 
 TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window) {
   setWindowTitle(tr("Form2"));
@@ -79,7 +81,11 @@ void TForm2::placeByOuterRule() {
   const QMargins frame = WindowFrame(*this);
   if (FPlacedFrame == frame) return;
   FPlacedFrame = frame;
+  // Inside the screen's available area, made smaller where it is smaller.
+  const QRect area = screen()->availableGeometry();
+  const QRect outer =
+      KeptInside(QRect(QPoint(kOuterLeft, kOuterTop), QSize(kOuterWidth, kOuterHeight).boundedTo(area.size())), area);
   // Placed by the inner rectangle: Qt's own move() goes by the frame as Qt
   // knows it, which may be none while the window manager has drawn one.
-  setGeometry(QRect(kOuterLeft, kOuterTop, kOuterWidth, kOuterHeight) - frame);
+  setGeometry(outer - frame);
 }

@@ -5,13 +5,16 @@
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPainter>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
 #include <algorithm>
 
 #include "LogStore.h"
 #include "PortList.h"
+#include "ScreenFit.h"
 #include "FrameWatch.h"
 #include "UAbout.h"
 #include "UMemo.h"
@@ -22,8 +25,6 @@
 
 namespace {
 
-constexpr int kClientWidth = 424;
-constexpr int kClientHeight = 489;
 constexpr int kPanelHeight = 25;
 constexpr int kButtonRowHeight = 28;
 constexpr int kStatusHeight = 19;
@@ -37,32 +38,6 @@ QFont SansFont(bool bold = false) {
   font.setPixelSize(11);
   font.setBold(bold);
   return font;
-}
-
-// A decoration for the space under the step panels.
-QPixmap Decoration() {
-  QPixmap picture(424, 242);
-  QPainter p(&picture);
-  QLinearGradient sky(0, 0, 0, 242);
-  sky.setColorAt(0, QColor(0xFF, 0xFB, 0xF0));
-  sky.setColorAt(1, QColor(0xD8, 0xE4, 0xEC));
-  p.fillRect(picture.rect(), sky);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(QColor(0x30, 0x40, 0x50), 2));
-  p.setBrush(QColor(0x3C, 0x5A, 0x6E));
-  p.drawRoundedRect(QRect(120, 60, 184, 110), 8, 8);
-  p.setBrush(QColor(0xFA, 0xB0, 0x05));
-  for (int i = 0; i < 4; ++i) p.drawEllipse(QPoint(145 + i * 22, 150), 5, 5);
-  p.setPen(Qt::white);
-  QFont title("DejaVu Sans");
-  title.setPixelSize(30);
-  title.setBold(true);
-  p.setFont(title);
-  p.drawText(QRect(120, 70, 184, 60), Qt::AlignCenter, "VORN");
-  p.setPen(QPen(QColor(0x30, 0x40, 0x50), 3));
-  p.drawLine(304, 115, 380, 115);
-  p.drawLine(44, 115, 120, 115);
-  return picture;
 }
 
 }  // namespace
@@ -107,8 +82,8 @@ void TForm1::buildControls() {
   setPalette(p);
   setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint |
                  Qt::WindowTitleHint | Qt::CustomizeWindowHint);
-  move(321, 197);
-  setFixedSize(kClientWidth, kClientHeight);
+  move(kOuterLeft, kOuterTop);
+  setFixedSize(kDesignSize);
 
   Pcmd1 = new TStepPanel("Pcmd1", this);
   Pcmd2 = new TStepPanel("Pcmd2", this);
@@ -159,12 +134,17 @@ void TForm1::buildControls() {
     auto* b = new QPushButton(text, PDolny);
     b->setObjectName(name);
     b->setGeometry(left, 2, 75, 25);
+    b->setAutoDefault(true);
     return b;
   };
-  BitDalej = button("BitDalej", tr("Dalej"), 2);
-  BitBreak = button("BitBreak", tr("Przerwij"), 77);
+  BitDalej = button("BitDalej", tr("&Dalej"), 2);
+  // Enter presses Next wherever the focus is (keyPressEvent), and the
+  // button is drawn as the one Enter presses; a button that has the focus
+  // takes Enter for itself, as in a dialog.
+  BitDalej->setDefault(true);
+  BitBreak = button("BitBreak", tr("&Przerwij"), 77);
   BitBreak->setEnabled(false);
-  BitWstecz = button("BitWstecz", tr("Wstecz"), 158);
+  BitWstecz = button("BitWstecz", tr("&Wstecz"), 158);
   BitWstecz->hide();
   ButLog = button("ButLog", tr("--> Log"), 0);
   ButInfo = new QToolButton(PDolny);
@@ -218,8 +198,14 @@ void TForm1::layoutControls() {
   Progres->setGeometry(1, kPanelHeight - 4, w - 2, 4);
   const int bottom = height() - kStatusHeight - kButtonRowHeight;
   Image1->setGeometry(0, top, w, bottom - top);
-  static const QPixmap picture = Decoration();
-  Image1->setPixmap(picture.scaled(Image1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+  // Drawn for the screen's pixels: the picture made for twice the size where
+  // the screen is scaled, so that it is as sharp as the text beside it.
+  static const QIcon picture(":/pictures/decoration.png");
+  const qreal ratio = devicePixelRatio();
+  QPixmap shown = picture.pixmap(picture.actualSize(QSize(424, 242)), ratio)
+                      .scaled(Image1->size() * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  shown.setDevicePixelRatio(ratio);
+  Image1->setPixmap(shown);
   PDolny->setGeometry(0, bottom, w, kButtonRowHeight);
   StatusBar1->setGeometry(0, height() - kStatusHeight, w, kStatusHeight);
   ButLog->move(PDolny->width() - ButLog->width() - 4, 2);
@@ -234,7 +220,7 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 
 bool TForm1::event(QEvent* event) {
   const bool handled = QWidget::event(event);
-  if (FrameMayHaveChanged(event)) QTimer::singleShot(0, this, &TForm1::applyOuterWidth);
+  if (FrameMayHaveChanged(event)) QTimer::singleShot(0, this, &TForm1::applyOuterRules);
   return handled;
 }
 
@@ -247,12 +233,22 @@ void TForm1::showEvent(QShowEvent* event) {
   }
 }
 
-void TForm1::applyOuterWidth() {
-  const QMargins margins = WindowFrame(*this);
-  const int frame = margins.left() + margins.right();
-  if (FOuterWidth == 0 || frame == FFrameWidth) return;
-  FFrameWidth = frame;
-  setFixedWidth(FOuterWidth - frame);
+void TForm1::applyOuterRules() {
+  if (FOuterWidth == 0) return;
+  const QMargins frame = WindowFrame(*this);
+  const bool framedAnew = FPlacedFrame != frame;
+  if (!framedAnew && !FWidthPending) return;
+  FWidthPending = false;
+  FPlacedFrame = frame;
+  const QSize outerSize(FOuterWidth, height() + frame.top() + frame.bottom());
+  // A new frame places the window anew; a new width keeps where it stands.
+  const QPoint from =
+      framedAnew ? QPoint(kOuterLeft, kOuterTop) : geometry().topLeft() - QPoint(frame.left(), frame.top());
+  const QRect outer = KeptInside(QRect(from, outerSize), screen()->availableGeometry());
+  setFixedWidth(FOuterWidth - frame.left() - frame.right());
+  // By the inner rectangle: Qt's own move() goes by the frame as Qt knows
+  // it, which may be none while the window manager has drawn one.
+  setGeometry(outer - frame);
 }
 
 void TForm1::FormShow() {
@@ -263,15 +259,15 @@ void TForm1::FormShow() {
 void TForm1::resetTexts() {
   int width = 0;
   showStep(TStepCode::WizardReset);
-  BitWstecz->setText(tr("Wstecz"));
-  BitDalej->setText(tr("Dalej"));
+  BitWstecz->setText(tr("&Wstecz"));
+  BitDalej->setText(tr("&Dalej"));
   setWindowTitle(Q(ProgramTitle(FPackage.Package ? FPackage.Package->Version : std::string())));
   width = fitWidth(ComboBox1, windowTitle(), width);
   for (TPanel panel : {TPanel::ServiceMode, TPanel::UnplugKrt, TPanel::PlugKrt, TPanel::LeaveService, TPanel::Port}) {
     panelOf(panel)->setCaption(Q(PanelCaption(panel)));
     width = fitWidth(ComboBox1, panelOf(panel)->caption(), width);
   }
-  BitBreak->setText(tr("Przerwij"));
+  BitBreak->setText(tr("&Przerwij"));
   for (TPanel panel : {TPanel::Ident, TPanel::Erase, TPanel::Write}) {
     panelOf(panel)->setCaption(Q(PanelCaption(panel)));
     width = fitWidth(ComboBox1, panelOf(panel)->caption(), width);
@@ -281,8 +277,8 @@ void TForm1::resetTexts() {
   for (TStepPanel* panel : {Pcmd1, Pcmd2, PcmdCom, Pcmd5_Ident, Pcmd5_MemCLR, Pcmd5_ProgLn, Pcmd7, Pcmd8})
     panel->setToolTip({});
   FOuterWidth = width + 80;
-  FFrameWidth = -1;
-  applyOuterWidth();
+  FWidthPending = true;
+  applyOuterRules();
   layoutControls();
 }
 
@@ -336,7 +332,7 @@ void TForm1::showStep(TStepCode code) {
       if (FCurPanel) FCurPanel->setCaption(Q(code == C::Broken ? BrokenPrefix() : ErrorPrefix()) + FCurText);
       if (code == C::Broken) showResult(TRunEnd::Broken);
       BitDalej->setEnabled(false);
-      BitBreak->setText(tr("Powrót"));
+      BitBreak->setText(tr("&Powrót"));
       Timer1->stop();
       break;
     case C::PageServiceMode:
@@ -353,7 +349,7 @@ void TForm1::showStep(TStepCode code) {
       break;
     case C::PageUnplugKrt:
       BitDalej->setEnabled(true);
-      BitBreak->setText(tr("Powrót"));
+      BitBreak->setText(tr("&Powrót"));
       BitBreak->setEnabled(true);
       break;
     case C::PassToPortPage: showStep(C::PagePort); return;
@@ -370,7 +366,7 @@ void TForm1::showStep(TStepCode code) {
     case C::Identification: BitDalej->setEnabled(false); break;
     case C::AskIdentification:
       BitDalej->setEnabled(false);
-      BitBreak->setText(tr("Przerwij"));
+      BitBreak->setText(tr("&Przerwij"));
       break;
     case C::EnterLoaderWithoutApp:
     case C::ReadLoaderVersion:
@@ -399,21 +395,24 @@ void TForm1::showStep(TStepCode code) {
     case C::WriteRecord:
     case C::Unused26: BitDalej->setEnabled(false); break;
     case C::Restart:
-      BitDalej->setEnabled(true);
+      // The module's answer to its restart is awaited: Next would do
+      // nothing, so it is not offered.
+      BitDalej->setEnabled(false);
       Timer1->stop();
       break;
     case C::Finished:
       BitDalej->setEnabled(true);
-      BitBreak->setText(tr("Powrót"));
+      BitBreak->setText(tr("&Powrót"));
       Timer1->stop();
       break;
     case C::FinishedOrDeclined:
       // The engine shows this code for a run that ended well, written or declined.
       showResult(FDeclined ? TRunEnd::Declined : TRunEnd::Programmed);
       showStep(C::PagePlugKrt);
-      BitBreak->setText(tr("Powrót"));
+      BitBreak->setText(tr("&Powrót"));
       BitDalej->setEnabled(true);
       Timer1->stop();
+      followWithFocus();
       return;
     case C::PagePlugKrt: BitDalej->setEnabled(true); break;
     case C::PageLeaveService: BitDalej->setEnabled(false); break;
@@ -426,6 +425,34 @@ void TForm1::showStep(TStepCode code) {
     FCurText = chosen->caption();
   }
   if (code == C::Error) showFailureReason();
+  followWithFocus();
+}
+
+void TForm1::followWithFocus() {
+  using C = TStepCode;
+  // A disabled button shows no blink.
+  for (QAbstractButton* button : {BitDalej, BitBreak})
+    if (!button->isEnabled()) unlit(button);
+  // Where the operator acts next; else the window itself, so that a key
+  // pressed out of habit (Space at every step) presses nothing: least of
+  // all "Powrót", which would reset the wizard at its end.
+  QWidget* next = this;
+  if (FStep == C::PagePort && ComboBox1->isEnabled())
+    next = ComboBox1;
+  else if (BitDalej->isEnabled())
+    next = BitDalej;
+  else if (FStep == C::Broken || FStep == C::Error)
+    next = BitBreak;
+  next->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event) {
+  // Enter not taken by a focused button or field is Next's, when Next is offered.
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+    if (BitDalej->isEnabled()) BitDalej->animateClick();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void TForm1::showResult(TRunEnd end) {
@@ -453,9 +480,22 @@ void TForm1::Timer1Timer() {
 void TForm1::blink(QAbstractButton* button, const QColor& on) {
   QPalette p = button->palette();
   QFont f = button->font();
-  const bool lit = p.color(QPalette::ButtonText) == on;
-  p.setColor(QPalette::ButtonText, lit ? QColor(Qt::black) : on);
+  const bool lit = p.color(QPalette::Active, QPalette::ButtonText) == on;
+  // An enabled button's colours only: a disabled one keeps the system's
+  // disabled look whatever the blink was at.
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+    p.setColor(group, QPalette::ButtonText, lit ? QColor(Qt::black) : on);
   f.setBold(!lit);
+  button->setPalette(p);
+  button->setFont(f);
+}
+
+void TForm1::unlit(QAbstractButton* button) {
+  QPalette p = button->palette();
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+    p.setColor(group, QPalette::ButtonText, Qt::black);
+  QFont f = button->font();
+  f.setBold(false);
   button->setPalette(p);
   button->setFont(f);
 }
@@ -463,10 +503,11 @@ void TForm1::blink(QAbstractButton* button, const QColor& on) {
 void TForm1::Timer2Timer() {
   using C = TStepCode;
   const TStepCode s = currentStep();
-  // The operator's turn: Next flashes; after an error, Break (reading "Powrót").
-  if (StepIs(s, TStepFlag::OperatorsTurn))
+  // The operator's turn: Next flashes while it can be pressed; after an
+  // error, Break (reading "Powrót").
+  if (StepIs(s, TStepFlag::OperatorsTurn) && BitDalej->isEnabled())
     blink(BitDalej, kLime);
-  else if (s == C::Error)
+  else if (s == C::Error && BitBreak->isEnabled())
     blink(BitBreak, kRed);
 }
 
@@ -545,7 +586,12 @@ void TForm1::BitDalejClick() {
         showMessage(text);
       } else {
         showStep(C::PortAccepted);
-        if (FRun) FRun->start(FPort);
+        if (FRun) {
+          // Set only where a port has a pace of its own: a clock put in place
+          // by other means (a test's) stays.
+          if (!FPacedPort.empty()) FRun->setTimeScale(FPort == FPacedPort ? FPace : 1);
+          FRun->start(FPort);
+        }
       }
       break;
     default: break;
@@ -558,9 +604,7 @@ static bool Programming(TStepCode s) { return StepIs(s, TStepFlag::RunOn); }
 
 void TForm1::BitBreakClick() {
   using C = TStepCode;
-  QPalette p = BitBreak->palette();
-  p.setColor(QPalette::ButtonText, Qt::black);
-  BitBreak->setPalette(p);
+  unlit(BitBreak);
   const TStepCode s = currentStep();
   if (StepIs(s, TStepFlag::BreakResets)) {
     resetTexts();
@@ -571,7 +615,7 @@ void TForm1::BitBreakClick() {
            "Przerwanie programowania spowoduje, że urządzenie nie będzie działać !");
     if (!askYesNo(question, false)) return;
     if (FRun) FRun->breakOff();
-    BitBreak->setText(tr("Powrót"));
+    BitBreak->setText(tr("&Powrót"));
     showStep(C::Broken);
   }
 }

@@ -27,6 +27,9 @@ class TForm2;
 class TForm1 : public QWidget, public TWizardView {
   Q_OBJECT
  public:
+  static constexpr int kOuterLeft = 321, kOuterTop = 197;
+  // The client area at the design scale.
+  static constexpr QSize kDesignSize{424, 489};
   explicit TForm1(const std::vector<std::string>& args, QWidget* parent = nullptr);
   ~TForm1() override;
 
@@ -41,6 +44,13 @@ class TForm1 : public QWidget, public TWizardView {
   void setLogWindow(TForm2* form) { FForm2 = form; }
   // Devices put into the port list beside those the system knows.
   void addExtraPort(const std::string& device) { FExtraPorts.push_back(device); }
+  // A run on `port` goes with a clock `scale` times faster: the
+  // demonstration's module shows a run faster, and the gauges and limits
+  // keep their proportions. Any other port runs on the real clock.
+  void setPaceOf(const std::string& port, unsigned scale) {
+    FPacedPort = port;
+    FPace = scale;
+  }
 
   void FormShow();
   void resetTexts();
@@ -108,6 +118,7 @@ class TForm1 : public QWidget, public TWizardView {
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   bool event(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   // The widget of a panel of the step table (Current: the one lit last).
@@ -117,9 +128,11 @@ class TForm1 : public QWidget, public TWizardView {
   void buildControls();
   void layoutControls();
   void portChosen(const std::string& port);
-  // The rule is for the outer width, frame included; a window manager tells
-  // the frame only after the window is shown, and may change it.
-  void applyOuterWidth();
+  // The rules are for the outer width and place, frame included; a window
+  // manager tells the frame only after the window is shown, and may change
+  // it. The place is the designed one, kept inside the screen's available
+  // area; the operator's own moves stay.
+  void applyOuterRules();
   // Once at the first showing of the port step: a port preset on the
   // command line gets the test open a choice in the list gets.
   void testPresetPort();
@@ -128,16 +141,22 @@ class TForm1 : public QWidget, public TWizardView {
   // Why the run ended in an error, on the red panel and the status bar.
   void showFailureReason();
   void blink(QAbstractButton* button, const QColor& on);
+  void unlit(QAbstractButton* button);
+  // Puts the keyboard's focus where the operator acts next.
+  void followWithFocus();
 
   TCommandLine FCommandLine;
   std::vector<std::string> FExtraPorts;
+  std::string FPacedPort;
+  unsigned FPace = 1;
   TFlashRun* FRun = nullptr;
   TForm2* FForm2 = nullptr;
   bool FStarted = false;
   bool FShownOnce = false;
   bool FPresetTested = false;
-  int FOuterWidth = 0;   // the width rule's outer width; 0 until resetTexts
-  int FFrameWidth = -1;  // the frame's width when the rule was last applied
+  int FOuterWidth = 0;                   // the width rule's outer width; 0 until resetTexts
+  bool FWidthPending = false;            // resetTexts set a width not yet applied
+  std::optional<QMargins> FPlacedFrame;  // the frame when the window was last placed
 };
 
 // The larger of `width` and the pixel width of `text` in the port list's font.

@@ -9,6 +9,7 @@
 #include "MainThread.h"
 #include "MainThreadPump.h"
 #include "RcDane.h"
+#include "ScreenFit.h"
 #include "SimDevice.h"
 #include "UAbout.h"
 #include "UMemo.h"
@@ -25,14 +26,15 @@ bool AnswerHelpOrVersion(int argc, char** argv, int& code) {
     const std::string a = argv[i];
     if (a == "--help" || a == "-h" || a == "--version") UseParentConsole();
     if (a == "--help" || a == "-h") {
-      std::cout << "usage: vornflash [P=package.bin] [C=n] [--add-port PATH ...] [--demo] [--screenshot FILE]\n"
-                   "                 [--lang "
+      std::cout << "usage: vornflash [P=package.bin] [C=n] [--add-port PATH ...] [--demo | --fast-demo]\n"
+                   "                 [--screenshot FILE] [--lang "
                 << LanguageChoices()
                 << "]\n"
                    "       vornflash --help | --version\n"
                    "The wizard that writes firmware into the VORN module over a serial line.\n"
                    "--demo presets a module simulated inside the program: the wizard can be tried\n"
-                   "without a module, a cable or a driver.\n";
+                   "without a module, a cable or a driver. It runs at a pace a watcher can follow (a\n"
+                   "real run of 80 s and more in about 20 s); --fast-demo runs it at full speed.\n";
       code = 0;
       return true;
     }
@@ -51,6 +53,8 @@ int main(int argc, char** argv) {
   EnsureStandardStreams();
   if (int code = 0; AnswerHelpOrVersion(argc, argv, code)) return code;
   FAbout = nullptr;
+  // Scaled as the system asks, or less where the window would not fit.
+  FitScaleToScreen(argc, argv, TForm1::kDesignSize, {TForm1::kOuterLeft, TForm1::kOuterTop});
   QApplication app(argc, argv);
   TFlashRun::StartProgram();
   TMainThreadPump pump;  // calls handed over by other threads run from the event loop
@@ -67,11 +71,12 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  TSimulatedModule demo;
+  TSimulatedModule demo(DemoModule(form.commandLine().DemoFast));
   if (form.commandLine().Demo) {
     demo.serveAs(kDemoPort);
     form.addExtraPort(kDemoPort);
     form.FPort = kDemoPort;
+    if (!form.commandLine().DemoFast) form.setPaceOf(kDemoPort, kDemoPace);
   }
   for (const std::string& device : form.commandLine().AddPorts) form.addExtraPort(device);
 

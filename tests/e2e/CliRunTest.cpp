@@ -335,6 +335,7 @@ TEST_F(CliRun, UsageAndPortErrors) {
       {{"--port"}, "--port needs a value"},
       {{"--port", "x", "--yes", "--no"}, "--yes and --no cannot be given together"},
       {{"--port", "x", "--demo"}, "--demo and --port cannot be given together"},
+      {{"--demo", "--time-scale", "10"}, "--demo keeps its own pace: --time-scale goes with --fast-demo"},
       {{"--port", port, "--port", port, "--yes"}, "--port given more than once"},
       {{"--port", port, "--time-scale", "0"}, "--time-scale takes a whole number from 1 to 999"},
       // A faster clock would cut a real module's erase short, however the
@@ -768,7 +769,7 @@ TEST_F(CliRun, AnUnexpectedFingerprintSendsNothing) {
 // The demo needs no port and no other program: the module is simulated
 // inside the command line.
 TEST_F(CliRun, TheDemoProgramsItsSimulatedModule) {
-  const TRun run = cli({"--demo", "--yes", "--time-scale", "10"});
+  const TRun run = cli({"--fast-demo", "--yes", "--time-scale", "10"});
   EXPECT_EQ(run.exit, 0) << run.out << run.err;
   EXPECT_TRUE(Has(run.out, "Zapis programu wykonano 100%")) << run.out;
   // How it ended, then the two manual steps, last.
@@ -781,10 +782,20 @@ TEST_F(CliRun, TheDemoProgramsItsSimulatedModule) {
       << run.out;
 }
 
+// The demonstration as a watcher sees it: a real run's 80 s and more in
+// about 20, erase and writing alike, at the pace of the line; the tests use
+// --fast-demo.
+TEST_F(CliRun, TheDemoShowsARunAtAWatchersPace) {
+  const TRun run = cli({"--demo", "--yes", "--quiet"});
+  EXPECT_EQ(run.exit, 0) << run.out << run.err;
+  EXPECT_GE(run.seconds, 15.0);
+  EXPECT_LE(run.seconds, 30.0);
+}
+
 // --lang en words the steps, the question and its answer in English; the
 // technical lines stay as they are.
 TEST_F(CliRun, TheDemoInEnglish) {
-  const TRun run = cli({"--lang", "en", "--demo", "--yes", "--time-scale", "10"});
+  const TRun run = cli({"--lang", "en", "--fast-demo", "--yes", "--time-scale", "10"});
   EXPECT_EQ(run.exit, 0) << run.out << run.err;
   for (const char* english :
        {"VORN ethernet module program v.1.05", "Identifying the device 1.04 ", "Current program version 1.04 ",

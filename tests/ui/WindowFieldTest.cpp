@@ -129,6 +129,33 @@ TEST_F(WindowField, OnlyNextFromTheStartProgramsAPresetModule) {
   EXPECT_EQ(inProgram.stats().RecordsAccepted, static_cast<int>(LDaneList.size()));
 }
 
+// The demonstration in the window: a real run's 80 s and more in about 20,
+// the erase gauge visibly filling; the port of the demonstration alone
+// runs on its faster clock.
+TEST_F(WindowField, TheDemoShowsARunAtAWatchersPace) {
+  TSimulatedModule module(DemoModule(false));
+  module.serveAs("sim:paced");
+  TWindowUnderTest w({"--add-port", "sim:paced"});
+  w.form.setPaceOf("sim:paced", kDemoPace);
+  w.form.show();
+  QElapsedTimer clock;
+  clock.start();
+  for (int i = 0; i < 4; ++i) w.clickNext();
+  int erased = 0;  // the furthest the erase gauge went while erasing
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        if (w.form.currentStep() == 18_step) erased = std::max(erased, w.form.Gauge1->value());
+        return w.form.currentStep() == 30_step || w.form.currentStep() == 2_step;
+      },
+      40000));
+  const double seconds = static_cast<double>(clock.elapsed()) / 1000.0;
+  EXPECT_EQ(w.form.currentStep(), 30_step) << w.run.failureReason();
+  EXPECT_GE(seconds, 15.0);
+  EXPECT_LE(seconds, 30.0);
+  EXPECT_GE(erased, w.form.Gauge1->maximum() / 10);
+  EXPECT_EQ(module.stats().RecordsAccepted, static_cast<int>(LDaneList.size()));
+}
+
 // A run that ends in an error says why: on the panel that turned red, in the
 // status bar once the clock has stopped, and in the log.
 TEST_F(WindowField, EveryErrorEndShowsItsReason) {

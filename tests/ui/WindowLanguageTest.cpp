@@ -64,9 +64,9 @@ TEST_F(WindowInPolish, ShowsTheSystemsOwnTexts) {
       {form->Pcmd5_ProgLn->caption(), U("Zapis programu")},
       {form->Pcmd7->caption(), U("Podłącz przewód KRT do modułu")},
       {form->Pcmd8->caption(), U("Wyjdź z trybu serwisowego w centrali alarmowej")},
-      {form->BitDalej->text(), U("Dalej")},
-      {form->BitBreak->text(), U("Przerwij")},
-      {form->BitWstecz->text(), U("Wstecz")},
+      {form->BitDalej->text(), U("&Dalej")},
+      {form->BitBreak->text(), U("&Przerwij")},
+      {form->BitWstecz->text(), U("&Wstecz")},
       {form->ButLog->text(), U("--> Log")},
       {form->windowTitle(), U("Program modułu ethernetowego VORN  v.1.05")},
       {question(true), U("Aktualna wersja programu 1.05 19.06.2009.\nŁadowana wersja programu (1.06 20.06.2009) jest "
@@ -79,7 +79,7 @@ TEST_F(WindowInPolish, ShowsTheSystemsOwnTexts) {
   EXPECT_EQ(logWindow.windowTitle(), "Form2");
   EXPECT_EQ(logWindow.Button1->text(), "CLR");
   toSecondPage();
-  EXPECT_EQ(form->BitBreak->text(), U("Powrót"));
+  EXPECT_EQ(form->BitBreak->text(), U("&Powrót"));
   form->showProgress(37);
   EXPECT_EQ(form->Pcmd5_ProgLn->caption(), U("Zapis programu wykonano 37%"));
 }
@@ -94,8 +94,9 @@ TEST_F(WindowInEnglish, ShowsEnglishCaptionsAndButtons) {
       {form->Pcmd5_ProgLn->caption(), "Writing the program"},
       {form->Pcmd7->caption(), "Plug the KRT cable back into the module"},
       {form->Pcmd8->caption(), "Leave service mode on the alarm control panel"},
-      {form->BitDalej->text(), "Next"},
-      {form->BitBreak->text(), "Break"},
+      {form->BitDalej->text(), "&Next"},
+      {form->BitBreak->text(), "&Break"},
+      {form->BitWstecz->text(), "Bac&k"},
       {form->windowTitle(), "VORN ethernet module program v.1.05"},
       {question(false),
        "Current program version 1.05 19.06.2009.\nThe program version being loaded (1.06 20.06.2009) "
@@ -106,7 +107,7 @@ TEST_F(WindowInEnglish, ShowsEnglishCaptionsAndButtons) {
   EXPECT_EQ(logWindow.windowTitle(), "Log");
   EXPECT_EQ(logWindow.Button1->text(), "Clear");
   toSecondPage();
-  EXPECT_EQ(form->BitBreak->text(), "Return");
+  EXPECT_EQ(form->BitBreak->text(), "&Return");
   // The window still fits its widest text.
   int widest = QFontMetrics(form->ComboBox1->font()).horizontalAdvance(form->windowTitle());
   for (auto* panel : panels())

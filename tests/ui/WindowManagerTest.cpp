@@ -1,4 +1,7 @@
+#include <QApplication>
 #include <QProcess>
+
+#include "SimDevice.h"
 
 #include "WindowFixture.h"
 #include "XScreen.h"
@@ -89,4 +92,46 @@ TEST_F(Window, CtrlShiftLOpensTheLogWindowUnderAWindowManager) {
     EXPECT_TRUE(WaitFor([&] { return log.isVisible(); }, 3000)) << code;
   }
   log.hide();
+}
+
+// The whole wizard from the keyboard alone, keys typed through the X server:
+// Enter takes each step (the port preset, the module simulated inside the
+// program), and at the end the focus rests where a habitual Space presses
+// nothing, least of all "Powrót", which would reset the wizard.
+TEST_F(Window, EnterRunsTheWizardAndTheFocusFollows) {
+  TSimulatedModule module;
+  module.serveAs(kDemoPort);
+  form->addExtraPort(kDemoPort);
+  form->FPort = kDemoPort;
+  ASSERT_TRUE(Framed(*form));
+  ASSERT_TRUE(ActivateThroughWindowManager(*form));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  const auto press = [](const char* key) {
+    return QProcess::execute("xdotool", {"key", "--clearmodifiers", key}) == 0;
+  };
+  struct Step {
+    TStepCode after;
+    QWidget* focus;
+  };
+  const Step pages[] = {{5_step, form->BitDalej}, {6_step, form->BitDalej}, {8_step, form->ComboBox1}};
+  for (const Step& page : pages) {
+    ASSERT_TRUE(press("Return"));
+    ASSERT_TRUE(WaitFor([&] { return form->currentStep() == page.after; }, 3000))
+        << int(page.after) << " " << int(form->currentStep());
+    EXPECT_EQ(QApplication::focusWidget(), page.focus) << int(page.after);
+  }
+  ASSERT_TRUE(press("Return"));  // the port field has the focus: Enter is Next's all the same
+  ASSERT_TRUE(WaitFor([&] { return form->currentStep() == 30_step; }, 20000)) << int(form->currentStep());
+  EXPECT_EQ(questions.size(), 1);  // the version question, answered Yes
+  EXPECT_EQ(QApplication::focusWidget(), form->BitDalej);
+  ASSERT_TRUE(press("Return"));
+  ASSERT_TRUE(WaitFor([&] { return form->currentStep() == 31_step; }, 3000));
+  EXPECT_NE(QApplication::focusWidget(), form->BitBreak);
+  ASSERT_TRUE(press("space"));
+  ASSERT_TRUE(press("Return"));
+  QTest::qWait(200);
+  EXPECT_EQ(form->currentStep(), 31_step);
+  // Alt with the underlined letter presses the button it marks.
+  ASSERT_TRUE(press("alt+p"));
+  EXPECT_TRUE(WaitFor([&] { return form->currentStep() == 5_step; }, 3000)) << int(form->currentStep());
 }

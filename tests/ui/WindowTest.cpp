@@ -2,13 +2,15 @@
 
 #include <unistd.h>
 
+#include <QScreen>
+
 TEST_F(Window, FirstShowing) {
   EXPECT_EQ(form->currentStep(), 4_step);
   EXPECT_EQ(litPanels(), 0);
   EXPECT_TRUE(form->BitDalej->isEnabled());
-  EXPECT_EQ(form->BitDalej->text(), "Dalej");
+  EXPECT_EQ(form->BitDalej->text(), "&Dalej");  // Alt+D
   EXPECT_FALSE(form->BitBreak->isEnabled());
-  EXPECT_EQ(form->BitBreak->text(), "Przerwij");
+  EXPECT_EQ(form->BitBreak->text(), "&Przerwij");
   EXPECT_FALSE(form->ComboBox1->isEnabled());
   EXPECT_EQ(form->ComboBox1->currentText(), "---");
   EXPECT_FALSE(form->BitWstecz->isVisible());
@@ -38,10 +40,15 @@ TEST_F(Window, PlainMessagesShowTheTextAndAnOkButtonOnly) {
   EXPECT_TRUE(box->windowTitle().isEmpty());
 }
 
-TEST_F(Window, LogWindowHasItsOuterSizeAndPlace) {
+// 870 x 640 at 87, 144 where the screen has room (tests/ui/scaling.sh and
+// the window manager's tests); the offscreen screen has not.
+TEST_F(Window, LogWindowKeepsInsideASmallerScreen) {
   log.show();
   ASSERT_TRUE(WaitFor([&] { return log.isVisible(); }, 2000));
-  EXPECT_EQ(log.frameGeometry(), QRect(87, 144, 870, 640));
+  const QRect area = log.screen()->availableGeometry();
+  ASSERT_FALSE(area.contains(QRect(87, 144, 870, 640)));
+  EXPECT_TRUE(area.contains(log.frameGeometry()));
+  EXPECT_EQ(log.frameGeometry().size(), QSize(870, 640).boundedTo(area.size()));
   log.close();
 }
 
@@ -67,7 +74,7 @@ TEST_F(Window, ShowStepClampsAndPassesOn) {
   EXPECT_EQ(form->currentStep(), 30_step);
   EXPECT_EQ(form->Pcmd7->color(), kLime);
   EXPECT_TRUE(form->BitDalej->isEnabled());
-  EXPECT_EQ(form->BitBreak->text(), QString::fromUtf8("Powrót"));
+  EXPECT_EQ(form->BitBreak->text(), QString::fromUtf8("&Powrót"));
   EXPECT_FALSE(form->Timer1->isActive());
 }
 
@@ -98,7 +105,7 @@ TEST_F(Window, NavigationAndPortMessages) {
   EXPECT_EQ(form->Pcmd1->color(), kLime);
   form->BitDalejClick();
   EXPECT_EQ(form->currentStep(), 6_step);
-  EXPECT_EQ(form->BitBreak->text(), QString::fromUtf8("Powrót"));
+  EXPECT_EQ(form->BitBreak->text(), QString::fromUtf8("&Powrót"));
   form->BitDalejClick();
   EXPECT_EQ(form->currentStep(), 8_step);
   form->BitDalejClick();
@@ -190,25 +197,56 @@ TEST_F(Window, BreakDuringTheSequenceAsksFirst) {
   form->BitBreakClick();
   EXPECT_EQ(form->currentStep(), 1_step);
   EXPECT_EQ(form->Pcmd5_MemCLR->color(), kYellow);
-  EXPECT_EQ(form->BitBreak->text(), QString::fromUtf8("Powrót"));
+  EXPECT_EQ(form->BitBreak->text(), QString::fromUtf8("&Powrót"));
   form->BitBreakClick();
   EXPECT_EQ(form->currentStep(), 5_step);
 }
 
-TEST_F(Window, NextBlinksEvenWhenDisabled) {
-  form->showStep(1_step);
-  EXPECT_FALSE(form->BitDalej->isEnabled());
+namespace {
+
+// Pixels of the button as it is drawn in the colour.
+int PixelsIn(QWidget* button, const QColor& colour) {
+  const QImage image = button->grab().toImage();
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) n += image.pixelColor(x, y) == colour;
+  return n;
+}
+
+}  // namespace
+
+// Only a button that can be pressed flashes; a disabled one looks disabled,
+// also when it was lit the moment it was disabled.
+TEST_F(Window, OnlyAnEnabledButtonBlinks) {
+  form->showStep(5_step);
+  ASSERT_TRUE(form->BitDalej->isEnabled());
   form->Timer2Timer();
-  EXPECT_EQ(form->BitDalej->palette().color(QPalette::ButtonText), kLime);
+  EXPECT_EQ(form->BitDalej->palette().color(QPalette::Active, QPalette::ButtonText), kLime);
   EXPECT_TRUE(form->BitDalej->font().bold());
+  EXPECT_GT(PixelsIn(form->BitDalej, kLime), 0);
   form->Timer2Timer();
-  EXPECT_EQ(form->BitDalej->palette().color(QPalette::ButtonText), QColor(Qt::black));
+  EXPECT_EQ(form->BitDalej->palette().color(QPalette::Active, QPalette::ButtonText), QColor(Qt::black));
   EXPECT_FALSE(form->BitDalej->font().bold());
+  for (int code : {1, 2, 24, 27, 31}) {
+    form->showStep(5_step);
+    form->Timer2Timer();  // lit
+    if (!form->BitDalej->font().bold()) form->Timer2Timer();
+    form->showStep(static_cast<TStepCode>(code));
+    ASSERT_FALSE(form->BitDalej->isEnabled()) << code;
+    for (int tick = 0; tick < 3; ++tick) {
+      EXPECT_FALSE(form->BitDalej->font().bold()) << code << " tick " << tick;
+      EXPECT_EQ(PixelsIn(form->BitDalej, kLime), 0) << code << " tick " << tick;
+      form->Timer2Timer();
+    }
+  }
+  // After an error Break flashes red while it can be pressed.
+  form->showStep(6_step);  // Break enabled, reading "Powrót"
   form->showStep(2_step);
   form->Timer2Timer();
-  EXPECT_EQ(form->BitBreak->palette().color(QPalette::ButtonText), kRed);
+  EXPECT_EQ(form->BitBreak->palette().color(QPalette::Active, QPalette::ButtonText), kRed);
+  EXPECT_GT(PixelsIn(form->BitBreak, kRed), 0);
   form->BitBreakClick();
-  EXPECT_EQ(form->BitBreak->palette().color(QPalette::ButtonText), QColor(Qt::black));
+  EXPECT_EQ(form->BitBreak->palette().color(QPalette::Active, QPalette::ButtonText), QColor(Qt::black));
 }
 
 TEST_F(Window, HiddenGestureOpensTheLog) {

@@ -2,11 +2,11 @@
 # openbox.sh COMMAND [ARGS...]: runs COMMAND on a virtual display of its own
 # (Xvfb) under a real window manager (openbox), where windows get frames,
 # are placed and take the keyboard as on a technician's desktop; exits with
-# COMMAND's exit code.
+# COMMAND's exit code. VORN_SCREEN gives the screen's size (1280x1024).
 set -euo pipefail
 if [ -z "${VORN_OPENBOX_INNER:-}" ]; then
   export VORN_OPENBOX_INNER=1
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+  exec xvfb-run -a -s "-screen 0 ${VORN_SCREEN:-1280x1024}x24" "$0" "$@"
 fi
 unset VORN_OPENBOX_INNER
 export QT_QPA_PLATFORM=xcb

@@ -87,13 +87,13 @@ fi
 # The demonstration: the module simulated inside the program, no port.
 set +e
 # Polish, the system's own texts, whatever the language of the wine prefix.
-"$wine" "$windows/vornflash-cli.exe" --demo --yes --lang pl >"$work/demo.out" 2>&1
+"$wine" "$windows/vornflash-cli.exe" --fast-demo --yes --lang pl >"$work/demo.out" 2>&1
 code=$?
 set -e
 if [ "$code" = 0 ] && grep -q "Podłącz przewód KRT do modułu" "$work/demo.out" && ! grep -q $'\x1b' "$work/demo.out"; then
-  pass "vornflash-cli.exe --demo --yes: exit 0, ended at \"Podłącz przewód KRT do modułu\" in UTF-8"
+  pass "vornflash-cli.exe --fast-demo --yes: exit 0, ended at \"Podłącz przewód KRT do modułu\" in UTF-8"
 else
-  fail "vornflash-cli.exe --demo --yes: exit $code"
+  fail "vornflash-cli.exe --fast-demo --yes: exit $code"
   cat "$work/demo.out" >&2
 fi
 
