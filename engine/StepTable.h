@@ -76,6 +76,15 @@ constexpr TStepFlag operator|(TStepFlag a, TStepFlag b) {
   return static_cast<TStepFlag>(static_cast<std::uint8_t>(a) | static_cast<std::uint8_t>(b));
 }
 
+// What a code does to a wizard window's Next, Break and clock; Keep leaves
+// what the code before set.
+enum class TSet : std::uint8_t { Keep, Off, On };
+struct TWindowSettings {
+  TSet Next = TSet::Keep;          // Next is offered
+  TSet BreakReturns = TSet::Keep;  // Break reads "Powrót" (On) or "Przerwij" (Off)
+  TSet Clock = TSet::Keep;         // the elapsed time runs (On starts it from now)
+};
+
 struct TStepInfo {
   TStepCode Code;
   const char* Meaning;
@@ -85,6 +94,7 @@ struct TStepInfo {
   TWorkerAction Worker;
   TStepTiming Timing;
   TStepFlag Flags;
+  TWindowSettings Window{};  // what a wizard window does at the code
 
   constexpr bool Is(TStepFlag flag) const {
     return (static_cast<std::uint8_t>(Flags) & static_cast<std::uint8_t>(flag)) != 0;

@@ -325,20 +325,26 @@ void TForm1::showStep(TStepCode code) {
   for (TStepPanel* panel : {Pcmd1, Pcmd2, PcmdCom, Pcmd7, Pcmd8, Pcmd5_Ident, Pcmd5_MemCLR, Pcmd5_ProgLn})
     panel->setColor(kGrey);
   const TStepInfo& info = StepInfo(code);
+  if (code == C::PassToPortPage) return showStep(C::PagePort);
+  if (code == C::FinishedOrDeclined) {
+    // The engine shows this code for a run that ended well, written or declined.
+    showResult(FDeclined ? TRunEnd::Declined : TRunEnd::Programmed);
+    showStep(C::PagePlugKrt);
+    applyButtons(info.Window);
+    followWithFocus();
+    return;
+  }
+  applyButtons(info.Window);
+  // What the window alone does at a code.
   const QString done = Q(EraseDoneCaption());
   switch (code) {
     case C::Broken:
     case C::Error:
       if (FCurPanel) FCurPanel->setCaption(Q(code == C::Broken ? BrokenPrefix() : ErrorPrefix()) + FCurText);
       if (code == C::Broken) showResult(TRunEnd::Broken);
-      BitDalej->setEnabled(false);
-      BitBreak->setText(tr("&Powrót"));
-      Timer1->stop();
       break;
     case C::PageServiceMode:
-      BitDalej->setEnabled(true);
       BitBreak->setEnabled(false);
-      Timer1->stop();
       FDeclined = false;
       FStartTime = {};
       fillPortList();
@@ -347,75 +353,28 @@ void TForm1::showStep(TStepCode code) {
       Progres->hide();
       Gauge1->hide();
       break;
-    case C::PageUnplugKrt:
-      BitDalej->setEnabled(true);
-      BitBreak->setText(tr("&Powrót"));
-      BitBreak->setEnabled(true);
-      break;
-    case C::PassToPortPage: showStep(C::PagePort); return;
+    case C::PageUnplugKrt: BitBreak->setEnabled(true); break;
     case C::PagePort:
-      BitDalej->setEnabled(true);
       ComboBox1->setEnabled(true);
       testPresetPort();
       break;
     case C::PortAccepted:
-      BitDalej->setEnabled(false);
       ComboBox1->setEnabled(false);
       StatusPanel0->setText(Q(FPort));
       break;
-    case C::Identification: BitDalej->setEnabled(false); break;
-    case C::AskIdentification:
-      BitDalej->setEnabled(false);
-      BitBreak->setText(tr("&Przerwij"));
-      break;
-    case C::EnterLoaderWithoutApp:
-    case C::ReadLoaderVersion:
-      BitDalej->setEnabled(false);
-      startClock();
-      break;
     case C::EraseMemory:
-      BitDalej->setEnabled(false);
       Gauge1->setRange(0, static_cast<int>(info.Timing.LimitMs));
       Gauge1->show();
-      startClock();
       break;
     case C::EraseDone:
-      BitDalej->setEnabled(false);
       Gauge1->setValue(Gauge1->maximum());
       Pcmd5_MemCLR->setCaption(done);
       break;
-    case C::Unused20:
-    case C::Unused21: BitDalej->setEnabled(false); break;
     case C::PrepareWriting:
-      BitDalej->setEnabled(false);
       Gauge1->hide();
       Progres->show();
       Pcmd5_MemCLR->setCaption(done);
       break;
-    case C::WriteRecord:
-    case C::Unused26: BitDalej->setEnabled(false); break;
-    case C::Restart:
-      // The module's answer to its restart is awaited: Next would do
-      // nothing, so it is not offered.
-      BitDalej->setEnabled(false);
-      Timer1->stop();
-      break;
-    case C::Finished:
-      BitDalej->setEnabled(true);
-      BitBreak->setText(tr("&Powrót"));
-      Timer1->stop();
-      break;
-    case C::FinishedOrDeclined:
-      // The engine shows this code for a run that ended well, written or declined.
-      showResult(FDeclined ? TRunEnd::Declined : TRunEnd::Programmed);
-      showStep(C::PagePlugKrt);
-      BitBreak->setText(tr("&Powrót"));
-      BitDalej->setEnabled(true);
-      Timer1->stop();
-      followWithFocus();
-      return;
-    case C::PagePlugKrt: BitDalej->setEnabled(true); break;
-    case C::PageLeaveService: BitDalej->setEnabled(false); break;
     default: break;
   }
   // The step table says which panel a code highlights and in which colour.
@@ -426,6 +385,14 @@ void TForm1::showStep(TStepCode code) {
   }
   if (code == C::Error) showFailureReason();
   followWithFocus();
+}
+
+void TForm1::applyButtons(const TWindowSettings& settings) {
+  if (settings.Next != TSet::Keep) BitDalej->setEnabled(settings.Next == TSet::On);
+  if (settings.BreakReturns != TSet::Keep)
+    BitBreak->setText(settings.BreakReturns == TSet::On ? tr("&Powrót") : tr("&Przerwij"));
+  if (settings.Clock == TSet::On) startClock();
+  if (settings.Clock == TSet::Off) Timer1->stop();
 }
 
 void TForm1::followWithFocus() {

@@ -143,6 +143,8 @@ class TForm1 : public QWidget, public TWizardView {
   void blink(QAbstractButton* button, const QColor& on);
   void unlit(QAbstractButton* button);
   // Puts the keyboard's focus where the operator acts next.
+  // Next, Break's caption and the clock as the step table says for a code.
+  void applyButtons(const TWindowSettings& settings);
   void followWithFocus();
 
   TCommandLine FCommandLine;

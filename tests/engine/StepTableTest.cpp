@@ -60,6 +60,21 @@ TEST(StepTable, FlagsAgreeWithTheRows) {
     if (row.EnteredBy == TEnteredBy::Window && row.Color == TPanelColor::Lime) {
       EXPECT_TRUE(row.Is(F::OperatorsTurn));
     }
+    // Next is offered only on the operator's turn, and never while a run is
+    // on (pressing it would do nothing); where Break starts the wizard over
+    // it never reads "Przerwij", and the clock starts only inside a run.
+    if (row.Window.Next == TSet::On) {
+      EXPECT_TRUE(row.Is(F::OperatorsTurn));
+    }
+    if (row.Is(F::RunOn)) {
+      EXPECT_NE(row.Window.Next, TSet::On);
+    }
+    if (row.Is(F::BreakResets)) {
+      EXPECT_NE(row.Window.BreakReturns, TSet::Off);
+    }
+    if (row.Window.Clock == TSet::On) {
+      EXPECT_TRUE(row.Is(F::RunOn));
+    }
   }
   // The module has no program from the erase until the run has ended.
   for (TStepCode step : {18_step, 19_step, 22_step, 23_step, 24_step, 25_step, 27_step, 28_step})
