@@ -16,6 +16,7 @@
 #include "Language.h"
 #include "Translation.h"
 #include "URoot.h"
+#include "WizardWindow.h"
 #include "TFlashRun.h"
 
 namespace {
@@ -65,26 +66,12 @@ int main(int argc, char** argv) {
   // Before any window or message: every text is in the chosen language.
   InstallWindowLanguage(ParseCommandLine(args).Language);
 
-  TForm1 form(args);
-  if (!form.started()) {  // a refused package: the wizard never runs
-    if (const QString text = form.refusedPackageText(); !text.isEmpty()) PlainMessageBox(text, nullptr)->exec();
+  TWizardWindow wizard(args);
+  if (!wizard.started()) {  // a refused package: the wizard never runs
+    if (const QString text = wizard.form.refusedPackageText(); !text.isEmpty()) PlainMessageBox(text, nullptr)->exec();
     return 1;
   }
-
-  TSimulatedModule demo(DemoModule(form.commandLine().DemoFast));
-  if (form.commandLine().Demo) {
-    demo.serveAs(kDemoPort);
-    form.addExtraPort(kDemoPort);
-    form.FPort = kDemoPort;
-    if (!form.commandLine().DemoFast) form.setPaceOf(kDemoPort, kDemoPace);
-  }
-  for (const std::string& device : form.commandLine().AddPorts) form.addExtraPort(device);
-
-  TFlashRun run(&form);
-  form.setRun(&run);
-  TForm2 log;
-  form.setLogWindow(&log);
-
+  TForm1& form = wizard.form;
   form.show();
   if (!form.commandLine().Screenshot.empty()) {
     form.BitDalejClick();
@@ -95,7 +82,5 @@ int main(int argc, char** argv) {
       app.quit();
     });
   }
-  const int rc = app.exec();
-  run.waitForWorker();  // its last displays run while the window still exists
-  return rc;
+  return app.exec();
 }

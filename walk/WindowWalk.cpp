@@ -29,6 +29,7 @@
 #include "TFlashRun.h"
 #include "UMemo.h"
 #include "URoot.h"
+#include "WizardWindow.h"
 
 namespace {
 
@@ -65,30 +66,30 @@ int main(int argc, char** argv) {
   TMainThreadPump pump;
 
   TSimProcess sim;
-  TSimulatedModule demoModule;
+  std::vector<std::string> windowArgs{"P=" + package};
   if (demo) {
-    demoModule.serveAs(kDemoPort);  // as the window's --demo does
+    windowArgs.push_back("--fast-demo");  // the window's own module, at full speed
     port = kDemoPort;
-  } else if (port.empty()) {
-    std::string error;
-    port = sim.Start({"--line-rate", "--erase-ms", "200", "--json", json}, error);
+  } else {
     if (port.empty()) {
-      std::cerr << "vornflash-walk: vornsim: " << error << "\n";
-      return 1;
+      std::string error;
+      port = sim.Start({"--line-rate", "--erase-ms", "200", "--json", json}, error);
+      if (port.empty()) {
+        std::cerr << "vornflash-walk: vornsim: " << error << "\n";
+        return 1;
+      }
     }
+    windowArgs.insert(windowArgs.end(), {"--add-port", port});
   }
-  TForm1 form({"P=" + package});
-  if (!form.started()) {
-    std::cerr << form.refusedPackageText().toStdString() << "\n";
+  TWizardWindow wizard(windowArgs);
+  if (!wizard.started()) {
+    std::cerr << wizard.form.refusedPackageText().toStdString() << "\n";
     return 1;
   }
+  TForm1& form = wizard.form;
+  TForm2& log = wizard.log;
   form.askYesNo = [](const QString&, bool) { return true; };
   form.showMessage = [](const QString& text) { std::cerr << text.toStdString() << "\n"; };
-  form.addExtraPort(port);
-  TFlashRun run(&form);
-  form.setRun(&run);
-  TForm2 log;
-  form.setLogWindow(&log);
   form.show();
   if (withLog) log.show();
   // The first paint loads fonts: a cost of starting, not of the run.
@@ -113,7 +114,7 @@ int main(int argc, char** argv) {
   });
   check.start(250);
   QApplication::exec();
-  run.waitForWorker();
+  wizard.run.waitForWorker();
   const double seconds = static_cast<double>(wall.elapsed()) / 1000.0;
   const double cpu = CpuSeconds() - cpuBefore;
   sim.Stop();
@@ -121,7 +122,7 @@ int main(int argc, char** argv) {
   if (demo) {
     std::ifstream in(PathFromUtf8(package), std::ios::binary);
     const TBytes bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    const bool equal = demoModule.memory() == PackageImage(bytes);
+    const bool equal = wizard.demo.memory() == PackageImage(bytes);
     std::printf("the simulated module's memory %s the package\n", equal ? "equals" : "differs from");
     done = done && equal;
   }

@@ -20,6 +20,7 @@
 #include "UAbout.h"
 #include "UMemo.h"
 #include "URoot.h"
+#include "WizardWindow.h"
 #include "TFlashRun.h"
 
 namespace fs = std::filesystem;
@@ -39,22 +40,19 @@ using testsupport::ReadFile;
 // The window as main() makes it, with the operator's dialogs caught: every
 // question is answered with `answer`.
 struct TWindowUnderTest {
-  explicit TWindowUnderTest(const std::vector<std::string>& args) : form(args), run(&form) {
+  explicit TWindowUnderTest(const std::vector<std::string>& args) : wizard(args) {
     form.showMessage = [this](const QString& text) { messages << text; };
     form.askYesNo = [this](const QString& text, bool) {
       questions << text;
       return answer;
     };
-    form.setRun(&run);
-    form.setLogWindow(&log);
-    for (const std::string& device : form.commandLine().AddPorts) form.addExtraPort(device);
   }
-  ~TWindowUnderTest() { run.waitForWorker(); }
   void clickNext() { QTest::mouseClick(form.BitDalej, Qt::LeftButton); }
 
-  TForm1 form;
-  TFlashRun run;
-  TForm2 log;
+  TWizardWindow wizard;
+  TForm1& form = wizard.form;
+  TFlashRun& run = wizard.run;
+  TForm2& log = wizard.log;
   QStringList messages, questions;
   bool answer = true;
 };
@@ -65,23 +63,19 @@ class Window : public ::testing::Test {
  protected:
   void SetUp() override {
     LogStore().Clear();
-    form = std::make_unique<TForm1>(args());
+    wizard = std::make_unique<TWizardWindow>(args());
+    form = &wizard->form;
+    run = &wizard->run;
+    log = &wizard->log;
     form->showMessage = [this](const QString& text) { messages << text; };
     form->askYesNo = [this](const QString& text, bool defaultYes) {
       questions << text;
       defaults.push_back(defaultYes);
       return answer;
     };
-    run = std::make_unique<TFlashRun>(form.get());
-    form->setRun(run.get());
-    form->setLogWindow(&log);
     form->show();
   }
-  void TearDown() override {
-    run->waitForWorker();
-    run.reset();
-    form.reset();
-  }
+  void TearDown() override { wizard.reset(); }
   virtual std::vector<std::string> args() { return {}; }
 
   std::vector<TStepPanel*> panels() const {
@@ -94,9 +88,10 @@ class Window : public ::testing::Test {
     return n;
   }
 
-  TForm2 log;
-  std::unique_ptr<TForm1> form;
-  std::unique_ptr<TFlashRun> run;
+  std::unique_ptr<TWizardWindow> wizard;
+  TForm1* form = nullptr;
+  TFlashRun* run = nullptr;
+  TForm2* log = nullptr;
   QStringList messages, questions;
   std::vector<bool> defaults;
   bool answer = true;

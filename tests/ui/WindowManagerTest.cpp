@@ -58,19 +58,19 @@ TEST_F(Window, OuterWidthRuleHoldsFromTheFirstShowing) {
 }
 
 TEST_F(Window, LogWindowHasItsOuterSizeAndPlaceFromTheFirstShowing) {
-  log.show();
-  ASSERT_TRUE(Framed(log));
+  log->show();
+  ASSERT_TRUE(Framed(*log));
   const QRect rule(87, 144, 870, 640);
-  EXPECT_EQ(OuterOnceIt(log, [&](QRect outer) { return outer == rule; }), rule);
+  EXPECT_EQ(OuterOnceIt(*log, [&](QRect outer) { return outer == rule; }), rule);
   QTest::qWait(100);
-  EXPECT_EQ(Outer(log), rule);
+  EXPECT_EQ(Outer(*log), rule);
   // The operator's own place stays.
-  MoveFrameThroughWindowManager(log, {200, 210});
+  MoveFrameThroughWindowManager(*log, {200, 210});
   const QRect moved(200, 210, 870, 640);
-  EXPECT_EQ(OuterOnceIt(log, [&](QRect outer) { return outer == moved; }), moved);
+  EXPECT_EQ(OuterOnceIt(*log, [&](QRect outer) { return outer == moved; }), moved);
   QTest::qWait(200);
-  EXPECT_EQ(Outer(log), moved);
-  log.hide();
+  EXPECT_EQ(Outer(*log), moved);
+  log->hide();
 }
 
 // Keys pressed as on the keyboard, through the X server and the window manager.
@@ -81,17 +81,17 @@ TEST_F(Window, CtrlShiftLOpensTheLogWindowUnderAWindowManager) {
     // it is there: Qt may take the log window for the active one while the
     // window manager has already given the form the focus, and only a real
     // change of focus tells it otherwise.
-    if (log.isVisible()) {
-      ASSERT_TRUE(ActivateThroughWindowManager(log)) << code;
+    if (log->isVisible()) {
+      ASSERT_TRUE(ActivateThroughWindowManager(*log)) << code;
     }
     ASSERT_TRUE(ActivateThroughWindowManager(*form)) << code;
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get())) << code;
-    log.hide();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form)) << code;
+    log->hide();
     form->showStep(static_cast<TStepCode>(code));
     ASSERT_EQ(QProcess::execute("xdotool", {"key", "--clearmodifiers", "ctrl+shift+l"}), 0);
-    EXPECT_TRUE(WaitFor([&] { return log.isVisible(); }, 3000)) << code;
+    EXPECT_TRUE(WaitFor([&] { return log->isVisible(); }, 3000)) << code;
   }
-  log.hide();
+  log->hide();
 }
 
 // The whole wizard from the keyboard alone, keys typed through the X server:
@@ -105,7 +105,7 @@ TEST_F(Window, EnterRunsTheWizardAndTheFocusFollows) {
   form->FPort = kDemoPort;
   ASSERT_TRUE(Framed(*form));
   ASSERT_TRUE(ActivateThroughWindowManager(*form));
-  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form));
   const auto press = [](const char* key) {
     return QProcess::execute("xdotool", {"key", "--clearmodifiers", key}) == 0;
   };

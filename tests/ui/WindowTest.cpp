@@ -33,7 +33,7 @@ TEST_F(Window, FirstShowing) {
 }
 
 TEST_F(Window, PlainMessagesShowTheTextAndAnOkButtonOnly) {
-  const auto box = PlainMessageBox("    Nie wybrano portu COM !   ", form.get());
+  const auto box = PlainMessageBox("    Nie wybrano portu COM !   ", form);
   EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
   EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
   EXPECT_EQ(box->text(), "    Nie wybrano portu COM !   ");
@@ -43,13 +43,13 @@ TEST_F(Window, PlainMessagesShowTheTextAndAnOkButtonOnly) {
 // 870 x 640 at 87, 144 where the screen has room (tests/ui/scaling.sh and
 // the window manager's tests); the offscreen screen has not.
 TEST_F(Window, LogWindowKeepsInsideASmallerScreen) {
-  log.show();
-  ASSERT_TRUE(WaitFor([&] { return log.isVisible(); }, 2000));
-  const QRect area = log.screen()->availableGeometry();
+  log->show();
+  ASSERT_TRUE(WaitFor([&] { return log->isVisible(); }, 2000));
+  const QRect area = log->screen()->availableGeometry();
   ASSERT_FALSE(area.contains(QRect(87, 144, 870, 640)));
-  EXPECT_TRUE(area.contains(log.frameGeometry()));
-  EXPECT_EQ(log.frameGeometry().size(), QSize(870, 640).boundedTo(area.size()));
-  log.close();
+  EXPECT_TRUE(area.contains(log->frameGeometry()));
+  EXPECT_EQ(log->frameGeometry().size(), QSize(870, 640).boundedTo(area.size()));
+  log->close();
 }
 
 TEST_F(Window, ShowStepClampsAndPassesOn) {
@@ -260,7 +260,7 @@ TEST_F(Window, HiddenGestureOpensTheLog) {
       {{"1", "2", "right"}, false},     {{"1", "2", "1", "2", "alt-right"}, true},
   };
   for (const Case& c : cases) {
-    log.hide();
+    log->hide();
     form->FLogCounter = -1;
     for (const std::string& e : c.events) {
       if (e == "1") form->Pcmd1DblClick();
@@ -269,7 +269,7 @@ TEST_F(Window, HiddenGestureOpensTheLog) {
       if (e == "right") form->Pcmd3MouseDown(Qt::RightButton, Qt::NoModifier);
       if (e == "left") form->Pcmd3MouseDown(Qt::LeftButton, Qt::AltModifier);
     }
-    EXPECT_EQ(log.isVisible(), c.shown) << c.events.size();
+    EXPECT_EQ(log->isVisible(), c.shown) << c.events.size();
   }
 }
 
@@ -311,17 +311,17 @@ TEST_F(Window, SavingTheLog) {
   EXPECT_EQ(LogStore().Lines(), std::vector<std::string>{"kept"});
   fs::remove(file);
 
-  log.show();
+  log->show();
   AddLog("shown");
-  log.syncLog();
-  EXPECT_TRUE(log.Memo1->toPlainText().contains("shown"));
-  log.Button1Click();
+  log->syncLog();
+  EXPECT_TRUE(log->Memo1->toPlainText().contains("shown"));
+  log->Button1Click();
   EXPECT_EQ(LogStore().Count(), 0u);
-  EXPECT_TRUE(log.Memo1->toPlainText().isEmpty());
+  EXPECT_TRUE(log->Memo1->toPlainText().isEmpty());
   // Esc closes the log window, the log itself kept.
   AddLog("kept too");
-  QTest::keyClick(log.Memo1, Qt::Key_Escape);
-  EXPECT_FALSE(log.isVisible());
+  QTest::keyClick(log->Memo1, Qt::Key_Escape);
+  EXPECT_FALSE(log->isVisible());
   EXPECT_EQ(LogStore().Lines(), std::vector<std::string>{"kept too"});
 }
 
