@@ -32,6 +32,11 @@ if(TARGET vornflash)
   install(FILES ${_pkg}/vornflash.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${_pkg}/bash-completion/vornflash DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
   install(FILES ${_pkg}/vornflash.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+  # Drawn from the SVG by scripts/pictures.sh, for desktops that take no SVG.
+  foreach(size 16 32 48 256)
+    install(FILES ${_pkg}/icons/vornflash-${size}.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+            RENAME vornflash.png)
+  endforeach()
   install(FILES ${_pkg}/io.github.vornflash.VornFlash.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 endif()
 

@@ -14,7 +14,7 @@ for group in "$@"; do
     fuzz) packages+=(clang libclang-rt-dev) ;;
     bench) packages+=(time python3) ;;
     window) packages+=(xvfb xauth x11-utils openbox xdotool) ;;
-    package) packages+=(dpkg-dev lintian) ;;
+    package) packages+=(dpkg-dev lintian appstream) ;;
     windows) packages+=(g++-mingw-w64-x86-64-posix googletest wine wine64 zip unzip xvfb xauth python3 librsvg2-bin
                      icoutils) ;;
     *) echo "deps.sh: unknown group $group" >&2; exit 64 ;;

@@ -51,3 +51,8 @@ if lintian "$deb" | grep -q '^E:'; then
   echo "lintian reports errors" >&2
   exit 1
 fi
+# The icon at every size a desktop may ask for, and software centres' record.
+for size in 16x16 32x32 48x48 256x256 scalable; do
+  dpkg-deb -c "$deb" | grep -q "/icons/hicolor/$size/apps/vornflash\." || { echo "no $size icon in $deb" >&2; exit 1; }
+done
+appstreamcli validate --no-net packaging/io.github.vornflash.VornFlash.metainfo.xml
