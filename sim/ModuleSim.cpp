@@ -170,104 +170,120 @@ bool TModuleSim::parseApplicationFrame(const TLineSettings& line, std::uint64_t 
   return true;
 }
 
-bool TModuleSim::parseLoaderFrame(const TLineSettings& line, std::uint64_t nowUs) {
+std::optional<TModuleSim::TLoaderFrame> TModuleSim::takeLoaderFrame() {
   while (!FInput.empty() && !(FInput.size() >= 2 && FInput[0] == 0xEE && FInput[1] == 0xEE)) {
-    if (FInput.size() == 1 && FInput[0] == 0xEE) return false;
+    if (FInput.size() == 1 && FInput[0] == 0xEE) return std::nullopt;
     FInput.erase(FInput.begin());
     ++FStats.SkippedBytes;
   }
-  if (FInput.size() < 6) return false;
-  const auto key = static_cast<std::uint16_t>((FInput[3] << 8) | FInput[4]);
+  if (FInput.size() < 6) return std::nullopt;
+  TLoaderFrame f;
+  f.Key = static_cast<std::uint16_t>((FInput[3] << 8) | FInput[4]);
   TBytes first;
-  Descramble(TBytes{FInput[5]}, 1, key, first);
-  std::size_t length = 6;
-  const bool isRecord = first[0] == kDataRecordMark || first[0] == kLastRecordMark;
-  if (isRecord) {
-    if (FInput.size() < 8) return false;
+  Descramble(TBytes{FInput[5]}, 1, f.Key, first);
+  f.Size = 6;
+  f.Record = first[0] == kDataRecordMark || first[0] == kLastRecordMark;
+  if (f.Record) {
+    if (FInput.size() < 8) return std::nullopt;
     TBytes head;
-    Descramble(TBytes(FInput.begin() + 5, FInput.begin() + 8), 1, key, head);
-    length = 5 + head[2] + 7u;
+    Descramble(TBytes(FInput.begin() + 5, FInput.begin() + 8), 1, f.Key, head);
+    f.Size = 5 + head[2] + 7u;
   } else if (first[0] == module::kGuard1) {
-    length = 8;
+    f.Size = 8;
   }
-  if (FInput.size() < length) return false;
-  const TBytes frame(FInput.begin(), FInput.begin() + static_cast<std::ptrdiff_t>(length));
-  FInput.erase(FInput.begin(), FInput.begin() + static_cast<std::ptrdiff_t>(length));
+  if (FInput.size() < f.Size) return std::nullopt;
+  const TBytes frame(FInput.begin(), FInput.begin() + static_cast<std::ptrdiff_t>(f.Size));
+  FInput.erase(FInput.begin(), FInput.begin() + static_cast<std::ptrdiff_t>(f.Size));
+  f.Address = frame[2];
+  // Scrambling and unscrambling end with the same key, so scrambling the
+  // plain bytes again tells the key the payload leaves.
+  Descramble(TBytes(frame.begin() + 5, frame.end()), 1, f.Key, f.Plain);
+  TBytes again;
+  f.Running = Scramble(f.Plain, 1, f.Key, again);
+  return f;
+}
+
+bool TModuleSim::parseLoaderFrame(const TLineSettings& line, std::uint64_t nowUs) {
+  const std::optional<TLoaderFrame> taken = takeLoaderFrame();
+  if (!taken) return false;
+  const TLoaderFrame& frame = *taken;
   const bool rightLine = line.Baud == 57600 && line.TwoStopBits;
-  const std::uint64_t at = arrival(frame.size(), nowUs);
-  // The plain payload, and the key it leaves: scrambling and unscrambling
-  // end with the same key, so scrambling the plain bytes again tells it.
-  TBytes plain, again;
-  Descramble(TBytes(frame.begin() + 5, frame.end()), 1, key, plain);
-  const std::uint16_t running = Scramble(plain, 1, key, again);
-  const std::uint8_t address = frame[2];
-  if (address == FOptions.Address) FLoaderFrameAt = std::max<std::uint64_t>(at, 1);
-  if (isRecord) {
+  const std::uint64_t at = arrival(frame.Size, nowUs);
+  const bool ours = frame.Address == FOptions.Address;
+  if (ours) FLoaderFrameAt = std::max<std::uint64_t>(at, 1);
+  if (frame.Record) {
     countFrame("record", rightLine);
-    if (address != FOptions.Address) return true;
-    unsigned sum = 0;
-    for (std::size_t i = 2; i < plain.size(); ++i) sum += plain[i];
-    if ((sum & 0xFFu) != 0) {
-      ++FStats.BadCheckBytes;
-      return true;
-    }
-    ++FRecordFrames;
-    if (FRecordFrames == 1) FStats.WritingStartUs = at - lineTime(frame.size());
-    countWriting(frame.size(), at);
-    answerRecord(plain, address, key, at);
-    if (FOptions.FreezeEvery > 0 && FRecordFrames % FOptions.FreezeEvery == 0)
-      FFrozenUntil = nowUs + FOptions.FreezeMs * 1000ull;
-    return !FDead;
+    return ours ? loaderRecord(frame, at, nowUs) : true;
   }
-  const std::uint8_t op = plain[0];
-  if (op == module::kGuard1) {
-    countFrame("reset", rightLine);
-    const bool guardOk = plain.size() == 3 && plain[1] == module::kGuard2 && plain[2] == module::kOpReset;
-    if (address == FOptions.Address && guardOk)
-      reply(LoaderReply(address, {module::kOpReset, module::kGuard2, module::kGuard1}, running), at, true);
-    return true;
-  }
+  const std::uint8_t op = frame.Plain[0];
+  const char* kind = op == module::kGuard1      ? "reset"
+                     : op == module::kOpVersion ? "version"
+                     : op == module::kOpErase   ? "erase"
+                     : op == module::kOpInvite  ? "invite"
+                     : op == module::kOpRestart ? "restart"
+                                                : "unknown";
+  countFrame(kind, rightLine);
+  if (!ours) return true;
   switch (op) {
-    case module::kOpVersion: {
-      countFrame("version", rightLine);
-      if (address != FOptions.Address) break;
-      TBytes version(module::kLoaderVersion.begin(), module::kLoaderVersion.end());
-      version[0] = FOptions.LoaderByte;
-      reply(LoaderReply(address, version, running), at, false);
-      break;
-    }
-    case module::kOpErase:
-      countFrame("erase", rightLine);
-      if (address != FOptions.Address) break;
-      FMemory.clear();
-      FEraseEndsAt = at + FOptions.EraseMs * 1000ull;
-      FNextNoiseAt = at;
-      reply(LoaderReply(address, {module::kReplyErased}, running), FEraseEndsAt, true);
-      break;
-    case module::kOpInvite:
-      countFrame("invite", rightLine);
-      if (address == FOptions.Address) reply(LoaderReply(address, {module::kOpInvite}, running), at, true);
-      break;
-    case module::kOpRestart:
-      countFrame("restart", rightLine);
-      if (address != FOptions.Address) break;
-      if (!FOptions.SilentRestart) reply(LoaderReply(address, {module::kOpRestart}, running), at, true);
-      ++FStats.Restarts;
-      FInLoader = false;
-      FProgramStartsAt = at + FOptions.StartMs * 1000ull;
-      if (FOptions.Modules > 0) {
-        // The new program answers from now on, until the module is unplugged.
-        if (FOptions.PackageYear != 0) {
-          std::copy(std::begin(FOptions.PackageVersion), std::end(FOptions.PackageVersion), FOptions.Version);
-          FOptions.Year = FOptions.PackageYear;
-          FOptions.Month = FOptions.PackageMonth;
-          FOptions.Day = FOptions.PackageDay;
-        }
-      }
-      break;
-    default: countFrame("unknown", rightLine); break;
+    case module::kGuard1: loaderReset(frame, at); break;
+    case module::kOpVersion: loaderVersion(frame, at); break;
+    case module::kOpErase: loaderErase(frame, at); break;
+    case module::kOpInvite: reply(LoaderReply(frame.Address, {module::kOpInvite}, frame.Running), at, true); break;
+    case module::kOpRestart: loaderRestart(frame, at); break;
+    default: break;
   }
   return true;
+}
+
+bool TModuleSim::loaderRecord(const TLoaderFrame& frame, std::uint64_t at, std::uint64_t nowUs) {
+  unsigned sum = 0;
+  for (std::size_t i = 2; i < frame.Plain.size(); ++i) sum += frame.Plain[i];
+  if ((sum & 0xFFu) != 0) {
+    ++FStats.BadCheckBytes;
+    return true;
+  }
+  ++FRecordFrames;
+  if (FRecordFrames == 1) FStats.WritingStartUs = at - lineTime(frame.Size);
+  countWriting(frame.Size, at);
+  answerRecord(frame.Plain, frame.Address, frame.Key, at);
+  if (FOptions.FreezeEvery > 0 && FRecordFrames % FOptions.FreezeEvery == 0)
+    FFrozenUntil = nowUs + FOptions.FreezeMs * 1000ull;
+  return !FDead;
+}
+
+void TModuleSim::loaderReset(const TLoaderFrame& frame, std::uint64_t at) {
+  const TBytes& plain = frame.Plain;
+  const bool guardOk = plain.size() == 3 && plain[1] == module::kGuard2 && plain[2] == module::kOpReset;
+  if (guardOk)
+    reply(LoaderReply(frame.Address, {module::kOpReset, module::kGuard2, module::kGuard1}, frame.Running), at, true);
+}
+
+void TModuleSim::loaderVersion(const TLoaderFrame& frame, std::uint64_t at) {
+  TBytes version(module::kLoaderVersion.begin(), module::kLoaderVersion.end());
+  version[0] = FOptions.LoaderByte;
+  reply(LoaderReply(frame.Address, version, frame.Running), at, false);
+}
+
+void TModuleSim::loaderErase(const TLoaderFrame& frame, std::uint64_t at) {
+  FMemory.clear();
+  FEraseEndsAt = at + FOptions.EraseMs * 1000ull;
+  FNextNoiseAt = at;
+  reply(LoaderReply(frame.Address, {module::kReplyErased}, frame.Running), FEraseEndsAt, true);
+}
+
+void TModuleSim::loaderRestart(const TLoaderFrame& frame, std::uint64_t at) {
+  if (!FOptions.SilentRestart) reply(LoaderReply(frame.Address, {module::kOpRestart}, frame.Running), at, true);
+  ++FStats.Restarts;
+  FInLoader = false;
+  FProgramStartsAt = at + FOptions.StartMs * 1000ull;
+  // On a bench the new program answers from now on, until the module is
+  // unplugged.
+  if (FOptions.Modules > 0 && FOptions.PackageYear != 0) {
+    std::copy(std::begin(FOptions.PackageVersion), std::end(FOptions.PackageVersion), FOptions.Version);
+    FOptions.Year = FOptions.PackageYear;
+    FOptions.Month = FOptions.PackageMonth;
+    FOptions.Day = FOptions.PackageDay;
+  }
 }
 
 void TModuleSim::answerRecord(const TBytes& plain, std::uint8_t address, std::uint16_t key, std::uint64_t at) {

@@ -111,6 +111,25 @@ class TModuleSim {
  private:
   bool parseApplicationFrame(const TLineSettings& line, std::uint64_t nowUs);
   bool parseLoaderFrame(const TLineSettings& line, std::uint64_t nowUs);
+  // A boot loader frame off the input, unscrambled.
+  struct TLoaderFrame {
+    std::size_t Size = 0;
+    std::uint8_t Address = 0;
+    std::uint16_t Key = 0;      // the frame's own key
+    std::uint16_t Running = 0;  // the key its payload leaves, which the reply goes on with
+    TBytes Plain;               // the payload
+    bool Record = false;
+  };
+  // The next whole frame of the input, past any bytes before its start;
+  // none while it has not all arrived.
+  std::optional<TLoaderFrame> takeLoaderFrame();
+  // What the boot loader does with each kind of frame that names its
+  // address, once the frame has come off the line at `at`.
+  bool loaderRecord(const TLoaderFrame& frame, std::uint64_t at, std::uint64_t nowUs);
+  void loaderReset(const TLoaderFrame& frame, std::uint64_t at);
+  void loaderVersion(const TLoaderFrame& frame, std::uint64_t at);
+  void loaderErase(const TLoaderFrame& frame, std::uint64_t at);
+  void loaderRestart(const TLoaderFrame& frame, std::uint64_t at);
   void answerRecord(const TBytes& plain, std::uint8_t address, std::uint16_t key, std::uint64_t at);
   TBytes wrongAnswer(const TBytes& right, std::uint8_t address, std::uint16_t key);
   std::uint8_t randomByte();
