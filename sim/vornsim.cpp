@@ -23,6 +23,7 @@
 
 #include "StandardStreams.h"
 #include "ModuleSim.h"
+#include "SimArguments.h"
 #include "UFlasher.h"
 
 namespace {
@@ -34,50 +35,6 @@ int UsageError(const std::string& problem) {
   std::cerr << "vornsim: " << problem << "\nTry 'vornsim --help' for more.\n";
   return 64;
 }
-
-int Usage(std::ostream& out = std::cerr, int code = 64) {
-  out << "usage: vornsim [--address N] [--no-app | --no-module] [--version A.B.C] [--date YYYY-MM-DD]\n"
-         "               [--devtype N] [--loader-byte HEX] [--erase-ms N] [--drop-reply-every N]\n"
-         "               [--clear-bit7] [--die-after-records N] [--line-rate]\n"
-         "               [--double-ack-ms MAX] [--wrong-answer ones|other-address|other-key|previous|random|near]\n"
-         "               [--wrong-answer-every N] [--freeze-every N --freeze-ms N] [--erase-noise BYTES_PER_S]\n"
-         "               [--silent-restart] [--start-ms N] [--modules N [--stay-ms N] [--away-ms N]]\n"
-         "               [--expect-package FILE] [--json FILE] [--exit-with-parent]\n"
-         "       vornsim --help | --version\n"
-         "Plays a VORN module on a new pseudo-terminal, whose device it prints first.\n"
-         "--start-ms N: after its restart the new program answers only N ms later.\n"
-         "--address is 0 to 15; --no-module leaves the line without a module: nothing answers.\n"
-         "Times (ms) are 0 to 3600000, counts 0 to 1000000, --devtype, --loader-byte and the\n"
-         "  version's parts 0 to 255; anything else is wrong usage.\n"
-         "--modules N plays a service bench: N modules in turn; each answers after its restart with\n"
-         "  the package's version (from --expect-package) for --stay-ms (default 3000), is unplugged\n"
-         "  for --away-ms (default 2000), then the next one answers with --version. A module whose\n"
-         "  run failed stays --stay-ms after the last frame to its boot loader; one only asked\n"
-         "  who it is, --stay-ms after its first answer.\n";
-  return code;
-}
-
-// A usage error: the option and what it takes.
-struct TBadNumber {
-  std::string problem;
-};
-
-// The whole of `text` as a number from `low` to `high` in `base`; a sign, a
-// fraction, trailing text or a value outside the range is wrong usage.
-long long NumberIn(const std::string& option, const std::string& text, long long low, long long high, int base = 10) {
-  long long value = 0;
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value, base);
-  if (text.empty() || error != std::errc() || stop != end || value < low || value > high) {
-    std::ostringstream problem;
-    problem << option << " takes " << (base == 16 ? "a hex number" : "a number") << " from " << std::uppercase
-            << std::setbase(base) << low << " to " << high << ", not \"" << text << "\"";
-    throw TBadNumber{problem.str()};
-  }
-  return value;
-}
-
-constexpr long long kLongestMs = 3600000, kMostTimes = 1000000;
 
 std::uint64_t NowUs() {
   return static_cast<std::uint64_t>(
@@ -220,123 +177,26 @@ void WriteJson(const std::string& path, const TModuleSim& sim, const std::string
 
 int main(int argc, char** argv) {
   EnsureStandardStreams();
-  TModuleSimOptions options;
-  std::string expectPackage, jsonPath;
-  std::string current;  // the option being read, for the message when its value is wrong
-  try {
-    for (int i = 1; i < argc; ++i) {
-      const std::string a = argv[i];
-      current = a;
-      auto value = [&]() -> std::string {
-        if (i + 1 >= argc) throw std::invalid_argument(a + " needs a value");
-        return argv[++i];
-      };
-      if (a == "--help" || a == "-h") return Usage(std::cout, 0);
-      if (a == "--version" && i + 1 >= argc) {  // with a value it sets the module's version
-        std::cout << "vornsim " << VORN_VERSION << "\n";
-        return 0;
-      }
-      if (a == "--address")
-        options.Address = static_cast<std::uint8_t>(NumberIn(a, value(), 0, 15));
-      else if (a == "--no-app")
-        options.HasApplication = false;
-      else if (a == "--no-module")
-        options.Present = false;
-      else if (a == "--version") {
-        const std::string text = value();
-        std::istringstream parts(text);
-        std::string part;
-        int n = 0;
-        for (; n < 3 && std::getline(parts, part, '.'); ++n) {
-          try {
-            options.Version[n] = static_cast<std::uint8_t>(NumberIn(a, part, 0, 255));
-          } catch (const TBadNumber&) {
-            return UsageError("--version takes A.B.C, each 0 to 255, as 1.0.4, not \"" + text + "\"");
-          }
-        }
-        if (n != 3 || !parts.eof())
-          return UsageError("--version takes A.B.C, each 0 to 255, as 1.0.4, not \"" + text + "\"");
-      } else if (a == "--date") {
-        const std::string text = value();
-        char rest = 0;
-        // The reply carries the date in BCD: no year past 9999, no month or day past what two digits hold.
-        if (std::sscanf(text.c_str(), "%d-%d-%d%c", &options.Year, &options.Month, &options.Day, &rest) != 3 ||
-            options.Year < 0 || options.Year > 9999 || options.Month < 1 || options.Month > 12 || options.Day < 1 ||
-            options.Day > 31)
-          return UsageError("--date takes YYYY-MM-DD, month 1 to 12 and day 1 to 31, not \"" + text + "\"");
-      } else if (a == "--devtype")
-        options.DeviceType = static_cast<std::uint8_t>(NumberIn(a, value(), 0, 255));
-      else if (a == "--loader-byte")
-        options.LoaderByte = static_cast<std::uint8_t>(NumberIn(a, value(), 0, 0xFF, 16));
-      else if (a == "--erase-ms")
-        options.EraseMs = static_cast<std::uint32_t>(NumberIn(a, value(), 0, kLongestMs));
-      else if (a == "--drop-reply-every")
-        options.DropReplyEvery = static_cast<int>(NumberIn(a, value(), 0, kMostTimes));
-      else if (a == "--clear-bit7")
-        options.ClearBit7 = true;
-      else if (a == "--die-after-records")
-        options.DieAfterRecords = static_cast<int>(NumberIn(a, value(), 0, kMostTimes));
-      else if (a == "--line-rate")
-        options.LineRate = true;
-      else if (a == "--double-ack-ms")
-        options.DoubleAckMs = static_cast<int>(NumberIn(a, value(), 0, kLongestMs));
-      else if (a == "--wrong-answer") {
-        using W = TModuleSimOptions::TWrongAnswer;
-        const std::string kind = value();
-        if (kind == "ones")
-          options.WrongAnswer = W::AllOnes;
-        else if (kind == "other-address")
-          options.WrongAnswer = W::OtherAddress;
-        else if (kind == "other-key")
-          options.WrongAnswer = W::OtherKey;
-        else if (kind == "previous")
-          options.WrongAnswer = W::Previous;
-        else if (kind == "random")
-          options.WrongAnswer = W::Random;
-        else if (kind == "near")
-          options.WrongAnswer = W::Near;
-        else
-          return UsageError("--wrong-answer takes ones, other-address, other-key, previous, random or near, not \"" +
-                            kind + "\"");
-        if (options.WrongAnswerEvery == 0) options.WrongAnswerEvery = 5;
-      } else if (a == "--wrong-answer-every")
-        options.WrongAnswerEvery = static_cast<int>(NumberIn(a, value(), 0, kMostTimes));
-      else if (a == "--freeze-every")
-        options.FreezeEvery = static_cast<int>(NumberIn(a, value(), 0, kMostTimes));
-      else if (a == "--silent-restart")
-        options.SilentRestart = true;
-      else if (a == "--start-ms")
-        options.StartMs = static_cast<std::uint32_t>(NumberIn(a, value(), 0, kLongestMs));
-      else if (a == "--erase-noise")
-        options.EraseNoisePerSecond = static_cast<int>(NumberIn(a, value(), 0, kMostTimes));
-      else if (a == "--freeze-ms")
-        options.FreezeMs = static_cast<std::uint32_t>(NumberIn(a, value(), 0, kLongestMs));
-      else if (a == "--modules")
-        options.Modules = static_cast<int>(NumberIn(a, value(), 0, kMostTimes));
-      else if (a == "--stay-ms")
-        options.StayMs = static_cast<std::uint32_t>(NumberIn(a, value(), 0, kLongestMs));
-      else if (a == "--away-ms")
-        options.AwayMs = static_cast<std::uint32_t>(NumberIn(a, value(), 0, kLongestMs));
-      else if (a == "--expect-package")
-        expectPackage = value();
-      else if (a == "--json")
-        jsonPath = value();
-      else if (a == "--exit-with-parent") {
-        // Started for a program that may be killed: do not outlive it.
-        const pid_t parent = ::getppid();
-        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (::getppid() != parent) return 0;
-      } else
-        return UsageError("unknown option " + a);
-    }
-  } catch (const TBadNumber& e) {
-    return UsageError(e.problem);
-  } catch (const std::invalid_argument& e) {
-    // A missing value says so itself; a value that is no number names the option.
-    const std::string what = e.what();
-    return UsageError(what.find(' ') != std::string::npos ? what : current + " takes a number");
-  } catch (const std::exception&) {
-    return UsageError(current + " takes a number");
+  const std::vector<std::string> args(argv, argv + argc);
+  // --version last asks for the program's; before a value it sets the module's.
+  if (args.size() >= 2 && args.back() == "--version") {
+    std::cout << "vornsim " << VORN_VERSION << "\n";
+    return 0;
+  }
+  TSimArguments arguments;
+  const std::string problem = ParseSimArguments(args, arguments);
+  if (arguments.Help) {
+    PrintSimUsage(std::cout);
+    return 0;
+  }
+  if (!problem.empty()) return UsageError(problem);
+  TModuleSimOptions& options = arguments.Module;
+  const std::string &expectPackage = arguments.ExpectPackage, &jsonPath = arguments.Json;
+  if (arguments.ExitWithParent) {
+    // Started for a program that may be killed: do not outlive it.
+    const pid_t parent = ::getppid();
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (::getppid() != parent) return 0;
   }
 
   std::map<std::uint32_t, TBytes> expectedImage;
