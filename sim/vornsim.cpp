@@ -21,8 +21,9 @@
 #include <thread>
 #include <unistd.h>
 
-#include "StandardStreams.h"
+#include "UsbAdapterModel.h"
 #include "ModuleSim.h"
+#include "StandardStreams.h"
 #include "UFlasher.h"
 
 namespace {
@@ -42,10 +43,14 @@ int Usage(std::ostream& out = std::cerr, int code = 64) {
          "               [--double-ack-ms MAX] [--wrong-answer ones|other-address|other-key|previous|random|near]\n"
          "               [--wrong-answer-every N] [--freeze-every N --freeze-ms N] [--erase-noise BYTES_PER_S]\n"
          "               [--silent-restart] [--start-ms N] [--modules N [--stay-ms N] [--away-ms N]]\n"
+         "               [--adapter-latency-ms N]\n"
          "               [--expect-package FILE] [--json FILE] [--exit-with-parent]\n"
          "       vornsim --help | --version\n"
          "Plays a VORN module on a new pseudo-terminal, whose device it prints first.\n"
          "--start-ms N: after its restart the new program answers only N ms later.\n"
+         "--adapter-latency-ms N: the module's bytes reach the program the way a USB adapter with a\n"
+         "  latency timer of N ms passes them on: when 62 have gathered, else N ms after the adapter's\n"
+         "  previous delivery.\n"
          "--address is 0 to 15; --no-module leaves the line without a module: nothing answers.\n"
          "Times (ms) are 0 to 3600000, counts 0 to 1000000, --devtype, --loader-byte and the\n"
          "  version's parts 0 to 255; anything else is wrong usage.\n"
@@ -119,7 +124,8 @@ bool WriteAll(int fd, const TBytes& bytes) {
 
 // Where the time between frames goes, seen from the module's side: how late
 // this simulator put an answer on the line (its own share), and how long the
-// program took from an answer to the first byte of its next frame.
+// program took from an answer reaching it (behind an adapter, when the
+// adapter passed it on) to the first byte of its next frame.
 struct TTurnaround {
   std::uint64_t lateUs = 0, answers = 0;
   std::uint64_t replyUs = 0, replies = 0;
@@ -128,8 +134,8 @@ struct TTurnaround {
   void answered(std::uint64_t dueUs, std::uint64_t nowUs) {
     lateUs += nowUs - std::min(dueUs, nowUs);
     ++answers;
-    lastAnswerAt = nowUs;
   }
+  void delivered(std::uint64_t nowUs) { lastAnswerAt = nowUs; }
   void heard(std::uint64_t nowUs) {
     if (lastAnswerAt == 0) return;
     replyUs += nowUs - lastAnswerAt;
@@ -222,6 +228,7 @@ int main(int argc, char** argv) {
   EnsureStandardStreams();
   TModuleSimOptions options;
   std::string expectPackage, jsonPath;
+  std::uint32_t adapterLatencyMs = 0;
   std::string current;  // the option being read, for the message when its value is wrong
   try {
     for (int i = 1; i < argc; ++i) {
@@ -278,6 +285,8 @@ int main(int argc, char** argv) {
         options.DieAfterRecords = static_cast<int>(NumberIn(a, value(), 0, kMostTimes));
       else if (a == "--line-rate")
         options.LineRate = true;
+      else if (a == "--adapter-latency-ms")
+        adapterLatencyMs = static_cast<std::uint32_t>(NumberIn(a, value(), 0, kLongestMs));
       else if (a == "--double-ack-ms")
         options.DoubleAckMs = static_cast<int>(NumberIn(a, value(), 0, kLongestMs));
       else if (a == "--wrong-answer") {
@@ -374,11 +383,14 @@ int main(int argc, char** argv) {
   std::cout << slavePath << std::endl;
 
   TModuleSim sim(options);
+  TUsbAdapterModel adapter(std::uint64_t{adapterLatencyMs} * 1000, NowUs());
   TTurnaround turnaround;
   while (!gStop && !sim.Dead()) {
-    // Microsecond waits: a reply is due when the line would have carried it.
+    // Microsecond waits: a reply is due when the line would have carried it,
+    // and reaches the program when the adapter passes it on.
     std::uint64_t waitUs = 200000;
-    if (const auto due = sim.NextDue()) {
+    for (const auto due : {sim.NextDue(), adapter.NextDelivery()}) {
+      if (!due) continue;
       const std::uint64_t now = NowUs();
       waitUs = *due <= now ? 0 : std::min<std::uint64_t>(*due - now, waitUs);
     }
@@ -399,9 +411,14 @@ int main(int argc, char** argv) {
     }
     const auto dueUs = sim.NextDue();
     const TBytes out = sim.Due(NowUs());
-    if (out.empty()) continue;
-    if (!WriteAll(master, out)) break;
-    turnaround.answered(dueUs.value_or(0), NowUs());
+    if (!out.empty()) {
+      turnaround.answered(dueUs.value_or(0), NowUs());
+      adapter.Take(out, NowUs());
+    }
+    const TBytes passed = adapter.Deliver(NowUs());
+    if (passed.empty()) continue;
+    if (!WriteAll(master, passed)) break;
+    turnaround.delivered(NowUs());
   }
   std::string verdict = "null";
   if (!expectPackage.empty()) verdict = sim.Memory() == expectedImage ? "true" : "false";
