@@ -50,6 +50,7 @@ TRunEnd ProgramModule(const TOptions& o, const TBenchPackage& package, unsigned 
     if (const auto failure = run.start(o.port)) {
       report.refused("error", kExitNoPort, TellOpenFailure(o.port, *failure));
     } else {
+      if (!o.quiet) TellSlowAdapter(run);
       const TRunOutcome outcome = FollowRun(run, view);
       end = outcome.end;
       TellEnd(outcome);

@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="pl">
 <context>
+    <name>Adapter</name>
+    <message>
+        <source>Adapter USB portu %1 (%2) przekazuje odpowiedzi modułu dopiero po %3 ms, więc zapis trwa dłużej.</source>
+        <translation>The USB adapter of port %1 (%2) passes the module&apos;s answers on only after %3 ms, so writing takes longer.</translation>
+    </message>
+    <message>
+        <source>Adapter USB portu %1 (%2) przekazuje odpowiedzi modułu z opóźnieniem, więc zapis trwa dłużej.</source>
+        <translation>The USB adapter of port %1 (%2) passes the module&apos;s answers on late, so writing takes longer.</translation>
+    </message>
+    <message>
+        <source>Skrócenie do 1 ms do odłączenia adaptera: echo 1 | sudo tee /sys/bus/usb-serial/devices/%1/latency_timer; na stałe: reguła udev z README.</source>
+        <translation>To lower it to 1 ms until the adapter is unplugged: echo 1 | sudo tee /sys/bus/usb-serial/devices/%1/latency_timer; for good: the udev rule in the README.</translation>
+    </message>
+    <message>
+        <source>Skrócenie do 1 ms: Menedżer urządzeń, Porty (COM i LPT), %1, Właściwości, Ustawienia portu, Zaawansowane, Latency Timer (msec): 1.</source>
+        <translation>To lower it to 1 ms: Device Manager, Ports (COM &amp; LPT), %1, Properties, Port Settings, Advanced, Latency Timer (msec): 1.</translation>
+    </message>
+</context>
+<context>
     <name>Failure</name>
     <message>
         <source>Moduł nie wszedł do swojego boot loadera</source>

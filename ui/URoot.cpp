@@ -181,8 +181,10 @@ void TForm1::buildControls() {
   StatusPanel0->setFixedWidth(70);
   StatusPanel1 = new QLabel(StatusBar1);
   StatusPanel1->setFixedWidth(200);
+  StatusAdvice = new QLabel(StatusBar1);
   StatusBar1->addWidget(StatusPanel0);
   StatusBar1->addWidget(StatusPanel1);
+  StatusBar1->addWidget(StatusAdvice, 1);
 
   Timer1 = new QTimer(this);
   Timer1->setInterval(1000);
@@ -545,7 +547,7 @@ void TForm1::BitDalejClick() {
         showMessage(text);
       } else {
         showStep(C::PortAccepted);
-        if (FRun) FRun->start(FPort);
+        if (FRun && !FRun->start(FPort)) adviseOnAdapter();
       }
       break;
     default: break;
