@@ -76,4 +76,8 @@ class TSerialDevice {
   // device removed, a transfer failing because it is no longer there.
   // Nothing will ever arrive from it again.
   virtual bool Gone() const { return false; }
+  // Gone(), and a hang-up too that the event thread has not looked at yet;
+  // where that asks the system, it is asked at a close, not on every pass
+  // of a run.
+  virtual bool GoneNow() const { return Gone(); }
 };

@@ -111,7 +111,7 @@ void TComm64::Close() {
     {
       std::lock_guard<std::mutex> guard(FLock);
       if (FHandle == device) FHandle.reset();
-      if (FPinned && device->Gone()) {
+      if (FPinned && device->GoneNow()) {
         TDeviceLoss none = TDeviceLoss::None;
         FLoss.compare_exchange_strong(none, TDeviceLoss::Gone);
       }

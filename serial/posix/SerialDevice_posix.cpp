@@ -264,7 +264,11 @@ class TPosixDevice final : public TSerialDevice {
   }
 
   std::string Identity() const override { return FIdentity; }
-  bool Gone() const override {
+  // The event thread watches for a hang-up all the time and reads and
+  // writes note a vanished device: what they saw is enough for a run's
+  // passes, which ask this on every one.
+  bool Gone() const override { return FGone.load(); }
+  bool GoneNow() const override {
     if (FGone.load()) return true;
     // Asked before the port is closed to switch its settings: a hang-up
     // that the event thread has not looked at yet counts too.
