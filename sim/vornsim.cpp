@@ -228,7 +228,6 @@ int main(int argc, char** argv) {
   EnsureStandardStreams();
   TModuleSimOptions options;
   std::string expectPackage, jsonPath;
-  std::uint32_t adapterLatencyMs = 0;
   std::string current;  // the option being read, for the message when its value is wrong
   try {
     for (int i = 1; i < argc; ++i) {
@@ -286,7 +285,7 @@ int main(int argc, char** argv) {
       else if (a == "--line-rate")
         options.LineRate = true;
       else if (a == "--adapter-latency-ms")
-        adapterLatencyMs = static_cast<std::uint32_t>(NumberIn(a, value(), 0, kLongestMs));
+        options.AdapterLatencyMs = static_cast<std::uint32_t>(NumberIn(a, value(), 0, kLongestMs));
       else if (a == "--double-ack-ms")
         options.DoubleAckMs = static_cast<int>(NumberIn(a, value(), 0, kLongestMs));
       else if (a == "--wrong-answer") {
@@ -383,7 +382,7 @@ int main(int argc, char** argv) {
   std::cout << slavePath << std::endl;
 
   TModuleSim sim(options);
-  TUsbAdapterModel adapter(std::uint64_t{adapterLatencyMs} * 1000, NowUs());
+  TUsbAdapterModel adapter(std::uint64_t{options.AdapterLatencyMs} * 1000, NowUs());
   TTurnaround turnaround;
   while (!gStop && !sim.Dead()) {
     // Microsecond waits: a reply is due when the line would have carried it,
