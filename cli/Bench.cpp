@@ -71,6 +71,7 @@ TRunEnd ProgramModule(const TOptions& o, const TPackage& package, unsigned numbe
     if (const auto failure = run.start(o.port)) {
       report.refused("error", kExitNoPort, TellOpenFailure(o.port, *failure));
     } else {
+      if (!o.quiet) TellSlowAdapter(run);
       const TRunOutcome outcome = FollowRun(run, view);
       end = outcome.end;
       TellEnd(outcome);

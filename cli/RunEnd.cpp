@@ -3,6 +3,7 @@
 #include <chrono>
 #include <iostream>
 
+#include "AdapterWords.h"
 #include "Console.h"
 #include "MainThread.h"
 #include "RunReport.h"
@@ -42,6 +43,15 @@ std::string TellOpenFailure(const std::string& port, const TOpenFailure& failure
   std::cerr << "vornflash-cli: " << PortOpenFailureText(port, failure.reason) << "\n";
   if (const std::string hint = OpenFailureHint(failure.kind); !hint.empty()) std::cerr << HintPrefix() << hint << "\n";
   return "cannot open " + port + ": " + failure.reason;
+}
+
+void TellSlowAdapter(const TFlashRun& run) {
+  static bool told = false;  // the main thread's alone
+  if (told) return;
+  const auto facts = run.slowAdapter();
+  if (!facts) return;
+  told = true;
+  std::cerr << HintPrefix() << AdapterLatencyHint(*facts) << "\n";
 }
 
 namespace {

@@ -20,5 +20,10 @@ void TellEnd(const TRunOutcome& run);
 // with the advice that fits; answers the report's English account.
 std::string TellOpenFailure(const std::string& port, const TOpenFailure& failure);
 
+// Once in a program: that the adapter behind the port holds the module's
+// answers back, and how to lower its timer, on standard error in the
+// operator's language.
+void TellSlowAdapter(const TFlashRun& run);
+
 // The module as --identify reports it, a fact a line.
 std::string IdentifyText(const TRunOutcome& run);

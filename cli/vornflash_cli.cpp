@@ -133,6 +133,7 @@ int main(int argc, char** argv) {
       SaveReport(options.report, report);
       return kExitNoPort;
     }
+    if (!options.quiet) TellSlowAdapter(run);
     const TRunOutcome outcome = FollowRun(run, view);
     if (options.identify) {
       const bool found = outcome.found != TModuleFound::Nothing;

@@ -117,6 +117,12 @@ std::optional<TOpenFailure> TFlashRun::start(const std::string& device) {
   return LastOpenFailure(FMod->Comm);
 }
 
+std::optional<TAdapterLatency> TFlashRun::slowAdapter() const {
+  auto facts = FMod->Comm.AdapterLatency();
+  if (facts && AdapterLatencyVerdict(*facts).hint) return facts;
+  return std::nullopt;
+}
+
 void TFlashRun::breakOff() {
   FBroken = true;
   FMod->breakProc();

@@ -113,6 +113,10 @@ class TFlashRun {
   std::optional<TOpenFailure> start(const std::string& device);
   // The operator broke the run off.
   void breakOff();
+  // After the port opened: the adapter behind it holds the module's answers
+  // back (its latency timer), with the facts the advice is worded from;
+  // none where it does not.
+  std::optional<TAdapterLatency> slowAdapter() const;
 
   bool running() const;
   bool portOpen() const;

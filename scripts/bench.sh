@@ -7,16 +7,24 @@
 # whole run, and where the time between frames goes: the program's mean time
 # from an answer to its next frame, and how late the simulator itself put
 # answers on the line.
-# quick: vornflash-cli, 120 KB in 477 records; full: vornflash-cli, the
-# built-in package; window: the window with the quick package, its log
-# window closed and open (offscreen); idle: the processor share, over 20 s, of
-# a bench (--repeat) waiting for its next module on a line where no module
-# answers, against the window idle on its first page. Default: quick full window.
+# quick: vornflash-cli, 120 KB in 477 records, on the pseudo-terminal as it
+# is and behind a USB adapter's latency timer of 16 ms (the usual default)
+# and of 1 ms (low latency); full: the same with the built-in package;
+# window: the window with the quick package, its log window closed and open
+# (offscreen); idle: the processor share, over 20 s, of a bench (--repeat)
+# waiting for its next module on a line where no module answers, against the
+# window idle on its first page. Default: quick full window.
+#
+# bench.sh compare TREE [quick|full] [PAIRS]: the command line of this
+# checkout against the one of another checkout TREE (a git worktree of an
+# older commit, say), built in Release there, in PAIRS (default 3) pairs of
+# alternating runs on this checkout's simulator and package, and the medians
+# of each build's ratio and processor share.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh bench
-cmake --preset release >/dev/null
-cmake --build --preset release >/dev/null
+release() { (cd "$1" && cmake --preset release >/dev/null && cmake --build --preset release >/dev/null); }
+release .
 bin=build/release/bin
 work=$(mktemp -d)
 sim=
@@ -42,15 +50,57 @@ print(f'{sys.argv[5]:<10} {sys.argv[2]:>8} {w["seconds"]:9.2f} {w["wire_seconds"
 PY
 }
 
+# cli LABEL [PROGRAMS [SIMULATOR OPTION]...]: one run of vornflash-cli from
+# PROGRAMS (default: this checkout's) into this checkout's simulator.
 cli() {
-  "$bin/vornsim" --line-rate --erase-ms 200 --json "$work/sim.json" >"$work/sim.out" &
+  local programs=${2:-$bin}
+  "$bin/vornsim" --line-rate --erase-ms 200 --json "$work/sim.json" "${@:3}" >"$work/sim.out" &
   sim=$!
   for _ in $(seq 50); do [ -s "$work/sim.out" ] && break; sleep 0.1; done
-  /usr/bin/time -f '%e %U %S' -o "$work/time" "$bin/vornflash-cli" --port "$(head -n 1 "$work/sim.out")" \
+  /usr/bin/time -f '%e %U %S' -o "$work/time" "$programs/vornflash-cli" --port "$(head -n 1 "$work/sim.out")" \
     --package "$work/pkg.bin" --yes --quiet
   kill "$sim"; wait "$sim" || true; sim=
   read -r wall user system <"$work/time"
   report "$1" "$wall" "$(python3 -c "print($user + $system)")"
+}
+
+# adapters LABEL: the run on the pseudo-terminal as it is, then behind an
+# adapter holding the module's bytes for 16 ms and for 1 ms.
+adapters() {
+  cli "$1"
+  cli "$1@16ms" "$bin" --adapter-latency-ms 16
+  cli "$1@1ms" "$bin" --adapter-latency-ms 1
+}
+
+header() { printf '%-10s %8s %9s %9s %7s %6s %9s %9s\n' run records seconds wire ratio cpu% reply-us sim-late; }
+
+# compare TREE [quick|full] [PAIRS]: alternating runs of the other build
+# (label "other") and this one ("this"), the first of each pair taking
+# turns, then each build's medians.
+compare() {
+  local tree=${1:?bench.sh compare TREE [quick|full] [PAIRS]} kind=${2:-quick} pairs=${3:-3}
+  release "$tree"
+  case "$kind" in
+    quick) quickPackage ;;
+    full) "$bin/vornpack" export-builtin "$work/pkg.bin" >/dev/null ;;
+    *) echo "bench.sh compare: quick or full" >&2; exit 64 ;;
+  esac
+  header | tee "$work/rows"
+  for pair in $(seq "$pairs"); do
+    local order=(other this)
+    [ $((pair % 2)) -eq 0 ] && order=(this other)
+    for who in "${order[@]}"; do
+      if [ "$who" = other ]; then cli other "$tree/build/release/bin"; else cli this; fi
+    done
+  done | tee -a "$work/rows"
+  python3 - "$work/rows" "$tree" <<'PY'
+import statistics, sys
+rows = [line.split() for line in open(sys.argv[1]).read().splitlines()[1:]]
+for who, name in (("other", sys.argv[2]), ("this", "this checkout")):
+    mine = [r for r in rows if r[0] == who]
+    print(f"{who:<6} median ratio {statistics.median(float(r[4]) for r in mine):.3f}, "
+          f"cpu {statistics.median(float(r[5]) for r in mine):.2f} % over {len(mine)} runs ({name})")
+PY
 }
 
 window() {
@@ -88,13 +138,14 @@ idle() {
 }
 
 if [ "${runs[*]}" = idle ]; then idle; exit 0; fi
-printf '%-10s %8s %9s %9s %7s %6s %9s %9s\n' run records seconds wire ratio cpu% reply-us sim-late
+if [ "${runs[0]}" = compare ]; then compare "${runs[@]:1}"; exit 0; fi
+header
 for run in "${runs[@]}"; do
   case "$run" in
-    quick) quickPackage; cli quick ;;
-    full) "$bin/vornpack" export-builtin "$work/pkg.bin" >/dev/null; cli full ;;
+    quick) quickPackage; adapters quick ;;
+    full) "$bin/vornpack" export-builtin "$work/pkg.bin" >/dev/null; adapters full ;;
     window) quickPackage; window window; window window+log --log ;;
     idle) idle ;;
-    *) echo "bench.sh: quick, full, window or idle" >&2; exit 64 ;;
+    *) echo "bench.sh: quick, full, window, idle or compare TREE" >&2; exit 64 ;;
   esac
 done

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "AdapterLatency.h"
 #include "CommTypes.h"
 
 // One opened serial device: the part of the port component that differs by
@@ -66,8 +68,15 @@ class TSerialDevice {
   // name (an adapter pulled and another plugged in, a link reused); empty
   // when the system tells nothing. Fixed when the device is opened.
   virtual std::string Identity() const { return {}; }
+  // What the open learnt of the adapter behind the port and its latency
+  // timer; none for a device the system does not serve (one in the program).
+  virtual std::optional<TAdapterLatency> AdapterLatency() const { return std::nullopt; }
   // True once the device has reported that it is gone: a hang-up, the
   // device removed, a transfer failing because it is no longer there.
   // Nothing will ever arrive from it again.
   virtual bool Gone() const { return false; }
+  // Gone(), and a hang-up too that the event thread has not looked at yet;
+  // where that asks the system, it is asked at a close, not on every pass
+  // of a run.
+  virtual bool GoneNow() const { return Gone(); }
 };

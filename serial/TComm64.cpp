@@ -48,6 +48,7 @@ bool TComm64::Open() {
       FLastOpenError = {ENODEV, "the port's name now reaches another device", TSerialDevice::TOpenFailureKind::Other};
       return false;
     }
+    noteAdapterLatency(device->AdapterLatency());
     device->SetQueueSizes(FReadBufferSize, FWriteBufferSize);
     device->SetTimeouts(kReadIntervalMs);
     device->SetBaudRate(BaudRateValue(FBaudRate));
@@ -65,6 +66,22 @@ bool TComm64::Open() {
     LogCaught("TComm64::Open");
     return false;
   }
+}
+
+void TComm64::noteAdapterLatency(std::optional<TAdapterLatency> facts) {
+  FAdapterLatency = std::move(facts);
+  if (!FAdapterLatency) return;
+  // Said once for as long as it stays the same: a run reopens its port at
+  // each change of the line's settings.
+  const std::string line = AdapterLatencyVerdict(*FAdapterLatency).logLine;
+  if (line.empty() || line == FLatencyLogged) return;
+  FLatencyLogged = line;
+  AddLog(line);
+}
+
+std::optional<TAdapterLatency> TComm64::AdapterLatency() const {
+  std::lock_guard<std::mutex> guard(FLock);
+  return FAdapterLatency;
 }
 
 void TComm64::Close() {
@@ -94,7 +111,7 @@ void TComm64::Close() {
     {
       std::lock_guard<std::mutex> guard(FLock);
       if (FHandle == device) FHandle.reset();
-      if (FPinned && device->Gone()) {
+      if (FPinned && device->GoneNow()) {
         TDeviceLoss none = TDeviceLoss::None;
         FLoss.compare_exchange_strong(none, TDeviceLoss::Gone);
       }

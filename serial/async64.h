@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -108,6 +109,9 @@ class TComm64 {
   TDeviceLoss DeviceLoss() const;
   // What tells the open device from another that takes its name later.
   std::string DeviceIdentity() const;
+  // What the last open learnt of the adapter behind the port and its
+  // latency timer (AdapterLatencyVerdict judges it; the open logs it).
+  std::optional<TAdapterLatency> AdapterLatency() const;
   // From here on every Open must reach the device open now, and a device
   // that went away is not opened again: a run never writes to a device it
   // did not start on. Needs an open port.
@@ -137,6 +141,7 @@ class TComm64 {
   std::shared_ptr<TSerialDevice> handle() const;
   std::int32_t finishTransfer(std::int32_t result);
   void reapStoppedThreads();
+  void noteAdapterLatency(std::optional<TAdapterLatency> facts);  // under FLock
 
   mutable std::mutex FLock;  // the handle, the thread and the settings
   std::shared_ptr<TSerialDevice> FHandle;
@@ -162,4 +167,6 @@ class TComm64 {
   std::int32_t FReadBufferSize = 1024;
   std::int32_t FWriteBufferSize = 1024;
   TSerialDevice::TOpenError FLastOpenError;
+  std::optional<TAdapterLatency> FAdapterLatency;
+  std::string FLatencyLogged;  // the last line the opens logged of it
 };

@@ -24,7 +24,10 @@ struct TModuleSimOptions {
   int DieAfterRecords = 0;         // pull the plug after N accepted records
   bool LineRate = false;           // take the time the real line would ...
   unsigned LinePace = 1;           // ... or this many times less (a run shown faster)
-  int DoubleAckMs = 0;             // send every record acknowledgement again, 1 to N ms later
+  // The module is reached through a USB adapter whose latency timer is
+  // this long (TUsbAdapterModel); 0: straight.
+  std::uint32_t AdapterLatencyMs = 0;
+  int DoubleAckMs = 0;  // send every record acknowledgement again, 1 to N ms later
   // Every N-th record frame is not taken and answered wrongly, as kind says.
   // Near: the right answer with a high bit of its key byte lost, as another
   // record's answer may read.

@@ -103,6 +103,10 @@ TOptionTable SimOptions(TSimArguments& a) {
       Flag("--clear-bit7", "clears the top bit of every byte it sends", m.ClearBit7),
       Number("--die-after-records", "N", "goes silent for good after N records", m.DieAfterRecords, 0, kMostTimes),
       Flag("--line-rate", "takes and sends bytes at the line's pace (and measures the writing)", m.LineRate),
+      Number("--adapter-latency-ms", "N",
+             "behind a USB adapter with an N ms latency timer: its bytes reach the program when 62 have "
+             "gathered, else N ms after the adapter's previous delivery",
+             m.AdapterLatencyMs, 0, kLongestMs),
       Number("--double-ack-ms", "MAX", "sends a record's answer twice, the copy up to MAX ms later", m.DoubleAckMs, 0,
              kLongestMs),
       {"--wrong-answer", "KIND", "answers a record wrongly: ones|other-address|other-key|previous|random|near",

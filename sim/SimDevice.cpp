@@ -11,6 +11,7 @@
 #include "CommTypes.h"
 #include "DeviceRegistry.h"
 #include "SerialDevice.h"
+#include "UsbAdapterModel.h"
 
 namespace {
 
@@ -28,27 +29,35 @@ Clock::time_point TimeOf(std::uint64_t us) {
 }  // namespace
 
 struct TSimulatedModule::TLine {
-  explicit TLine(TModuleSimOptions options) : sim(options) {}
+  explicit TLine(TModuleSimOptions options)
+      : sim(options),
+        adapterLatencyMs(options.AdapterLatencyMs),
+        adapter(std::uint64_t{options.AdapterLatencyMs} * 1000, MicrosOf(Clock::now())) {}
 
-  // Puts on the line what the module has sent by now. Under the lock.
+  // Puts on the line what the module has sent by now, and hands the program
+  // what the adapter passed on. Under the lock.
   void pump(const TLineSettings& settings) {
     const std::uint64_t now = MicrosOf(Clock::now());
     sim.Feed(nullptr, 0, settings, now);  // a frozen module goes on with what waited
-    const TBytes out = sim.Due(now);
+    adapter.Take(sim.Due(now), now);
+    const TBytes out = adapter.Deliver(now);
     received.insert(received.end(), out.begin(), out.end());
     arrived += out.size();
   }
 
-  // When to look again: when the module's next reply falls due, at the
-  // latest at `deadline`.
+  // When to look again: when the module's next reply falls due or the
+  // adapter passes bytes on, at the latest at `deadline`.
   Clock::time_point wakeAt(Clock::time_point deadline) const {
-    const auto due = sim.NextDue();
-    return due ? std::min(deadline, TimeOf(*due)) : deadline;
+    for (const auto due : {sim.NextDue(), adapter.NextDelivery()})
+      if (due) deadline = std::min(deadline, TimeOf(*due));
+    return deadline;
   }
 
   std::mutex lock;
   std::condition_variable changed;  // bytes written, a transfer cancelled, events stopped
   TModuleSim sim;
+  const std::uint32_t adapterLatencyMs;
+  TUsbAdapterModel adapter;
   std::deque<std::uint8_t> received;  // sent by the module, not yet read
   std::uint64_t arrived = 0;          // bytes ever sent by the module
 };
@@ -58,8 +67,8 @@ namespace {
 // One open of a simulated module's port.
 class TSimDevice final : public TSerialDevice {
  public:
-  TSimDevice(std::shared_ptr<TSimulatedModule::TLine> line, std::string identity)
-      : FLine(std::move(line)), FIdentity(std::move(identity)) {}
+  TSimDevice(std::shared_ptr<TSimulatedModule::TLine> line, const std::string& name)
+      : FLine(std::move(line)), FName(name), FIdentity("simulated module " + name) {}
 
   void SetQueueSizes(std::int32_t, std::int32_t) override {}
   void SetTimeouts(std::uint32_t readIntervalMs) override { FIntervalMs.store(readIntervalMs); }
@@ -153,6 +162,17 @@ class TSimDevice final : public TSerialDevice {
   bool ModemStatus(std::uint32_t&) override { return false; }
 
   std::string Identity() const override { return FIdentity; }
+  // Behind a simulated adapter the open learns what it would of a real
+  // one: its timer, which nobody can lower.
+  std::optional<TAdapterLatency> AdapterLatency() const override {
+    if (FLine->adapterLatencyMs == 0) return std::nullopt;
+    TAdapterLatency facts;
+    facts.kind = TAdapterLatency::TKind::TimerAdapter;
+    facts.port = FName;
+    facts.driver = "simulated adapter";
+    facts.timerMs = FLine->adapterLatencyMs;
+    return facts;
+  }
   bool Gone() const override {
     std::lock_guard<std::mutex> guard(FLine->lock);
     return FLine->sim.Dead();
@@ -160,6 +180,7 @@ class TSimDevice final : public TSerialDevice {
 
  private:
   const std::shared_ptr<TSimulatedModule::TLine> FLine;
+  const std::string FName;
   const std::string FIdentity;
   std::atomic<std::uint32_t> FIntervalMs{0};
   std::atomic<std::uint32_t> FEventMask{0};
@@ -203,7 +224,7 @@ void TSimulatedModule::serveAs(const std::string& name) {
       return nullptr;
     }
     error = {};
-    return std::make_shared<TSimDevice>(line, "simulated module " + name);
+    return std::make_shared<TSimDevice>(line, name);
   });
   FName = name;
 }

@@ -21,9 +21,10 @@
 #include <thread>
 #include <unistd.h>
 
-#include "StandardStreams.h"
+#include "UsbAdapterModel.h"
 #include "ModuleSim.h"
 #include "SimArguments.h"
+#include "StandardStreams.h"
 #include "UFlasher.h"
 
 namespace {
@@ -76,7 +77,8 @@ bool WriteAll(int fd, const TBytes& bytes) {
 
 // Where the time between frames goes, seen from the module's side: how late
 // this simulator put an answer on the line (its own share), and how long the
-// program took from an answer to the first byte of its next frame.
+// program took from an answer reaching it (behind an adapter, when the
+// adapter passed it on) to the first byte of its next frame.
 struct TTurnaround {
   std::uint64_t lateUs = 0, answers = 0;
   std::uint64_t replyUs = 0, replies = 0;
@@ -85,8 +87,8 @@ struct TTurnaround {
   void answered(std::uint64_t dueUs, std::uint64_t nowUs) {
     lateUs += nowUs - std::min(dueUs, nowUs);
     ++answers;
-    lastAnswerAt = nowUs;
   }
+  void delivered(std::uint64_t nowUs) { lastAnswerAt = nowUs; }
   void heard(std::uint64_t nowUs) {
     if (lastAnswerAt == 0) return;
     replyUs += nowUs - lastAnswerAt;
@@ -234,11 +236,14 @@ int main(int argc, char** argv) {
   std::cout << slavePath << std::endl;
 
   TModuleSim sim(options);
+  TUsbAdapterModel adapter(std::uint64_t{options.AdapterLatencyMs} * 1000, NowUs());
   TTurnaround turnaround;
   while (!gStop && !sim.Dead()) {
-    // Microsecond waits: a reply is due when the line would have carried it.
+    // Microsecond waits: a reply is due when the line would have carried it,
+    // and reaches the program when the adapter passes it on.
     std::uint64_t waitUs = 200000;
-    if (const auto due = sim.NextDue()) {
+    for (const auto due : {sim.NextDue(), adapter.NextDelivery()}) {
+      if (!due) continue;
       const std::uint64_t now = NowUs();
       waitUs = *due <= now ? 0 : std::min<std::uint64_t>(*due - now, waitUs);
     }
@@ -259,9 +264,14 @@ int main(int argc, char** argv) {
     }
     const auto dueUs = sim.NextDue();
     const TBytes out = sim.Due(NowUs());
-    if (out.empty()) continue;
-    if (!WriteAll(master, out)) break;
-    turnaround.answered(dueUs.value_or(0), NowUs());
+    if (!out.empty()) {
+      turnaround.answered(dueUs.value_or(0), NowUs());
+      adapter.Take(out, NowUs());
+    }
+    const TBytes passed = adapter.Deliver(NowUs());
+    if (passed.empty()) continue;
+    if (!WriteAll(master, passed)) break;
+    turnaround.delivered(NowUs());
   }
   std::string verdict = "null";
   if (!expectPackage.empty()) verdict = sim.Memory() == expectedImage ? "true" : "false";

@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="pl">
 <context>
+    <name>Adapter</name>
+    <message>
+        <source>Adapter USB portu %1 (%2) przekazuje odpowiedzi modułu dopiero po %3 ms, więc zapis trwa dłużej.</source>
+        <translation>The USB adapter of port %1 (%2) passes the module&apos;s answers on only after %3 ms, so writing takes longer.</translation>
+    </message>
+    <message>
+        <source>Adapter USB portu %1 (%2) przekazuje odpowiedzi modułu z opóźnieniem, więc zapis trwa dłużej.</source>
+        <translation>The USB adapter of port %1 (%2) passes the module&apos;s answers on late, so writing takes longer.</translation>
+    </message>
+    <message>
+        <source>Skrócenie do 1 ms do odłączenia adaptera: echo 1 | sudo tee /sys/bus/usb-serial/devices/%1/latency_timer; na stałe: reguła udev z README.</source>
+        <translation>To lower it to 1 ms until the adapter is unplugged: echo 1 | sudo tee /sys/bus/usb-serial/devices/%1/latency_timer; for good: the udev rule in the README.</translation>
+    </message>
+    <message>
+        <source>Skrócenie do 1 ms: Menedżer urządzeń, Porty (COM i LPT), %1, Właściwości, Ustawienia portu, Zaawansowane, Latency Timer (msec): 1.</source>
+        <translation>To lower it to 1 ms: Device Manager, Ports (COM &amp; LPT), %1, Properties, Port Settings, Advanced, Latency Timer (msec): 1.</translation>
+    </message>
+</context>
+<context>
     <name>Cli</name>
     <message>
         <source>tylko boot loader</source>
@@ -42,6 +61,92 @@
     <message>
         <source>Stanowisko na %1: zaprogramowane: %2, nieudane: %3, odmówione: %4</source>
         <translation>Bench on %1: %2 programmed, %3 failed, %4 declined</translation>
+    </message>
+    <message>
+        <source>port modułu; podany kilka razy: programowanie na każdym porcie naraz</source>
+        <translation>the module&apos;s port; given more than once: programs on every port at the same time</translation>
+    </message>
+    <message>
+        <source>pakiet do zapisania (domyślnie wbudowany)</source>
+        <translation>the package to write (default: the built-in one)</translation>
+    </message>
+    <message>
+        <source>odpowiada Tak na pytanie o programowanie</source>
+        <translation>answers Yes to the question whether to program</translation>
+    </message>
+    <message>
+        <source>odpowiada Nie na pytanie o programowanie</source>
+        <translation>answers No to the question whether to program</translation>
+    </message>
+    <message>
+        <source>odpowiada Tak, gdy pakiet jest nowszy niż program modułu, inaczej Nie</source>
+        <translation>answers Yes when the package is newer than the module&apos;s program, else No</translation>
+    </message>
+    <message>
+        <source>zapisuje dziennik diagnostyczny do pliku (przy kilku portach z nazwą portu)</source>
+        <translation>writes the diagnostic log into the file (with several ports, with the port&apos;s name added)</translation>
+    </message>
+    <message>
+        <source>dopisuje wiersz JSON na każde programowanie: moduł, pakiet, wynik</source>
+        <translation>appends one JSON line per run: the module, the package, the result</translation>
+    </message>
+    <message>
+        <source>odrzuca pakiet o innym SHA-256 (kod 5), zanim cokolwiek zostanie wysłane</source>
+        <translation>refuses a package with another SHA-256 (exit 5) before anything is sent</translation>
+    </message>
+    <message>
+        <source>bez kroków i postępu: tylko pytanie i to, co poszło źle</source>
+        <translation>no steps and no progress: only the question and what went wrong</translation>
+    </message>
+    <message>
+        <source>stanowisko serwisowe: programuje moduł po module, każdy raz, i czeka, aż zostanie odłączony</source>
+        <translation>a service bench: programs module after module, each once, and waits until it is unplugged</translation>
+    </message>
+    <message>
+        <source>z --repeat: kończy po N zaprogramowanych modułach (bez niego: Ctrl-C)</source>
+        <translation>with --repeat: ends after N modules programmed (without it: Ctrl-C)</translation>
+    </message>
+    <message>
+        <source>programuje moduł symulowany w programie (bez portu i sprzętu), w tempie do oglądania: około 20 s</source>
+        <translation>programs a module simulated inside the program (no port, no hardware), at a pace a watcher can follow: about 20 s</translation>
+    </message>
+    <message>
+        <source>to samo z pełną szybkością (kilka sekund)</source>
+        <translation>the same at full speed (a few seconds)</translation>
+    </message>
+    <message>
+        <source>znajduje moduł i mówi, co na nim działa; nic nie czyści ani nie zapisuje</source>
+        <translation>finds the module and says what it runs; nothing is erased or written</translation>
+    </message>
+    <message>
+        <source>wypisuje porty szeregowe tego systemu</source>
+        <translation>lists this system&apos;s serial ports</translation>
+    </message>
+    <message>
+        <source>język tego, co program mówi (domyślnie: język systemu)</source>
+        <translation>the language of what the program says (default: the system&apos;s)</translation>
+    </message>
+    <message>
+        <source>zegar protokołu N razy szybciej, tylko dla modułu symulowanego (--fast-demo albo vornsim)</source>
+        <translation>runs the protocol clock N times faster, for a simulated module only (--fast-demo or vornsim)</translation>
+    </message>
+    <message>
+        <source>ten opis</source>
+        <translation>this text</translation>
+    </message>
+    <message>
+        <source>wersja programu i jego wbudowanego pakietu</source>
+        <translation>the program&apos;s version and its built-in package&apos;s</translation>
+    </message>
+    <message>
+        <source>użycie:</source>
+        <translation>usage:</translation>
+    </message>
+    <message>
+        <source>kody wyjścia: 0 zaprogramowano (--identify: znaleziono), 1 błąd (--identify: nic nie odpowiedziało),
+  2 odmówiono, 3 przerwano, 4 nie można otworzyć portu, 5 pakiet odrzucony, 64 złe użycie</source>
+        <translation>exit codes: 0 programmed (--identify: found), 1 error (--identify: nothing answered),
+  2 declined, 3 broken off, 4 port cannot be opened, 5 package refused, 64 wrong usage</translation>
     </message>
     <message>
         <source>%1 %2 to folder, a nie plik</source>
@@ -146,92 +251,6 @@
     <message>
         <source>(rekordów: %1, SHA-256 %2)</source>
         <translation>(%1 records, SHA-256 %2)</translation>
-    </message>
-    <message>
-        <source>port modułu; podany kilka razy: programowanie na każdym porcie naraz</source>
-        <translation>the module&apos;s port; given more than once: programs on every port at the same time</translation>
-    </message>
-    <message>
-        <source>pakiet do zapisania (domyślnie wbudowany)</source>
-        <translation>the package to write (default: the built-in one)</translation>
-    </message>
-    <message>
-        <source>odpowiada Tak na pytanie o programowanie</source>
-        <translation>answers Yes to the question whether to program</translation>
-    </message>
-    <message>
-        <source>odpowiada Nie na pytanie o programowanie</source>
-        <translation>answers No to the question whether to program</translation>
-    </message>
-    <message>
-        <source>odpowiada Tak, gdy pakiet jest nowszy niż program modułu, inaczej Nie</source>
-        <translation>answers Yes when the package is newer than the module&apos;s program, else No</translation>
-    </message>
-    <message>
-        <source>zapisuje dziennik diagnostyczny do pliku (przy kilku portach z nazwą portu)</source>
-        <translation>writes the diagnostic log into the file (with several ports, with the port&apos;s name added)</translation>
-    </message>
-    <message>
-        <source>dopisuje wiersz JSON na każde programowanie: moduł, pakiet, wynik</source>
-        <translation>appends one JSON line per run: the module, the package, the result</translation>
-    </message>
-    <message>
-        <source>odrzuca pakiet o innym SHA-256 (kod 5), zanim cokolwiek zostanie wysłane</source>
-        <translation>refuses a package with another SHA-256 (exit 5) before anything is sent</translation>
-    </message>
-    <message>
-        <source>bez kroków i postępu: tylko pytanie i to, co poszło źle</source>
-        <translation>no steps and no progress: only the question and what went wrong</translation>
-    </message>
-    <message>
-        <source>stanowisko serwisowe: programuje moduł po module, każdy raz, i czeka, aż zostanie odłączony</source>
-        <translation>a service bench: programs module after module, each once, and waits until it is unplugged</translation>
-    </message>
-    <message>
-        <source>z --repeat: kończy po N zaprogramowanych modułach (bez niego: Ctrl-C)</source>
-        <translation>with --repeat: ends after N modules programmed (without it: Ctrl-C)</translation>
-    </message>
-    <message>
-        <source>znajduje moduł i mówi, co na nim działa; nic nie czyści ani nie zapisuje</source>
-        <translation>finds the module and says what it runs; nothing is erased or written</translation>
-    </message>
-    <message>
-        <source>wypisuje porty szeregowe tego systemu</source>
-        <translation>lists this system&apos;s serial ports</translation>
-    </message>
-    <message>
-        <source>język tego, co program mówi (domyślnie: język systemu)</source>
-        <translation>the language of what the program says (default: the system&apos;s)</translation>
-    </message>
-    <message>
-        <source>ten opis</source>
-        <translation>this text</translation>
-    </message>
-    <message>
-        <source>wersja programu i jego wbudowanego pakietu</source>
-        <translation>the program&apos;s version and its built-in package&apos;s</translation>
-    </message>
-    <message>
-        <source>użycie:</source>
-        <translation>usage:</translation>
-    </message>
-    <message>
-        <source>kody wyjścia: 0 zaprogramowano (--identify: znaleziono), 1 błąd (--identify: nic nie odpowiedziało),
-  2 odmówiono, 3 przerwano, 4 nie można otworzyć portu, 5 pakiet odrzucony, 64 złe użycie</source>
-        <translation>exit codes: 0 programmed (--identify: found), 1 error (--identify: nothing answered),
-  2 declined, 3 broken off, 4 port cannot be opened, 5 package refused, 64 wrong usage</translation>
-    </message>
-    <message>
-        <source>programuje moduł symulowany w programie (bez portu i sprzętu), w tempie do oglądania: około 20 s</source>
-        <translation>programs a module simulated inside the program (no port, no hardware), at a pace a watcher can follow: about 20 s</translation>
-    </message>
-    <message>
-        <source>to samo z pełną szybkością (kilka sekund)</source>
-        <translation>the same at full speed (a few seconds)</translation>
-    </message>
-    <message>
-        <source>zegar protokołu N razy szybciej, tylko dla modułu symulowanego (--fast-demo albo vornsim)</source>
-        <translation>runs the protocol clock N times faster, for a simulated module only (--fast-demo or vornsim)</translation>
     </message>
 </context>
 <context>

@@ -161,8 +161,10 @@ void TForm1::buildControls() {
   StatusPanel0->setFixedWidth(70);
   StatusPanel1 = new QLabel(StatusBar1);
   StatusPanel1->setFixedWidth(200);
+  StatusAdvice = new QLabel(StatusBar1);
   StatusBar1->addWidget(StatusPanel0);
   StatusBar1->addWidget(StatusPanel1);
+  StatusBar1->addWidget(StatusAdvice, 1);
 
   Timer1 = new QTimer(this);
   Timer1->setInterval(1000);
@@ -557,7 +559,7 @@ void TForm1::BitDalejClick() {
           // Set only where a port has a pace of its own: a clock put in place
           // by other means (a test's) stays.
           if (!FPacedPort.empty()) FRun->setTimeScale(FPort == FPacedPort ? FPace : 1);
-          FRun->start(FPort);
+          if (!FRun->start(FPort)) adviseOnAdapter();
         }
       }
       break;

@@ -81,6 +81,8 @@ class TForm1 : public QWidget, public TWizardView {
   QToolButton* ButInfo;
   QStatusBar* StatusBar1;
   QLabel *StatusPanel0, *StatusPanel1;
+  // Advice that outlasts a run (a slow USB adapter), beside the clock.
+  QLabel* StatusAdvice;
   QTimer *Timer1, *Timer2;
 
   // Window state.
@@ -140,6 +142,9 @@ class TForm1 : public QWidget, public TWizardView {
   void tellMissingPackage();
   // Why the run ended in an error, on the red panel and the status bar.
   void showFailureReason();
+  // Once in a program: the adapter behind the port holds answers back.
+  void adviseOnAdapter();
+  bool FAdapterAdvised = false;
   void blink(QAbstractButton* button, const QColor& on);
   void unlit(QAbstractButton* button);
   // Puts the keyboard's focus where the operator acts next.

@@ -9,6 +9,7 @@
 #include "TFlashRun.h"
 #include "URoot.h"
 
+#include "AdapterWords.h"
 #include "FailureWords.h"
 #include "Words.h"
 
@@ -38,6 +39,17 @@ void TForm1::testPresetPort() {
   if (FPresetTested) return;
   FPresetTested = true;
   if (!FPort.empty()) portChosen(FPort);
+}
+
+void TForm1::adviseOnAdapter() {
+  if (FAdapterAdvised || !FRun) return;
+  const auto facts = FRun->slowAdapter();
+  if (!facts) return;
+  FAdapterAdvised = true;
+  const QString advice = Q(HintPrefix() + AdapterLatencyHint(*facts));
+  StatusAdvice->setToolTip(advice);
+  StatusAdvice->setText(
+      QFontMetrics(StatusAdvice->font()).elidedText(advice, Qt::ElideRight, StatusAdvice->contentsRect().width()));
 }
 
 void TForm1::showFailureReason() {

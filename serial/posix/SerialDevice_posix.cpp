@@ -21,6 +21,7 @@
 #endif
 
 #include "CommTypes.h"
+#include "PortLatency.h"
 #include "PortNames.h"
 
 namespace {
@@ -100,6 +101,7 @@ class TPosixDevice final : public TSerialDevice {
   }
 
   ~TPosixDevice() override {
+    if (FRestoreFlags) RestoreLowLatency(TSerialIoctls::OfDescriptor(FFd), *FRestoreFlags);
     ::ioctl(FFd, TIOCNXCL);
     ::close(FFd);
   }
@@ -262,7 +264,11 @@ class TPosixDevice final : public TSerialDevice {
   }
 
   std::string Identity() const override { return FIdentity; }
-  bool Gone() const override {
+  // The event thread watches for a hang-up all the time and reads and
+  // writes note a vanished device: what they saw is enough for a run's
+  // passes, which ask this on every one.
+  bool Gone() const override { return FGone.load(); }
+  bool GoneNow() const override {
     if (FGone.load()) return true;
     // Asked before the port is closed to switch its settings: a hang-up
     // that the event thread has not looked at yet counts too.
@@ -271,6 +277,14 @@ class TPosixDevice final : public TSerialDevice {
     return FGone.load();
   }
   void setIdentity(std::string identity) { FIdentity = std::move(identity); }
+  std::optional<TAdapterLatency> AdapterLatency() const override { return FLatency; }
+  // Set before the device is shared, like the identity.
+  void lowerLatency(const std::string& portName) {
+    struct stat st {};
+    if (::fstat(FFd, &st) != 0 || !S_ISCHR(st.st_mode)) return;
+    FLatency = LowerPortLatency(TSerialIoctls::OfDescriptor(FFd), "/sys", major(st.st_rdev), minor(st.st_rdev),
+                                portName, FRestoreFlags);
+  }
 
   void StopEvents() override {
     FStopped.store(true);
@@ -388,6 +402,8 @@ class TPosixDevice final : public TSerialDevice {
   std::atomic<bool> FCancelled{false}, FStopped{false}, FTxPending{false};
   mutable std::atomic<bool> FGone{false};
   std::string FIdentity;  // set before the device is shared
+  std::optional<TAdapterLatency> FLatency;
+  std::optional<int> FRestoreFlags;  // the driver's flags before the low-latency request
   std::atomic<std::int32_t> FPendingErrors{0};
   std::atomic<std::uint32_t> FReadCount{0};  // bytes read since the event thread last looked
   // Used by the event thread alone.
@@ -466,6 +482,7 @@ std::shared_ptr<TSerialDevice> TSerialDevice::Open(const std::string& deviceName
   ::tcsetattr(fd, TCSANOW, &t);
   auto device = std::make_shared<TPosixDevice>(fd);
   device->setIdentity(IdentityOf(fd));
+  device->lowerLatency(path);
   if (!device->pipesOk()) {
     error = {EMFILE, std::strerror(EMFILE), TOpenFailureKind::Other};
     return nullptr;

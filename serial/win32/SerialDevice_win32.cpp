@@ -16,6 +16,7 @@
 #include "CommRequest.h"
 #include "CommTypes.h"
 #include "LogStore.h"
+#include "FtdiRegistry.h"
 #include "PortNames.h"
 #include "Win32Device.h"
 #include "async64.h"
@@ -197,6 +198,8 @@ class TWin32Device final : public TSerialDevice {
   }
 
   std::string Identity() const override { return FIdentity; }
+  std::optional<TAdapterLatency> AdapterLatency() const override { return FLatency; }
+  void setAdapterLatency(TAdapterLatency facts) { FLatency = std::move(facts); }  // before it is shared
   bool Gone() const override { return FGone.load(); }
 
  private:
@@ -310,6 +313,7 @@ class TWin32Device final : public TSerialDevice {
   const HANDLE FHandle;
   const std::string FName;
   const std::string FIdentity;
+  std::optional<TAdapterLatency> FLatency;
   const HANDLE FCancel;
   const HANDLE FStop;
   std::mutex FSettingsLock;
@@ -360,6 +364,10 @@ std::shared_ptr<TSerialDevice> TSerialDevice::Open(const std::string& deviceName
     return nullptr;
   }
   device->SetLine();
+  // Only read: the timer is the operator's to change (Device Manager).
+  std::string port = deviceName;
+  if (port.rfind("\\\\.\\", 0) == 0) port.erase(0, 4);
+  device->setAdapterLatency(SystemAdapterLatency(port));
   error = {};
   return device;
 }

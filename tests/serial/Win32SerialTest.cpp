@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "FtdiRegistry.h"
 #include "SerialDevice.h"
 #include "Win32Device.h"
 #include "async64.h"
@@ -380,4 +381,99 @@ TEST(Win32Gone, WritesEndOnceTheFarEndClosed) {
   EXPECT_EQ(*written, -1);
   EXPECT_TRUE(device->Gone());
   std::cout << port << ": gone " << MsSince(start) << " ms after its far end closed\n";
+}
+
+// The adapter behind a COM port as the registry tells it, from keys of the
+// test's own laid out as FTDI's driver and the system lay theirs.
+class RegistryFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ::RegDeleteTreeW(HKEY_CURRENT_USER, kRoot);
+    ASSERT_EQ(::RegCreateKeyExW(HKEY_CURRENT_USER, (std::wstring(kRoot) + L"\\FTDIBUS").c_str(), 0, nullptr, 0,
+                                KEY_ALL_ACCESS, nullptr, &FFtdiBus, nullptr),
+              ERROR_SUCCESS);
+    ASSERT_EQ(::RegCreateKeyExW(HKEY_CURRENT_USER, (std::wstring(kRoot) + L"\\SERIALCOMM").c_str(), 0, nullptr, 0,
+                                KEY_ALL_ACCESS, nullptr, &FSerialComm, nullptr),
+              ERROR_SUCCESS);
+    ftdiPort(L"VID_0403+PID_6001+A50285BIA", L"COM5", 16);
+    ftdiPort(L"VID_0403+PID_6015+DN01ABCDA", L"COM12", 1);
+    text(FSerialComm, L"\\Device\\VCP0", L"COM5");
+    text(FSerialComm, L"\\Device\\VCP1", L"COM12");
+    text(FSerialComm, L"\\Device\\Serial0", L"COM1");
+    text(FSerialComm, L"\\Device\\Silabser0", L"COM6");
+  }
+  void TearDown() override {
+    if (FFtdiBus) ::RegCloseKey(FFtdiBus);
+    if (FSerialComm) ::RegCloseKey(FSerialComm);
+    ::RegDeleteTreeW(HKEY_CURRENT_USER, kRoot);
+  }
+  static void text(HKEY key, const wchar_t* name, const std::wstring& value) {
+    ::RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                     static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+  }
+  void ftdiPort(const std::wstring& device, const std::wstring& port, DWORD latency) {
+    HKEY instance = nullptr, parameters = nullptr;
+    ASSERT_EQ(::RegCreateKeyExW(FFtdiBus, (device + L"\\0000").c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                &instance, nullptr),
+              ERROR_SUCCESS);
+    text(instance, L"Service", L"FTSER2K");
+    text(instance, L"Mfg", L"@oem42.inf,%ftdi%;FTDI");
+    ASSERT_EQ(
+        ::RegCreateKeyExW(instance, L"Device Parameters", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &parameters, nullptr),
+        ERROR_SUCCESS);
+    text(parameters, L"PortName", port);
+    ::RegSetValueExW(parameters, L"LatencyTimer", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&latency),
+                     sizeof latency);
+    ::RegCloseKey(parameters);
+    ::RegCloseKey(instance);
+  }
+
+  static constexpr const wchar_t* kRoot = L"Software\\VornFlashTest\\Registry";
+  HKEY FFtdiBus = nullptr, FSerialComm = nullptr;
+};
+
+TEST_F(RegistryFixture, FtdiLatencyTimerAndOtherDrivers) {
+  using K = TAdapterLatency::TKind;
+  struct TCase {
+    const char* port;
+    K kind;
+    const char* driver;
+    const char* maker;
+    std::optional<std::uint32_t> timerMs;
+    bool hint;
+  };
+  const TCase cases[] = {
+      {"COM5", K::TimerAdapter, "FTSER2K", "FTDI", 16, true},
+      {"com5", K::TimerAdapter, "FTSER2K", "FTDI", 16, true},  // Windows' names know no case
+      {"COM12", K::TimerAdapter, "FTSER2K", "FTDI", 1, false},
+      {"COM1", K::NotUsb, "Serial", "", std::nullopt, false},
+      {"COM6", K::OtherAdapter, "Silabser", "", std::nullopt, false},
+      {"COM9", K::Unknown, "", "", std::nullopt, false},
+  };
+  for (const TCase& c : cases) {
+    const TAdapterLatency facts = RegistryAdapterLatency(FFtdiBus, FSerialComm, c.port);
+    EXPECT_EQ(facts.kind, c.kind) << c.port;
+    EXPECT_EQ(facts.driver, c.driver) << c.port;
+    EXPECT_EQ(facts.maker, c.maker) << c.port;
+    EXPECT_EQ(facts.timerMs, c.timerMs) << c.port;
+    EXPECT_EQ(AdapterLatencyVerdict(facts).hint, c.hint) << c.port;
+    EXPECT_EQ(facts.remedy,
+              c.kind == K::TimerAdapter ? TAdapterLatency::TRemedy::DeviceManager : TAdapterLatency::TRemedy::None)
+        << c.port;
+  }
+  // A system without FTDI's driver or without serial ports has no keys.
+  EXPECT_EQ(RegistryAdapterLatency(nullptr, nullptr, "COM5").kind, K::Unknown);
+}
+
+// The port the suite opens (a pseudo-terminal under wine) has no FTDI
+// driver behind it: the open says so and nothing else changes.
+TEST(Win32Latency, AnOpenPortHasItsFacts) {
+  TComm64 comm;
+  comm.setDeviceName(EchoPort());
+  ASSERT_TRUE(comm.Open());
+  const auto facts = comm.AdapterLatency();
+  ASSERT_TRUE(facts);
+  EXPECT_NE(facts->kind, TAdapterLatency::TKind::TimerAdapter);
+  EXPECT_FALSE(AdapterLatencyVerdict(*facts).hint);
+  comm.Close();
 }

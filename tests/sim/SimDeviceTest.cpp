@@ -3,12 +3,15 @@
 // device's own promises.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <future>
 #include <stdexcept>
 
+#include "AdapterWords.h"
 #include "DeviceRegistry.h"
+#include "LogStore.h"
 #include "MainThread.h"
 #include "ModuleProtocol.h"
 #include "PackageBuilder.h"
@@ -86,8 +89,43 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TRunCase{"AtOnce", With([](TModuleSimOptions&) {})},
                       TRunCase{"AtTheLinesPace", With([](TModuleSimOptions& o) { o.LineRate = true; })},
                       TRunCase{"EveryAnswerTwice", With([](TModuleSimOptions& o) { o.DoubleAckMs = 5; })},
-                      TRunCase{"NoiseWhileErasing", With([](TModuleSimOptions& o) { o.EraseNoisePerSecond = 300; })}),
+                      TRunCase{"NoiseWhileErasing", With([](TModuleSimOptions& o) { o.EraseNoisePerSecond = 300; })},
+                      TRunCase{"BehindAnAdapterAt1ms", With([](TModuleSimOptions& o) { o.AdapterLatencyMs = 1; })}),
     [](const ::testing::TestParamInfo<TRunCase>& c) { return std::string(c.param.name); });
+
+// Behind an adapter whose timer holds answers back the open learns it, logs
+// it once, and the run says so for the operator's advice; at 1 ms nothing.
+TEST(SimulatedModule, ASlowAdapterIsToldOnceAndAFastOneNot) {
+  MainThread().Adopt();
+  ASSERT_TRUE(FirmWare.loadFromBytes(TestPackage(), 0, "p"));
+  for (const std::uint32_t latencyMs : {16u, 1u}) {
+    LogStore().Clear();
+    TModuleSimOptions options;
+    options.AdapterLatencyMs = latencyMs;
+    TSimulatedModule module(options);
+    module.serveAs("sim:adapter");
+    TYesView view;
+    TFlashRun run(&view);
+    run.setIdentifyOnly(true);
+    ASSERT_FALSE(run.start("sim:adapter"));
+    const auto slow = run.slowAdapter();
+    while (run.workerRunning()) MainThread().ServeFor(std::chrono::milliseconds(20));
+    run.waitForWorker();
+    EXPECT_NE(run.outcome(false).found, TModuleFound::Nothing) << latencyMs << " ms: the module answered";
+    const auto lines = LogStore().Lines();
+    const auto said = std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+      return line.find("Port sim:adapter: USB adapter (simulated adapter), latency timer") == 0;
+    });
+    EXPECT_EQ(said, 1) << latencyMs << " ms";
+    if (latencyMs > kLatencyTimerAcceptableMs) {
+      ASSERT_TRUE(slow);
+      EXPECT_EQ(slow->timerMs, std::optional<std::uint32_t>(latencyMs));
+      EXPECT_NE(AdapterLatencyHint(*slow).find("16 ms"), std::string::npos) << AdapterLatencyHint(*slow);
+    } else {
+      EXPECT_FALSE(slow);
+    }
+  }
+}
 
 TEST(SimulatedModule, AModuleThatDiesEndsTheRunWithTheDeviceGone) {
   MainThread().Adopt();

@@ -156,6 +156,33 @@ TEST_F(WindowField, TheDemoShowsARunAtAWatchersPace) {
   EXPECT_EQ(module.stats().RecordsAccepted, static_cast<int>(LDaneList.size()));
 }
 
+// An adapter whose latency timer holds the module's answers back: the
+// window says so beside its clock once the run has started, with where the
+// timer is lowered in full in its tooltip; behind no adapter it says nothing.
+TEST_F(WindowField, ASlowAdapterIsAdvisedBesideTheClock) {
+  for (const std::uint32_t latencyMs : {16u, 0u}) {
+    TModuleSimOptions options;
+    options.AdapterLatencyMs = latencyMs;
+    TSimulatedModule module(options);
+    module.serveAs("sim:adapter");
+    TWindowUnderTest w({"P=" + package, "--add-port", "sim:adapter"});
+    w.form.show();
+    for (int i = 0; i < 4; ++i) w.clickNext();
+    ASSERT_TRUE(WaitFor([&] { return w.form.currentStep() == 30_step || w.form.currentStep() == 2_step; }));
+    EXPECT_EQ(w.form.currentStep(), 30_step) << latencyMs << " ms: " << w.run.failureReason();
+    const QString advice = w.form.StatusAdvice->toolTip();
+    if (latencyMs == 0) {
+      EXPECT_TRUE(advice.isEmpty()) << advice.toStdString();
+      EXPECT_TRUE(w.form.StatusAdvice->text().isEmpty());
+    } else {
+      EXPECT_TRUE(advice.startsWith(QString::fromUtf8("Wskazówka: Adapter USB portu sim:adapter")))
+          << advice.toStdString();
+      EXPECT_TRUE(advice.contains("16 ms")) << advice.toStdString();
+      EXPECT_FALSE(w.form.StatusAdvice->text().isEmpty());
+    }
+  }
+}
+
 // A run that ends in an error says why: on the panel that turned red, in the
 // status bar once the clock has stopped, and in the log.
 TEST_F(WindowField, EveryErrorEndShowsItsReason) {

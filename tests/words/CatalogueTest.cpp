@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 
+#include "AdapterWords.h"
 #include "FailureWords.h"
 #include "Language.h"
 #include "Words.h"
@@ -288,4 +289,61 @@ TEST_F(Catalogue, EachFailureKindIsWordedInBothLanguages) {
   EXPECT_EQ(LeftOnModuleText(TLeftOnModule::WholeProgram),
             "Przerwano po zapisaniu całego programu: ponowne uruchomienie modułu nie zostało potwierdzone.");
   EXPECT_EQ(HintPrefix(), "Wskazówka: ");
+}
+
+// The advice for a slow USB adapter: where each system lowers the timer,
+// in both languages; nothing where no hint is due.
+TEST_F(Catalogue, AdapterLatencyHintInBothLanguages) {
+  TAdapterLatency onLinux;
+  onLinux.kind = TAdapterLatency::TKind::TimerAdapter;
+  onLinux.port = "ttyUSB0";
+  onLinux.driver = "ftdi_sio";
+  onLinux.maker = "FTDI";
+  onLinux.timerMs = 16;
+  onLinux.remedy = TAdapterLatency::TRemedy::Udev;
+  TAdapterLatency onWindows = onLinux;
+  onWindows.port = "COM5";
+  onWindows.driver = "FTSER2K";
+  onWindows.remedy = TAdapterLatency::TRemedy::DeviceManager;
+  TAdapterLatency refused = onLinux;  // the driver said no and the timer could not be read
+  refused.timerMs.reset();
+  refused.request = TAdapterLatency::TRequest::Refused;
+  refused.requestErrorText = "Operation not permitted";
+  TAdapterLatency fast = onLinux;
+  fast.timerMs = 1;
+  TAdapterLatency other;
+  other.kind = TAdapterLatency::TKind::OtherAdapter;
+  other.port = "ttyUSB1";
+  other.driver = "cp210x";
+
+  ASSERT_TRUE(InstallLanguage("pl"));
+  EXPECT_EQ(AdapterLatencyHint(onLinux),
+            "Adapter USB portu ttyUSB0 (ftdi_sio, FTDI) przekazuje odpowiedzi modułu dopiero po 16 ms, więc zapis "
+            "trwa dłużej. Skrócenie do 1 ms do odłączenia adaptera: echo 1 | sudo tee "
+            "/sys/bus/usb-serial/devices/ttyUSB0/latency_timer; na stałe: reguła udev z README.");
+  EXPECT_EQ(AdapterLatencyHint(onWindows),
+            "Adapter USB portu COM5 (FTSER2K, FTDI) przekazuje odpowiedzi modułu dopiero po 16 ms, więc zapis trwa "
+            "dłużej. Skrócenie do 1 ms: Menedżer urządzeń, Porty (COM i LPT), COM5, Właściwości, Ustawienia portu, "
+            "Zaawansowane, Latency Timer (msec): 1.");
+  EXPECT_EQ(AdapterLatencyHint(refused).rfind(
+                "Adapter USB portu ttyUSB0 (ftdi_sio, FTDI) przekazuje odpowiedzi modułu z opóźnieniem, więc zapis "
+                "trwa dłużej. Skrócenie",
+                0),
+            0u);
+  EXPECT_EQ(AdapterLatencyHint(fast), "");
+  EXPECT_EQ(AdapterLatencyHint(other), "");
+
+  ASSERT_TRUE(InstallLanguage("en"));
+  EXPECT_EQ(AdapterLatencyHint(onLinux),
+            "The USB adapter of port ttyUSB0 (ftdi_sio, FTDI) passes the module's answers on only after 16 ms, so "
+            "writing takes longer. To lower it to 1 ms until the adapter is unplugged: echo 1 | sudo tee "
+            "/sys/bus/usb-serial/devices/ttyUSB0/latency_timer; for good: the udev rule in the README.");
+  EXPECT_EQ(AdapterLatencyHint(onWindows),
+            "The USB adapter of port COM5 (FTSER2K, FTDI) passes the module's answers on only after 16 ms, so writing "
+            "takes longer. To lower it to 1 ms: Device Manager, Ports (COM & LPT), COM5, Properties, Port Settings, "
+            "Advanced, Latency Timer (msec): 1.");
+  EXPECT_EQ(AdapterLatencyHint(refused),
+            "The USB adapter of port ttyUSB0 (ftdi_sio, FTDI) passes the module's answers on late, so writing takes "
+            "longer. To lower it to 1 ms until the adapter is unplugged: echo 1 | sudo tee "
+            "/sys/bus/usb-serial/devices/ttyUSB0/latency_timer; for good: the udev rule in the README.");
 }
