@@ -175,6 +175,47 @@ void WriteJson(const std::string& path, const TModuleSim& sim, const std::string
   out << "  \"image_equals_package\": " << imageVerdict << "\n}\n";
 }
 
+// Plays the module on the line until a signal ends the program or the
+// module dies: what the program sends is fed to it, and its answers go out
+// when they are due and the adapter (if any) passes them on.
+void Serve(int master, TModuleSim& sim, TUsbAdapterModel& adapter, TTurnaround& turnaround) {
+  while (!gStop && !sim.Dead()) {
+    // Microsecond waits: a reply is due when the line would have carried it,
+    // and reaches the program when the adapter passes it on.
+    std::uint64_t waitUs = 200000;
+    for (const auto due : {sim.NextDue(), adapter.NextDelivery()}) {
+      if (!due) continue;
+      const std::uint64_t now = NowUs();
+      waitUs = *due <= now ? 0 : std::min<std::uint64_t>(*due - now, waitUs);
+    }
+    const timespec timeout{static_cast<time_t>(waitUs / 1000000), static_cast<long>(waitUs % 1000000) * 1000};
+    pollfd p{master, POLLIN, 0};
+    const int ready = ::ppoll(&p, 1, &timeout, nullptr);
+    if (ready > 0 && (p.revents & POLLIN)) {
+      std::uint8_t buf[4096];
+      const ssize_t n = ::read(master, buf, sizeof buf);
+      if (n > 0) {
+        turnaround.heard(NowUs());
+        sim.Feed(buf, static_cast<std::size_t>(n), LineOf(master), NowUs());
+      }
+    } else if (ready > 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));  // no reader: do not spin
+    } else {
+      sim.Feed(nullptr, 0, LineOf(master), NowUs());  // a frozen module wakes up
+    }
+    const auto dueUs = sim.NextDue();
+    const TBytes out = sim.Due(NowUs());
+    if (!out.empty()) {
+      turnaround.answered(dueUs.value_or(0), NowUs());
+      adapter.Take(out, NowUs());
+    }
+    const TBytes passed = adapter.Deliver(NowUs());
+    if (passed.empty()) continue;
+    if (!WriteAll(master, passed)) return;
+    turnaround.delivered(NowUs());
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -238,41 +279,7 @@ int main(int argc, char** argv) {
   TModuleSim sim(options);
   TUsbAdapterModel adapter(std::uint64_t{options.AdapterLatencyMs} * 1000, NowUs());
   TTurnaround turnaround;
-  while (!gStop && !sim.Dead()) {
-    // Microsecond waits: a reply is due when the line would have carried it,
-    // and reaches the program when the adapter passes it on.
-    std::uint64_t waitUs = 200000;
-    for (const auto due : {sim.NextDue(), adapter.NextDelivery()}) {
-      if (!due) continue;
-      const std::uint64_t now = NowUs();
-      waitUs = *due <= now ? 0 : std::min<std::uint64_t>(*due - now, waitUs);
-    }
-    const timespec timeout{static_cast<time_t>(waitUs / 1000000), static_cast<long>(waitUs % 1000000) * 1000};
-    pollfd p{master, POLLIN, 0};
-    const int ready = ::ppoll(&p, 1, &timeout, nullptr);
-    if (ready > 0 && (p.revents & POLLIN)) {
-      std::uint8_t buf[4096];
-      const ssize_t n = ::read(master, buf, sizeof buf);
-      if (n > 0) {
-        turnaround.heard(NowUs());
-        sim.Feed(buf, static_cast<std::size_t>(n), LineOf(master), NowUs());
-      }
-    } else if (ready > 0) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));  // no reader: do not spin
-    } else {
-      sim.Feed(nullptr, 0, LineOf(master), NowUs());  // a frozen module wakes up
-    }
-    const auto dueUs = sim.NextDue();
-    const TBytes out = sim.Due(NowUs());
-    if (!out.empty()) {
-      turnaround.answered(dueUs.value_or(0), NowUs());
-      adapter.Take(out, NowUs());
-    }
-    const TBytes passed = adapter.Deliver(NowUs());
-    if (passed.empty()) continue;
-    if (!WriteAll(master, passed)) break;
-    turnaround.delivered(NowUs());
-  }
+  Serve(master, sim, adapter, turnaround);
   std::string verdict = "null";
   if (!expectPackage.empty()) verdict = sim.Memory() == expectedImage ? "true" : "false";
   if (!jsonPath.empty())
