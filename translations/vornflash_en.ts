@@ -233,6 +233,18 @@
         <source>zegar protokołu N razy szybciej, tylko dla modułu symulowanego (--fast-demo albo vornsim)</source>
         <translation>runs the protocol clock N times faster, for a simulated module only (--fast-demo or vornsim)</translation>
     </message>
+    <message>
+        <source>ufa kluczowi publicznemu minisign (można podać kilka razy); pakiet bez jego podpisu jest odrzucany (kod 5)</source>
+        <translation>trusts a minisign public key (may be given more than once); a package not signed by a trusted key is refused (exit 5)</translation>
+    </message>
+    <message>
+        <source>podpis pakietu (domyślnie: plik pakietu z .minisig)</source>
+        <translation>the package&apos;s signature (default: the package file with .minisig)</translation>
+    </message>
+    <message>
+        <source>zapisuje pakiet, którego podpis nie przeszedł sprawdzenia, i mówi o tym w każdym raporcie</source>
+        <translation>writes a package whose signature did not pass, and says so on every line that reports the run</translation>
+    </message>
 </context>
 <context>
     <name>Failure</name>
@@ -643,6 +655,82 @@ The file %1 stays unchanged.</translation>
     <message>
         <source>pakiet kończy się na rekordzie %1 (od bajtu %2), który nie jest oznaczony jako ostatni: pakiet jest ucięty</source>
         <translation>the package ends after record %1 at offset %2, which is not marked as the last record (the package is cut short)</translation>
+    </message>
+    <message>
+        <source>nie ma takiego pliku</source>
+        <translation>there is no such file</translation>
+    </message>
+    <message>
+        <source>nie można go odczytać</source>
+        <translation>it cannot be read</translation>
+    </message>
+    <message>
+        <source>plik jest pusty</source>
+        <translation>the file is empty</translation>
+    </message>
+    <message>
+        <source>plik jest większy, niż taki plik może być</source>
+        <translation>the file is larger than such a file can be</translation>
+    </message>
+    <message>
+        <source>jego wiersze nie są wierszami tego formatu</source>
+        <translation>its lines are not the lines of the format</translation>
+    </message>
+    <message>
+        <source>wiersz danych nie jest zapisem base64</source>
+        <translation>a data line is not base64</translation>
+    </message>
+    <message>
+        <source>dane mają złą długość</source>
+        <translation>its data has the wrong length</translation>
+    </message>
+    <message>
+        <source>nieznany algorytm</source>
+        <translation>an unknown algorithm</translation>
+    </message>
+    <message>
+        <source>brak podpisu %1 (zaufane klucze: %2)</source>
+        <translation>no signature %1 (trusted keys: %2)</translation>
+    </message>
+    <message>
+        <source>podpisany kluczem %1, który nie jest zaufany (zaufane klucze: %2)</source>
+        <translation>signed by key %1, which is not trusted (trusted keys: %2)</translation>
+    </message>
+    <message>
+        <source>podpis kluczem %1 nie pasuje do pakietu: pakiet został zmieniony albo to podpis innego pliku</source>
+        <translation>the signature by key %1 does not match the package: the package was changed, or it is the signature of another file</translation>
+    </message>
+    <message>
+        <source>zaufany komentarz podpisu nie jest tym, który podpisał klucz %1</source>
+        <translation>the signature&apos;s trusted comment is not the one key %1 signed</translation>
+    </message>
+    <message>
+        <source>ta wersja programu nie umie sprawdzać podpisów, a ustawiono zaufany klucz</source>
+        <translation>this build of the program cannot verify signatures, and a key is trusted</translation>
+    </message>
+    <message>
+        <source>zaufany klucz %1 nie jest kluczem publicznym minisign: %2</source>
+        <translation>the trusted key %1 is no minisign public key: %2</translation>
+    </message>
+    <message>
+        <source>%1 nie jest podpisem minisign: %2</source>
+        <translation>%1 is no minisign signature: %2</translation>
+    </message>
+    <message>
+        <source>podpis sprawdzony: klucz %1, zaufany komentarz „%2”</source>
+        <translation>signature verified: key %1, trusted comment &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>podpis nie sprawdzony: brak zaufanego klucza (klucz %1)</source>
+        <translation>signature not checked: no trusted key (key %1)</translation>
+    </message>
+    <message>
+        <source>PODPIS NIE SPRAWDZONY, zapis mimo to (--allow-unsigned): %1</source>
+        <translation>SIGNATURE NOT VERIFIED, written all the same (--allow-unsigned): %1</translation>
+    </message>
+    <message>
+        <source>Pakiet nie jest podpisany zaufanym kluczem producenta</source>
+        <translation>The package is not signed with a trusted maker&apos;s key</translation>
     </message>
 </context>
 </TS>
