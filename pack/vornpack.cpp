@@ -321,7 +321,8 @@ int main(int argc, char** argv) {
       else if (args[i] == "--signature")
         trust.SignatureFile = args[i + 1];
       else
-        return UsageError(command + " takes one file, then --trusted-key FILE or --signature FILE, not " + args[i]);
+        return UsageError(command + " takes exactly one file, then --trusted-key FILE or --signature FILE, not " +
+                          args[i]);
     }
     return Info(args[0], command == "verify", trust);
   }
@@ -330,7 +331,7 @@ int main(int argc, char** argv) {
     const auto bytes = RcDaneBytes();
     return WriteFile(args[0], TBytes(bytes.begin(), bytes.end())) ? 0 : 1;
   }
-  if (command == "export-builtin") return UsageError(command + " takes exactly one file");
-  if (command == "info" || command == "verify") return UsageError(command + " needs a package file");
+  if (command == "info" || command == "verify" || command == "export-builtin")
+    return UsageError(command + " takes exactly one file");
   return UsageError("unknown command " + command);
 }
