@@ -58,6 +58,7 @@ struct TBenchCounts {
 TRunEnd ProgramModule(const TOptions& o, const TPackage& package, unsigned number) {
   TRunReport report(o.port);
   report.package(&package, o.package);
+  report.signature(package.Signature);
   AddLog("bench: module " + std::to_string(number) + " on " + o.port);
   const std::string startedAt = Iso8601Local(std::chrono::system_clock::now()).substr(11, 8);
   const auto t0 = std::chrono::steady_clock::now();
@@ -86,8 +87,11 @@ TRunEnd ProgramModule(const TOptions& o, const TPackage& package, unsigned numbe
   char seconds[32];
   std::snprintf(seconds, sizeof seconds, "%.1f",
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+  // A package written without its signature passing says so on each module's line.
+  const bool overridden = package.Signature.State == TSignatureState::Overridden;
   PrintResult(Fill(Tr("Cli", "moduł %1  %2  był %3  %4  %5 s"), std::to_string(number), startedAt, before, EndWord(end),
-                   seconds));
+                   seconds) +
+              (overridden ? "  " + SignatureLine(package.Signature) : std::string()));
   return end;
 }
 
@@ -114,6 +118,7 @@ int RunBench(const TOptions& o, const TPackage& package) {
     if (number == 0) {
       TRunReport report(o.port);
       report.package(&package, o.package);
+      report.signature(package.Signature);
       report.refused("error", kExitNoPort, account);
       SaveReport(o.report, report);
     }

@@ -85,6 +85,19 @@ TOptionTable OptionTable(TOptions& o) {
            return "--expect-sha256 takes 64 hex digits, as sha256sum prints them";
          return {};
        }},
+      {"--trusted-key", "FILE",
+       Tr("Cli",
+          "ufa kluczowi publicznemu minisign (można podać kilka razy); pakiet bez jego podpisu jest odrzucany (kod 5)"),
+       [&o](const std::string& value) -> std::string {
+         if (value.empty()) return "--trusted-key needs a file name";
+         o.trustedKeys.push_back(value);
+         return {};
+       }},
+      {"--signature", "FILE", Tr("Cli", "podpis pakietu (domyślnie: plik pakietu z .minisig)"),
+       fileName(o.signature, "--signature")},
+      {"--allow-unsigned", "",
+       Tr("Cli", "zapisuje pakiet, którego podpis nie przeszedł sprawdzenia, i mówi o tym w każdym raporcie"),
+       flag(o.allowUnsigned)},
       {"--quiet", "", Tr("Cli", "bez kroków i postępu: tylko pytanie i to, co poszło źle"), flag(o.quiet)},
       {"--repeat", "",
        Tr("Cli", "stanowisko serwisowe: programuje moduł po module, każdy raz, i czeka, aż zostanie odłączony"),
@@ -133,7 +146,8 @@ TOptionTable OptionTable(TOptions& o) {
 int Usage(std::ostream& out, int code) {
   out << Tr("Cli", "użycie:") << "\n"
       << "  vornflash-cli --port DEVICE [--package FILE] [--yes | --no | --only-if-newer] [--log FILE]\n"
-         "                [--report FILE] [--expect-sha256 HEX] [--quiet]\n"
+         "                [--report FILE] [--expect-sha256 HEX] [--trusted-key FILE]... [--signature FILE]\n"
+         "                [--allow-unsigned] [--quiet]\n"
          "  vornflash-cli --port DEVICE... --repeat [--count N] [--only-if-newer | --yes | --no] ...\n"
          "  vornflash-cli --demo [--package FILE] [--yes | --no] [--log FILE] [--report FILE] [--quiet]\n"
          "  vornflash-cli --fast-demo [--time-scale N] ...\n"
@@ -162,6 +176,8 @@ std::string Parse(const std::vector<std::string>& args, TOptions& o) {
   if (o.repeat && (o.demo || o.identify))
     return "--repeat programs modules on a port: it takes no --demo or --identify";
   if (o.count != 0 && !o.repeat) return "--count is for --repeat";
+  if (!o.signature.empty() && o.package.empty())
+    return "--signature is for --package: the built-in package needs no signature";
   if (o.demo && !o.demoFast) {
     // The demonstration's module and clock keep one pace together.
     if (o.timeScale != 1) return "--demo keeps its own pace: --time-scale goes with --fast-demo";

@@ -9,9 +9,12 @@
 // What the command line was asked to do.
 struct TOptions {
   std::string port, package, log, report, expectSha256;
-  std::vector<std::string> ports;  // every --port; `port` is the first
-  bool repeat = false;             // a service bench: module after module
-  unsigned count = 0;              // with repeat: end after this many programmed (0: until Ctrl-C)
+  std::vector<std::string> trustedKeys;  // every --trusted-key
+  std::string signature;                 // --signature: instead of the package's name with .minisig
+  bool allowUnsigned = false;            // write a package whose signature did not pass, and say so
+  std::vector<std::string> ports;        // every --port; `port` is the first
+  bool repeat = false;                   // a service bench: module after module
+  unsigned count = 0;                    // with repeat: end after this many programmed (0: until Ctrl-C)
   TAnswer answer = TAnswer::Ask;
   bool quiet = false, demo = false, listPorts = false, help = false, version = false, identify = false;
   bool demoFast = false;  // the demonstration at full speed, not at a watcher's pace

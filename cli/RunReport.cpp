@@ -38,6 +38,7 @@ TRunReport::TRunReport(std::string port)
   FLine["port"] = std::move(port);
   FLine["module"] = nullptr;
   FLine["package"] = nullptr;
+  FLine["signature"] = nullptr;
 }
 
 void TRunReport::package(const TPackage* loaded, const std::string& fileName) {
@@ -52,6 +53,22 @@ void TRunReport::package(const TPackage* loaded, const std::string& fileName) {
   }
   p["sha256"] = loaded != nullptr ? nlohmann::json(loaded->Sha256) : nlohmann::json(nullptr);
   FLine["package"] = std::move(p);
+}
+
+void TRunReport::signature(const TSignatureCheck& c) {
+  if (c.State == TSignatureState::BuiltIn) {
+    FLine["signature"] = nullptr;
+    return;
+  }
+  const auto orNull = [&c](const std::string& text) {
+    return c.Present ? nlohmann::json(text) : nlohmann::json(nullptr);
+  };
+  FLine["signature"] = {{"file", c.File},
+                        {"key_id", orNull(c.KeyId)},
+                        {"trusted_comment", orNull(c.TrustedComment)},
+                        {"verified", c.State == TSignatureState::Verified},
+                        {"allowed_unsigned", c.State == TSignatureState::Overridden},
+                        {"status", c.Account}};
 }
 
 void TRunReport::outcome(const TRunOutcome& run, const std::string& result, int exitCode) {

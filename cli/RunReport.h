@@ -17,6 +17,8 @@ class TRunReport {
 
   // The package as loaded, or, when it was refused (null), its file alone.
   void package(const TPackage* loaded, const std::string& fileName);
+  // What the package's signature check found.
+  void signature(const TSignatureCheck& check);
   // The run's end: the module as the run found it, the traffic, the result.
   void outcome(const TRunOutcome& run, const std::string& result, int exitCode);
   // An end before any run: the port would not open, the package was refused.

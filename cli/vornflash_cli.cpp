@@ -74,19 +74,29 @@ int main(int argc, char** argv) {
   TRunReport report(options.demo ? std::string("demo") : options.port);
   // A package named is read once, from the file opened: one that went
   // missing is refused, never replaced by the built-in one.
-  const TPackageLoad load = LoadPackage(options.package);
+  TTrust trust;
+  trust.KeyFiles = options.trustedKeys;
+  trust.SignatureFile = options.signature;
+  trust.AllowUnsigned = options.allowUnsigned;
+  const TPackageLoad load = LoadPackage(options.package, trust);
   if (!load.Package) {
     // The program's own words first, as the window shows them.
     if (const std::string said = PackageRefusal(load.Refusal.Kind); !said.empty()) std::cerr << said << "\n";
     std::cerr << "vornflash-cli: " << Fill(Tr("Cli", "pakiet odrzucony: %1"), PackageRefusalDetail(load.Refusal))
               << "\n";
     report.package(nullptr, options.package);
+    if (load.Refusal.Kind == TRefusedAs::Signature) report.signature(load.Refusal.Signature);
     report.refused("error", kExitBadPackage, "the package is refused: " + load.Refusal.Account);
     SaveReport(options.report, report);
     return kExitBadPackage;
   }
   const TPackage& package = *load.Package;
   report.package(&package, options.package);
+  report.signature(package.Signature);
+  // What the signature check found goes on every line that tells of the run.
+  const std::string signatureLine = SignatureLine(package.Signature);
+  const bool overridden = package.Signature.State == TSignatureState::Overridden;
+  if (overridden && options.quiet) std::cerr << "vornflash-cli: " << signatureLine << "\n";
   if (!options.expectSha256.empty() && options.expectSha256 != package.Sha256) {
     std::cerr << "vornflash-cli: "
               << Fill(Tr("Cli", "SHA-256 pakietu to %1, a nie oczekiwane %2"), package.Sha256, options.expectSha256)
@@ -99,7 +109,7 @@ int main(int argc, char** argv) {
   // The log's first lines say which package the run writes.
   AddLog("package: " + (options.package.empty() ? std::string("built-in") : options.package) + ", version " +
          package.Version + ", stamp " + package.Stamp + ", " + std::to_string(package.Records) + " records, SHA-256 " +
-         package.Sha256);
+         package.Sha256 + (signatureLine.empty() ? std::string() : ", " + package.Signature.Account));
 
   TSimulatedModule demo(DemoModule(options.demoFast));
   if (options.demo) {
@@ -109,7 +119,8 @@ int main(int argc, char** argv) {
   }
   if (!options.quiet && !options.identify)
     std::cout << ProgramTitle(package.Version) << " "
-              << Fill(Tr("Cli", "(rekordów: %1, SHA-256 %2)"), std::to_string(package.Records), package.Sha256) << "\n";
+              << Fill(Tr("Cli", "(rekordów: %1, SHA-256 %2)"), std::to_string(package.Records), package.Sha256)
+              << (signatureLine.empty() ? std::string() : ", " + signatureLine) << "\n";
 
   if (options.repeat) return RunBench(options, package);
 
@@ -153,7 +164,7 @@ int main(int argc, char** argv) {
         // How it ended, then what is left for the technician's hands.
         std::cout << RunResultText(outcome.end, outcome.recordsWritten,
                                    std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count())
-                  << "\n";
+                  << (overridden ? ", " + signatureLine : std::string()) << "\n";
         if (outcome.end == TRunEnd::Programmed || outcome.end == TRunEnd::Declined)
           std::cout << PanelCaption(TPanel::PlugKrt) << "\n" << PanelCaption(TPanel::LeaveService) << "\n";
       }

@@ -1,5 +1,6 @@
 #include "TFlashRun.h"
 
+#include "CheckSignature.h"
 #include "LogStore.h"
 #include "MainThread.h"
 #include "RcDane.h"
@@ -25,7 +26,7 @@ TPackage& Loaded() {
 
 }  // namespace
 
-TPackageLoad LoadPackage(const std::string& fileName) {
+TPackageLoad LoadPackage(const std::string& fileName, const TTrust& trust) {
   TPackageLoad load;
   Loaded() = {};
   if (!FirmWare.loadFirmWare(fileName)) {
@@ -33,7 +34,29 @@ TPackageLoad LoadPackage(const std::string& fileName) {
     return load;
   }
   const TFirmInfo info = FirmWare.getInfo();
+  // The bytes checked are the bytes loaded: the file is not read again.
+  TSignatureCheck signature;
+  if (info.Source == 0) {
+    signature = CheckSignature(FirmWare.bytes(), fileName, trust);
+  } else {
+    signature.State = TSignatureState::BuiltIn;
+    signature.Account = "built-in package: part of the program, no signature needed";
+  }
+  if (signature.State == TSignatureState::Refused) {
+    if (!trust.AllowUnsigned) {
+      // Nothing of a refused package stays where a run could send it.
+      LDaneList.clear();
+      load.Refusal.Kind = TRefusedAs::Signature;
+      load.Refusal.File = fileName;
+      load.Refusal.Account = signature.Account;
+      load.Refusal.Signature = std::move(signature);
+      return load;
+    }
+    signature.State = TSignatureState::Overridden;
+    signature.Account = "NOT VERIFIED, written by --allow-unsigned: " + signature.Account;
+  }
   TPackage& p = Loaded();
+  p.Signature = std::move(signature);
   p.FileName = info.Source == 0 ? info.FileName.str() : std::string();
   p.Version = info.Version.str();
   p.Stamp = info.Stamp.str();

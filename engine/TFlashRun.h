@@ -33,7 +33,8 @@ struct TPackage {
   std::string FileName;  // empty: the built-in package
   std::string Version, Stamp, DevType;
   std::size_t Records = 0, DataBytes = 0, Bytes = 0;
-  std::string Sha256;  // of the whole package, as read
+  std::string Sha256;         // of the whole package, as read
+  TSignatureCheck Signature;  // what its signature check found
 };
 
 // A package load: the package, or why it was refused.
@@ -43,9 +44,10 @@ struct TPackageLoad {
 };
 
 // Loads the package the programs write: the file named (refused when it is
-// not there), or the built-in one when the name is empty. The front end
-// words a refusal.
-TPackageLoad LoadPackage(const std::string& fileName);
+// not there), or the built-in one when the name is empty. A file is checked
+// against its signature and the keys `trust` names, before anything can be
+// sent. The front end words a refusal.
+TPackageLoad LoadPackage(const std::string& fileName, const TTrust& trust);
 // The package loaded last (empty facts before any).
 const TPackage& LoadedPackage();
 // The day of a package's Stamp, as the program shows it ("dd.mm.yyyy").

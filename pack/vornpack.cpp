@@ -21,6 +21,7 @@
 #include "RcDane.h"
 #include "Sha256.h"
 #include "UFlasher.h"
+#include "CheckSignature.h"
 
 namespace {
 
@@ -87,8 +88,10 @@ TOptionTable BuildOptions(TBuildRequest& r) {
 
 int Usage(std::ostream& out = std::cerr, int code = kUsage) {
   out << "usage:\n"
-         "  vornpack info FILE      what the package holds, its SHA-256 and every check\n"
-         "  vornpack verify FILE    the same verdict, silent\n"
+         "  vornpack info FILE [--trusted-key FILE]... [--signature FILE]\n"
+         "                          what the package holds, its SHA-256, its signature and every check\n"
+         "  vornpack verify FILE [--trusted-key FILE]... [--signature FILE]\n"
+         "                          the same verdict, silent\n"
          "  vornpack build --version D.DD --stamp SECONDS|YYYY-MM-DD --devtype 4 --image FILE\n"
          "                 [--address HEX] [--record-data N] [--seed N] [--force] -o OUT\n"
          "  vornpack export-builtin OUT\n"
@@ -158,7 +161,7 @@ std::string StampDate(const std::string& stamp) {
 
 // Loads the package the way the program does and reports on each check it
 // reached.
-int Info(const std::string& path, bool quiet) {
+int Info(const std::string& path, bool quiet, const TTrust& trust) {
   TBytes bytes;
   TPackageScan scan;
   std::string error;
@@ -174,6 +177,9 @@ int Info(const std::string& path, bool quiet) {
   }
 
   const std::string fingerprint = Sha256Hex(bytes.data(), bytes.size());
+  // The signature of the bytes read, as the programs check it.
+  const TSignatureCheck signature = CheckSignature(bytes, path, trust);
+  const bool signatureOk = signature.State != TSignatureState::Refused;
   const bool dated = StampDate(scan.Stamp).find("UTC") != std::string::npos;
   if (!quiet) {
     using F = TPackageFault;
@@ -185,7 +191,8 @@ int Info(const std::string& path, bool quiet) {
     auto check = [](const char* name, bool ok) { std::cout << name << (ok ? "ok" : "FAILED") << "\n"; };
     std::cout << "file:               " << path << "\n"
               << "package bytes:      " << scan.Size << "\n"
-              << "sha-256:            " << fingerprint << "\n";
+              << "sha-256:            " << fingerprint << "\n"
+              << "signature:          " << signature.Account << "\n";
     if (headerOk) {
       std::cout << "version:            " << scan.Version << "\n"
                 << "stamp:              " << scan.Stamp << " (" << StampDate(scan.Stamp) << ")\n"
@@ -196,6 +203,7 @@ int Info(const std::string& path, bool quiet) {
                 << "\n"
                 << "data bytes:         " << dataBytes << "\n";
     }
+    if (signature.State != TSignatureState::NoKey) check("signature:          ", signatureOk);
     check("size within limit:  ", fault != F::TooLarge);
     if (fault != F::TooLarge) check("header complete:    ", fault != F::HeaderTruncated);
     if (fault != F::TooLarge && fault != F::HeaderTruncated) check("header check byte:  ", fault != F::HeaderCheck);
@@ -220,6 +228,10 @@ int Info(const std::string& path, bool quiet) {
   }
   if (!loaded) {
     std::cerr << "vornpack: " << path << ": " << DescribeFault(scan) << "\n";
+    return 1;
+  }
+  if (!signatureOk) {
+    std::cerr << "vornpack: " << path << ": " << signature.Account << "\n";
     return 1;
   }
   if (!dated && !quiet)
@@ -299,7 +311,21 @@ int main(int argc, char** argv) {
     std::cout << "vornpack " << VORN_VERSION << " (built-in package " << BuiltinPackageVersion() << ")\n";
     return 0;
   }
-  if ((command == "info" || command == "verify") && args.size() == 1) return Info(args[0], command == "verify");
+  if ((command == "info" || command == "verify") && !args.empty()) {
+    // FILE, then the keys to trust beside the system's and the program's folders.
+    TTrust trust;
+    for (std::size_t i = 1; i < args.size(); i += 2) {
+      if (i + 1 >= args.size() || args[i + 1].empty()) return UsageError(args[i] + " needs a file name");
+      if (args[i] == "--trusted-key")
+        trust.KeyFiles.push_back(args[i + 1]);
+      else if (args[i] == "--signature")
+        trust.SignatureFile = args[i + 1];
+      else
+        return UsageError(command + " takes exactly one file, then --trusted-key FILE or --signature FILE, not " +
+                          args[i]);
+    }
+    return Info(args[0], command == "verify", trust);
+  }
   if (command == "build") return Build(args);
   if (command == "export-builtin" && args.size() == 1) {
     const auto bytes = RcDaneBytes();

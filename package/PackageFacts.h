@@ -4,6 +4,7 @@
 #include <string>
 
 #include "FixedText.h"
+#include "SignatureFacts.h"
 
 // What a package is, and why one was refused, as facts: the loader and the
 // package tool find them, the front ends word them in the operator's
@@ -39,7 +40,8 @@ enum class TRefusedAs {
   Unreadable,   // the file named cannot be opened or read (or is no file at all)
   Damaged,      // not a whole, sound package
   OtherDevice,  // a sound package for another device type: no message of the loader's
-  NoBuiltin     // the program carries no built-in package
+  NoBuiltin,    // the program carries no built-in package
+  Signature     // a key is trusted and the package's signature did not pass
 };
 
 // A refused package, with what the front ends need to say why.
@@ -55,6 +57,7 @@ struct TPackageRefusal {
   std::uint64_t Size = 0;              // TooLarge: the file's bytes
   std::size_t Record = 0, Offset = 0;  // the record at fault, and its package offset
   std::string DevType;                 // DeviceType: the package's
+  TSignatureCheck Signature;           // Signature: what the check found
   // The plain English account, as the log, the report and the package tool
   // keep it.
   std::string Account;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # deps.sh [GROUP]...: installs what the build and the tests need, skipping
-# what is present, and what a group adds: fuzz (clang and libFuzzer), bench,
+# what is present, and what a group adds: tests (minisign, which makes the
+# keys and signatures the signature tests check), fuzz (clang and libFuzzer), bench,
 # package (the Debian package's tools), window (a virtual display with a
 # real window manager and a keyboard for the window's tests), windows (mingw-w64, GoogleTest's
 # sources, wine, zip, a virtual display for the window, and what makes and
@@ -8,9 +9,10 @@
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev
           qt6-base-dev qt6-serialport-dev qt6-translations-l10n qt6-l10n-tools libxcb1-dev fonts-dejavu-core clang-format git
-          libssl-dev nlohmann-json3-dev bash-completion)
+          libssl-dev libgcrypt20-dev nlohmann-json3-dev bash-completion)
 for group in "$@"; do
   case "$group" in
+    tests) packages+=(minisign) ;;
     fuzz) packages+=(clang libclang-rt-dev) ;;
     bench) packages+=(time python3) ;;
     window) packages+=(xvfb xauth x11-utils openbox xdotool) ;;

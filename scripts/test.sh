@@ -6,7 +6,7 @@
 # windows) runs one of them; windows needs the plain build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh window  # the window's tests under openbox on a virtual display
+scripts/deps.sh window tests  # the window's tests under openbox on a virtual display; minisign
 modes=("$@")
 [ ${#modes[@]} -eq 0 ] && modes=(plain asan tsan fuzz windows)
 export QT_QPA_PLATFORM=offscreen

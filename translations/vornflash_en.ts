@@ -63,92 +63,6 @@
         <translation>Bench on %1: %2 programmed, %3 failed, %4 declined</translation>
     </message>
     <message>
-        <source>port modułu; podany kilka razy: programowanie na każdym porcie naraz</source>
-        <translation>the module&apos;s port; given more than once: programs on every port at the same time</translation>
-    </message>
-    <message>
-        <source>pakiet do zapisania (domyślnie wbudowany)</source>
-        <translation>the package to write (default: the built-in one)</translation>
-    </message>
-    <message>
-        <source>odpowiada Tak na pytanie o programowanie</source>
-        <translation>answers Yes to the question whether to program</translation>
-    </message>
-    <message>
-        <source>odpowiada Nie na pytanie o programowanie</source>
-        <translation>answers No to the question whether to program</translation>
-    </message>
-    <message>
-        <source>odpowiada Tak, gdy pakiet jest nowszy niż program modułu, inaczej Nie</source>
-        <translation>answers Yes when the package is newer than the module&apos;s program, else No</translation>
-    </message>
-    <message>
-        <source>zapisuje dziennik diagnostyczny do pliku (przy kilku portach z nazwą portu)</source>
-        <translation>writes the diagnostic log into the file (with several ports, with the port&apos;s name added)</translation>
-    </message>
-    <message>
-        <source>dopisuje wiersz JSON na każde programowanie: moduł, pakiet, wynik</source>
-        <translation>appends one JSON line per run: the module, the package, the result</translation>
-    </message>
-    <message>
-        <source>odrzuca pakiet o innym SHA-256 (kod 5), zanim cokolwiek zostanie wysłane</source>
-        <translation>refuses a package with another SHA-256 (exit 5) before anything is sent</translation>
-    </message>
-    <message>
-        <source>bez kroków i postępu: tylko pytanie i to, co poszło źle</source>
-        <translation>no steps and no progress: only the question and what went wrong</translation>
-    </message>
-    <message>
-        <source>stanowisko serwisowe: programuje moduł po module, każdy raz, i czeka, aż zostanie odłączony</source>
-        <translation>a service bench: programs module after module, each once, and waits until it is unplugged</translation>
-    </message>
-    <message>
-        <source>z --repeat: kończy po N zaprogramowanych modułach (bez niego: Ctrl-C)</source>
-        <translation>with --repeat: ends after N modules programmed (without it: Ctrl-C)</translation>
-    </message>
-    <message>
-        <source>programuje moduł symulowany w programie (bez portu i sprzętu), w tempie do oglądania: około 20 s</source>
-        <translation>programs a module simulated inside the program (no port, no hardware), at a pace a watcher can follow: about 20 s</translation>
-    </message>
-    <message>
-        <source>to samo z pełną szybkością (kilka sekund)</source>
-        <translation>the same at full speed (a few seconds)</translation>
-    </message>
-    <message>
-        <source>znajduje moduł i mówi, co na nim działa; nic nie czyści ani nie zapisuje</source>
-        <translation>finds the module and says what it runs; nothing is erased or written</translation>
-    </message>
-    <message>
-        <source>wypisuje porty szeregowe tego systemu</source>
-        <translation>lists this system&apos;s serial ports</translation>
-    </message>
-    <message>
-        <source>język tego, co program mówi (domyślnie: język systemu)</source>
-        <translation>the language of what the program says (default: the system&apos;s)</translation>
-    </message>
-    <message>
-        <source>zegar protokołu N razy szybciej, tylko dla modułu symulowanego (--fast-demo albo vornsim)</source>
-        <translation>runs the protocol clock N times faster, for a simulated module only (--fast-demo or vornsim)</translation>
-    </message>
-    <message>
-        <source>ten opis</source>
-        <translation>this text</translation>
-    </message>
-    <message>
-        <source>wersja programu i jego wbudowanego pakietu</source>
-        <translation>the program&apos;s version and its built-in package&apos;s</translation>
-    </message>
-    <message>
-        <source>użycie:</source>
-        <translation>usage:</translation>
-    </message>
-    <message>
-        <source>kody wyjścia: 0 zaprogramowano (--identify: znaleziono), 1 błąd (--identify: nic nie odpowiedziało),
-  2 odmówiono, 3 przerwano, 4 nie można otworzyć portu, 5 pakiet odrzucony, 64 złe użycie</source>
-        <translation>exit codes: 0 programmed (--identify: found), 1 error (--identify: nothing answered),
-  2 declined, 3 broken off, 4 port cannot be opened, 5 package refused, 64 wrong usage</translation>
-    </message>
-    <message>
         <source>%1 %2 to folder, a nie plik</source>
         <translation>the %1 %2 names a folder, not a file</translation>
     </message>
@@ -251,6 +165,104 @@
     <message>
         <source>(rekordów: %1, SHA-256 %2)</source>
         <translation>(%1 records, SHA-256 %2)</translation>
+    </message>
+    <message>
+        <source>port modułu; podany kilka razy: programowanie na każdym porcie naraz</source>
+        <translation>the module&apos;s port; given more than once: programs on every port at the same time</translation>
+    </message>
+    <message>
+        <source>pakiet do zapisania (domyślnie wbudowany)</source>
+        <translation>the package to write (default: the built-in one)</translation>
+    </message>
+    <message>
+        <source>odpowiada Tak na pytanie o programowanie</source>
+        <translation>answers Yes to the question whether to program</translation>
+    </message>
+    <message>
+        <source>odpowiada Nie na pytanie o programowanie</source>
+        <translation>answers No to the question whether to program</translation>
+    </message>
+    <message>
+        <source>odpowiada Tak, gdy pakiet jest nowszy niż program modułu, inaczej Nie</source>
+        <translation>answers Yes when the package is newer than the module&apos;s program, else No</translation>
+    </message>
+    <message>
+        <source>zapisuje dziennik diagnostyczny do pliku (przy kilku portach z nazwą portu)</source>
+        <translation>writes the diagnostic log into the file (with several ports, with the port&apos;s name added)</translation>
+    </message>
+    <message>
+        <source>dopisuje wiersz JSON na każde programowanie: moduł, pakiet, wynik</source>
+        <translation>appends one JSON line per run: the module, the package, the result</translation>
+    </message>
+    <message>
+        <source>odrzuca pakiet o innym SHA-256 (kod 5), zanim cokolwiek zostanie wysłane</source>
+        <translation>refuses a package with another SHA-256 (exit 5) before anything is sent</translation>
+    </message>
+    <message>
+        <source>bez kroków i postępu: tylko pytanie i to, co poszło źle</source>
+        <translation>no steps and no progress: only the question and what went wrong</translation>
+    </message>
+    <message>
+        <source>stanowisko serwisowe: programuje moduł po module, każdy raz, i czeka, aż zostanie odłączony</source>
+        <translation>a service bench: programs module after module, each once, and waits until it is unplugged</translation>
+    </message>
+    <message>
+        <source>z --repeat: kończy po N zaprogramowanych modułach (bez niego: Ctrl-C)</source>
+        <translation>with --repeat: ends after N modules programmed (without it: Ctrl-C)</translation>
+    </message>
+    <message>
+        <source>znajduje moduł i mówi, co na nim działa; nic nie czyści ani nie zapisuje</source>
+        <translation>finds the module and says what it runs; nothing is erased or written</translation>
+    </message>
+    <message>
+        <source>wypisuje porty szeregowe tego systemu</source>
+        <translation>lists this system&apos;s serial ports</translation>
+    </message>
+    <message>
+        <source>język tego, co program mówi (domyślnie: język systemu)</source>
+        <translation>the language of what the program says (default: the system&apos;s)</translation>
+    </message>
+    <message>
+        <source>ten opis</source>
+        <translation>this text</translation>
+    </message>
+    <message>
+        <source>wersja programu i jego wbudowanego pakietu</source>
+        <translation>the program&apos;s version and its built-in package&apos;s</translation>
+    </message>
+    <message>
+        <source>użycie:</source>
+        <translation>usage:</translation>
+    </message>
+    <message>
+        <source>kody wyjścia: 0 zaprogramowano (--identify: znaleziono), 1 błąd (--identify: nic nie odpowiedziało),
+  2 odmówiono, 3 przerwano, 4 nie można otworzyć portu, 5 pakiet odrzucony, 64 złe użycie</source>
+        <translation>exit codes: 0 programmed (--identify: found), 1 error (--identify: nothing answered),
+  2 declined, 3 broken off, 4 port cannot be opened, 5 package refused, 64 wrong usage</translation>
+    </message>
+    <message>
+        <source>programuje moduł symulowany w programie (bez portu i sprzętu), w tempie do oglądania: około 20 s</source>
+        <translation>programs a module simulated inside the program (no port, no hardware), at a pace a watcher can follow: about 20 s</translation>
+    </message>
+    <message>
+        <source>to samo z pełną szybkością (kilka sekund)</source>
+        <translation>the same at full speed (a few seconds)</translation>
+    </message>
+    <message>
+        <source>zegar protokołu N razy szybciej, tylko dla modułu symulowanego (--fast-demo albo vornsim)</source>
+        <translation>runs the protocol clock N times faster, for a simulated module only (--fast-demo or vornsim)</translation>
+    </message>
+    <message>
+        <source>ufa kluczowi publicznemu minisign (można podać kilka razy); pakiet bez jego podpisu jest odrzucany (kod 5)</source>
+        <translation>trusts a minisign public key (may be given more than once); a package not signed by a trusted key is refused (exit 5)</translation>
+    </message>
+    <message>
+        <source>podpis pakietu (domyślnie: plik pakietu z .minisig)</source>
+        <translation>the package&apos;s signature (default: the package file with .minisig)</translation>
+    </message>
+    <message>
+        <source>zapisuje pakiet, którego podpis nie przeszedł sprawdzenia, i mówi o tym w każdym raporcie</source>
+        <translation>writes a package whose signature did not pass, and says so on every line that reports the run</translation>
     </message>
 </context>
 <context>
@@ -662,6 +674,82 @@ The file %1 stays unchanged.</translation>
     <message>
         <source>pakiet kończy się na rekordzie %1 (od bajtu %2), który nie jest oznaczony jako ostatni: pakiet jest ucięty</source>
         <translation>the package ends after record %1 at offset %2, which is not marked as the last record (the package is cut short)</translation>
+    </message>
+    <message>
+        <source>nie ma takiego pliku</source>
+        <translation>there is no such file</translation>
+    </message>
+    <message>
+        <source>nie można go odczytać</source>
+        <translation>it cannot be read</translation>
+    </message>
+    <message>
+        <source>plik jest pusty</source>
+        <translation>the file is empty</translation>
+    </message>
+    <message>
+        <source>plik jest większy, niż taki plik może być</source>
+        <translation>the file is larger than such a file can be</translation>
+    </message>
+    <message>
+        <source>jego wiersze nie są wierszami tego formatu</source>
+        <translation>its lines are not the lines of the format</translation>
+    </message>
+    <message>
+        <source>wiersz danych nie jest zapisem base64</source>
+        <translation>a data line is not base64</translation>
+    </message>
+    <message>
+        <source>dane mają złą długość</source>
+        <translation>its data has the wrong length</translation>
+    </message>
+    <message>
+        <source>nieznany algorytm</source>
+        <translation>an unknown algorithm</translation>
+    </message>
+    <message>
+        <source>brak podpisu %1 (zaufane klucze: %2)</source>
+        <translation>no signature %1 (trusted keys: %2)</translation>
+    </message>
+    <message>
+        <source>podpisany kluczem %1, który nie jest zaufany (zaufane klucze: %2)</source>
+        <translation>signed by key %1, which is not trusted (trusted keys: %2)</translation>
+    </message>
+    <message>
+        <source>podpis kluczem %1 nie pasuje do pakietu: pakiet został zmieniony albo to podpis innego pliku</source>
+        <translation>the signature by key %1 does not match the package: the package was changed, or it is the signature of another file</translation>
+    </message>
+    <message>
+        <source>zaufany komentarz podpisu nie jest tym, który podpisał klucz %1</source>
+        <translation>the signature&apos;s trusted comment is not the one key %1 signed</translation>
+    </message>
+    <message>
+        <source>ta wersja programu nie umie sprawdzać podpisów, a ustawiono zaufany klucz</source>
+        <translation>this build of the program cannot verify signatures, and a key is trusted</translation>
+    </message>
+    <message>
+        <source>zaufany klucz %1 nie jest kluczem publicznym minisign: %2</source>
+        <translation>the trusted key %1 is no minisign public key: %2</translation>
+    </message>
+    <message>
+        <source>%1 nie jest podpisem minisign: %2</source>
+        <translation>%1 is no minisign signature: %2</translation>
+    </message>
+    <message>
+        <source>podpis sprawdzony: klucz %1, zaufany komentarz „%2”</source>
+        <translation>signature verified: key %1, trusted comment &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>podpis nie sprawdzony: brak zaufanego klucza (klucz %1)</source>
+        <translation>signature not checked: no trusted key (key %1)</translation>
+    </message>
+    <message>
+        <source>PODPIS NIE SPRAWDZONY, zapis mimo to (--allow-unsigned): %1</source>
+        <translation>SIGNATURE NOT VERIFIED, written all the same (--allow-unsigned): %1</translation>
+    </message>
+    <message>
+        <source>Pakiet nie jest podpisany zaufanym kluczem producenta</source>
+        <translation>The package is not signed with a trusted maker&apos;s key</translation>
     </message>
 </context>
 </TS>

@@ -46,6 +46,10 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         line.PackageFile = value;
       else if (!value.empty())
         line.MissingPackageFile = value;
+    } else if (arg.size() >= 2 && UpperPrefix(arg) == "K=") {
+      // A key named is trusted even when its file is missing: the package
+      // is then refused with that reason, never written unchecked.
+      if (arg.size() > 2) line.TrustedKeys.push_back(arg.substr(2));
     } else if (arg.size() >= 2 && UpperPrefix(arg) == "C=") {
       const std::string port = PortForNumber(arg.substr(2));
       if (!port.empty()) line.Port = port;

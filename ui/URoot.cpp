@@ -69,8 +69,13 @@ void TForm1::FormCreate(const std::vector<std::string>& args) {
   FPort = FCommandLine.Port;
   // A P= that named no file left the name empty: the built-in package is
   // written, and the operator is told (tellMissingPackage).
-  FPackage = LoadPackage(FCommandLine.PackageFile);
+  TTrust trust;
+  trust.KeyFiles = FCommandLine.TrustedKeys;
+  FPackage = LoadPackage(FCommandLine.PackageFile, trust);
   FStarted = FPackage.Package.has_value();  // a refused package ends the program
+  // What the signature check found, where there is something to tell.
+  if (FPackage.Package && !SignatureLine(FPackage.Package->Signature).empty())
+    AddLog("package: " + FCommandLine.PackageFile + ", " + FPackage.Package->Signature.Account);
   FStep = TStepCode::WizardReset;
 }
 

@@ -63,6 +63,7 @@ std::string PackageRefusal(TRefusedAs why) {
     case TRefusedAs::Damaged: return Tr("VornFlash", "Wskazany plik nie jest prawidłowym plikiem");
     case TRefusedAs::Unreadable: return Tr("VornFlash", "Nie można odczytać pliku pakietu");
     case TRefusedAs::NoBuiltin: return Tr("VornFlash", "Brak wbudowanego pakietu RC_DANE");
+    case TRefusedAs::Signature: return Tr("VornFlash", "Pakiet nie jest podpisany zaufanym kluczem producenta");
     case TRefusedAs::OtherDevice:
     case TRefusedAs::None: break;
   }
@@ -74,6 +75,7 @@ std::string PackageRefusalDetail(const TPackageRefusal& r) {
   switch (r.Kind) {
     case TRefusedAs::Unreadable:
       return r.NotAFile ? Fill(Tr("VornFlash", "„%1” nie jest plikiem"), r.File) : r.SystemWords;
+    case TRefusedAs::Signature: return SignatureRefusalDetail(r.Signature);
     case TRefusedAs::Damaged:
     case TRefusedAs::OtherDevice: break;
     case TRefusedAs::NoBuiltin:

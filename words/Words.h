@@ -41,3 +41,10 @@ std::string PackageRefusal(TRefusedAs why);
 // What was found wrong with a refused package, or why it cannot be read;
 // empty where there is nothing to add (no built-in package).
 std::string PackageRefusalDetail(const TPackageRefusal& refusal);
+// What the signature check found, for the run's first line: verified, not
+// checked (no trusted key), or written without it (--allow-unsigned); empty
+// where there is nothing to tell (the built-in package, no key and no
+// signature).
+std::string SignatureLine(const TSignatureCheck& check);
+// Why a signature did not pass: the key id found, the ones trusted.
+std::string SignatureRefusalDetail(const TSignatureCheck& check);

@@ -62,7 +62,7 @@ class CliRun : public ::testing::Test {
   TRun cliActing(std::vector<std::string> args, const std::string& when, const std::function<void(pid_t)>& action) {
     // Polish, the system's own texts, whatever the machine's language; a
     // later --lang in `args` overrides it.
-    std::vector<std::string> argv{VORNFLASH_CLI_PATH, "--lang", "pl"};
+    std::vector<std::string> argv{program, "--lang", "pl"};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargs;
     for (auto& a : argv) cargs.push_back(a.data());
@@ -110,6 +110,7 @@ class CliRun : public ::testing::Test {
   const testsupport::TTempFolder folder{"vorn_e2e"};
   const fs::path dir = folder.path();
   TSimProcess sim;
+  std::string program = VORNFLASH_CLI_PATH;  // a copy elsewhere tries its trusted-keys/ folder
 };
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
@@ -804,4 +805,158 @@ TEST_F(CliRun, TheDemoInEnglish) {
     EXPECT_TRUE(Has(run.out, english)) << english << "\n" << run.out;
   for (const char* polish : {"Identyfikacja", "Zapis programu", "Czy przeprowadzić", "Tak (--yes)"})
     EXPECT_FALSE(Has(run.out, polish)) << polish << "\n" << run.out;
+}
+
+namespace {
+
+// minisign itself, as a maker runs it (scripts/deps.sh tests installs it).
+void Minisign(const std::string& args) {
+  ASSERT_EQ(std::system(("minisign " + args + " >/dev/null 2>&1 </dev/null").c_str()), 0) << "minisign " << args;
+}
+
+// The key id minisign prints on the first line of a public key file (it
+// leaves out leading zeros; the programs print all 16 digits).
+std::string KeyIdOf(const fs::path& pub) {
+  const std::string text = ReadFile(pub);
+  const std::string first = text.substr(0, text.find('\n'));
+  const std::string id = first.substr(first.rfind(' ') + 1);
+  return std::string(16 - std::min<std::size_t>(id.size(), 16), '0') + id;
+}
+
+// The file with the byte at `at` changed.
+void ChangeByte(const fs::path& file, std::size_t at) {
+  std::string bytes = ReadFile(file);
+  bytes[at] = static_cast<char>(bytes[at] ^ 0x01);
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Another base64 digit in place of the one at `at`: the line still reads,
+// what it carries differs.
+void ChangeBase64Digit(const fs::path& file, std::size_t at) {
+  std::string bytes = ReadFile(file);
+  bytes[at] = bytes[at] == 'A' ? 'B' : 'A';
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+}  // namespace
+
+// A maker's key and signatures made by minisign itself; the run writes
+// only what a trusted key signed, and a refusal sends nothing.
+TEST_F(CliRun, SignedPackagesAreWrittenOnlyWhenATrustedKeyMadeThem) {
+  const std::string pkg = smallPackage();
+  const fs::path maker = dir / "maker", stranger = dir / "stranger";
+  Minisign("-G -W -p " + maker.string() + ".pub -s " + maker.string() + ".key");
+  Minisign("-G -W -p " + stranger.string() + ".pub -s " + stranger.string() + ".key");
+  Minisign("-S -s " + maker.string() + ".key -m " + pkg + " -t 'maker build 7'");
+  Minisign("-S -l -s " + maker.string() + ".key -m " + pkg + " -x " + pkg + ".legacy -t 'maker legacy'");
+  const std::string id = KeyIdOf(maker.string() + ".pub"), strangerId = KeyIdOf(stranger.string() + ".pub");
+  ASSERT_EQ(id.size(), 16u);
+  // Variants of the package and its signature, each beside its own copy.
+  const auto copy = [&](const std::string& name, const std::string& signature) {
+    const fs::path p = dir / name;
+    fs::copy_file(pkg, p, fs::copy_options::overwrite_existing);
+    fs::copy_file(signature, p.string() + ".minisig", fs::copy_options::overwrite_existing);
+    return p;
+  };
+  const fs::path changed = copy("changed.bin", pkg + ".minisig");
+  ChangeByte(changed, ReadFile(changed).size() - 2);
+  const fs::path badSig = copy("badsig.bin", pkg + ".minisig");
+  ChangeBase64Digit(badSig.string() + ".minisig", ReadFile(badSig.string() + ".minisig").find('\n') + 20);
+  const fs::path badComment = copy("badcomment.bin", pkg + ".minisig");
+  ChangeByte(badComment.string() + ".minisig", ReadFile(badComment.string() + ".minisig").find("build 7"));
+  const std::string another =
+      writePackage(BuildPackage({"1.07", "1767225600", "4", 0x2000, 100, 43}, TBytes(2500, 9)), "another.bin");
+  Minisign("-S -s " + maker.string() + ".key -m " + another);
+  const fs::path foreign = copy("foreign.bin", another + ".minisig");
+
+  struct TCase {
+    const char* name;
+    std::string package;
+    std::vector<std::string> extra;
+    int exit;
+    std::string said;  // on standard output (written) or standard error (refused)
+    bool verified = false;
+  };
+  const std::string key = maker.string() + ".pub";
+  const std::vector<TCase> cases = {
+      {"prehashed",
+       pkg,
+       {"--trusted-key", key},
+       0,
+       "podpis sprawdzony: klucz " + id + ", zaufany komentarz „maker build 7”",
+       true},
+      {"legacy",
+       pkg,
+       {"--trusted-key", key, "--signature", pkg + ".legacy"},
+       0,
+       "zaufany komentarz „maker legacy”",
+       true},
+      {"no key: told, not checked", pkg, {}, 0, "podpis nie sprawdzony: brak zaufanego klucza (klucz " + id + ")"},
+      // The package's own checks may find the change first (signature_test
+      // checks bytes that pass them): refused either way, nothing sent.
+      {"package changed by one byte", changed.string(), {"--trusted-key", key}, 5, "pakiet odrzucony"},
+      {"signature changed", badSig.string(), {"--trusted-key", key}, 5, "Pakiet nie jest podpisany"},
+      {"trusted comment changed",
+       badComment.string(),
+       {"--trusted-key", key},
+       5,
+       "zaufany komentarz podpisu nie jest tym, który podpisał klucz " + id},
+      {"signature of another file", foreign.string(), {"--trusted-key", key}, 5, "nie pasuje do pakietu"},
+      {"another maker's key",
+       pkg,
+       {"--trusted-key", stranger.string() + ".pub"},
+       5,
+       "podpisany kluczem " + id + ", który nie jest zaufany (zaufane klucze: " + strangerId + ")"},
+      {"no signature", pkg, {"--trusted-key", key, "--signature", (dir / "none.minisig").string()}, 5, "brak podpisu"},
+      {"allowed unsigned",
+       badComment.string(),
+       {"--trusted-key", key, "--allow-unsigned"},
+       0,
+       "PODPIS NIE SPRAWDZONY, zapis mimo to (--allow-unsigned)"},
+  };
+  for (const TCase& c : cases) {
+    const std::string port = startSim({});
+    const fs::path report = dir / "report.jsonl";
+    fs::remove(report);
+    std::vector<std::string> args{"--port",       port, "--package", c.package,      "--yes",
+                                  "--time-scale", "5",  "--report",  report.string()};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    const TRun run = cli(args);
+    EXPECT_EQ(run.exit, c.exit) << c.name << "\n" << run.out << run.err;
+    EXPECT_TRUE(Has(c.exit == 0 ? run.out : run.err, c.said)) << c.name << "\n" << run.out << run.err;
+    const std::string summary = simSummary();
+    if (c.exit == 5) {
+      EXPECT_TRUE(Has(summary, "\"frames\": {\n  }")) << c.name << summary;
+    }
+    const auto line = nlohmann::json::parse(ReadFile(report));
+    if (Has(c.name, "changed by one byte")) continue;
+    EXPECT_EQ(line["signature"]["verified"], c.verified) << c.name << line.dump();
+    EXPECT_EQ(line["signature"]["allowed_unsigned"], Has(c.name, "allowed")) << c.name;
+    EXPECT_EQ(line["signature"]["key_id"], Has(c.name, "no signature") ? nlohmann::json(nullptr) : nlohmann::json(id))
+        << c.name << line.dump();
+  }
+}
+
+// trusted-keys/ beside the program is trusted without a word on the command line.
+TEST_F(CliRun, AKeyBesideTheProgramIsTrusted) {
+  const std::string pkg = smallPackage();
+  const fs::path maker = dir / "maker";
+  Minisign("-G -W -p " + maker.string() + ".pub -s " + maker.string() + ".key");
+  fs::create_directories(dir / "bin" / "trusted-keys");
+  fs::copy_file(VORNFLASH_CLI_PATH, dir / "bin" / "vornflash-cli");
+  fs::copy_file(maker.string() + ".pub", dir / "bin" / "trusted-keys" / "maker.pub");
+  program = (dir / "bin" / "vornflash-cli").string();
+  {
+    const std::string port = startSim({});
+    const TRun run = cli({"--port", port, "--package", pkg, "--yes"});
+    EXPECT_EQ(run.exit, 5) << run.out << run.err;
+    EXPECT_TRUE(Has(run.err, "brak podpisu " + pkg + ".minisig (zaufane klucze: " + KeyIdOf(maker.string() + ".pub")))
+        << run.err;
+    EXPECT_TRUE(Has(simSummary(), "\"frames\": {\n  }"));
+  }
+  Minisign("-S -s " + maker.string() + ".key -m " + pkg);
+  const std::string port = startSim({});
+  const TRun run = cli({"--port", port, "--package", pkg, "--yes", "--time-scale", "5"});
+  EXPECT_EQ(run.exit, 0) << run.out << run.err;
+  EXPECT_TRUE(Has(run.out, "podpis sprawdzony")) << run.out;
 }

@@ -3,6 +3,8 @@
 // standard buttons, and why a run failed. Linux: pseudo-terminals and the
 // simulator.
 #include "FailureWords.h"
+#include <cstdlib>
+
 #include "WindowFixture.h"
 
 #include <unistd.h>
@@ -282,6 +284,28 @@ TEST_F(WindowField, APackageNameThatNamesNoFileIsToldOnce) {
               QString::fromUtf8("Nie znaleziono pliku pakietu:\n%1\n\nUżywany jest pakiet wbudowany v.%2")
                   .arg(QString::fromStdString(c.told), QString::fromStdString(BuiltinPackageVersion())));
     EXPECT_EQ(FirmWare.getInfo().Source, 1);  // the built-in package is written
+  }
+}
+
+// Under K= the window writes a package file only with a signature the
+// trusted key made: an unsigned one ends the program as a damaged one does,
+// with the reason; a signed one runs; the built-in package needs none.
+TEST_F(WindowField, UnderATrustedKeyOnlyASignedPackageIsWritten) {
+  const std::string key = (dir / "maker").string();
+  const std::string make = "minisign -G -W -p " + key + ".pub -s " + key + ".key >/dev/null 2>&1 </dev/null";
+  ASSERT_EQ(std::system(make.c_str()), 0) << "minisign (scripts/deps.sh tests installs it)";
+  {
+    TWindowUnderTest w({"P=" + package, "K=" + key + ".pub"});
+    EXPECT_FALSE(w.form.started());
+    const std::string told = w.form.refusedPackageText().toStdString();
+    EXPECT_NE(told.find(package), std::string::npos) << told;
+    EXPECT_NE(told.find("brak podpisu " + package + ".minisig"), std::string::npos) << told;
+  }
+  const std::string sign = "minisign -S -s " + key + ".key -m " + package + " >/dev/null 2>&1 </dev/null";
+  ASSERT_EQ(std::system(sign.c_str()), 0);
+  for (const std::string& written : {package, std::string()}) {
+    TWindowUnderTest w({"P=" + written, "K=" + key + ".pub"});
+    EXPECT_TRUE(w.form.started()) << written << ": " << w.form.refusedPackageText().toStdString();
   }
 }
 

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "SignatureFacts.h"
+
+// Checks the package `bytes`, read from `packageFile`, against its detached
+// minisign signature and the keys `trust` names. With no trusted key
+// nothing is refused (a present signature is only told); with one, a
+// package passes only when a trusted key made its signature, its trusted
+// comment included.
+TSignatureCheck CheckSignature(const std::vector<std::uint8_t>& bytes, const std::string& packageFile,
+                               const TTrust& trust);
+
+// The English words of a fault, as the account uses them.
+std::string SignatureFaultText(TSignatureFault fault);

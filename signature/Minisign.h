@@ -1,0 +1,44 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "SignatureFacts.h"
+
+// The minisign tool's public key and signature files, read strictly: a file
+// is either exactly what the tool writes (lines ending in LF or CR LF) or
+// refused with its fault.
+
+using TKeyId = std::array<std::uint8_t, 8>;
+
+struct TPublicKey {
+  TKeyId KeyId{};
+  std::array<std::uint8_t, 32> Key{};
+};
+
+struct TMinisignature {
+  bool Prehashed = false;  // "ED": BLAKE2b-512 of the file signed; "Ed": the file itself
+  TKeyId KeyId{};
+  std::array<std::uint8_t, 64> Signature{};
+  std::string TrustedComment;                      // after "trusted comment: ", as signed
+  std::array<std::uint8_t, 64> GlobalSignature{};  // of Signature followed by TrustedComment
+};
+
+// Larger than any key or signature file the tool writes (its comments are
+// at most 1024 bytes).
+inline constexpr std::size_t kMaxMinisignFileBytes = 4096;
+
+// What is wrong with a file, and the line at fault.
+struct TMinisignFault {
+  TSignatureFault Fault = TSignatureFault::None;
+  std::string Detail;
+};
+
+TMinisignFault ParsePublicKey(std::string_view text, TPublicKey& key);
+TMinisignFault ParseSignature(std::string_view text, TMinisignature& signature);
+
+// A key id as the tool prints it, the 8 bytes as a little-endian number in
+// upper-case hex, but always all 16 digits (the tool leaves out leading zeros).
+std::string KeyIdText(const TKeyId& id);

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// What a package's signature check found, as facts: the checker finds them,
+// the front ends word them, the log and the report keep the English account.
+
+// Where the trusted keys and the signature come from.
+struct TTrust {
+  std::vector<std::string> KeyFiles;  // named by the operator, each must be a public key
+  // Folders whose *.pub files are trusted; none given: the system's folder
+  // and trusted-keys/ beside the program (DefaultKeyFolders).
+  std::optional<std::vector<std::string>> KeyFolders;
+  std::string SignatureFile;   // empty: the package file's name with .minisig
+  bool AllowUnsigned = false;  // a package that fails the check is written all the same, and said so
+};
+
+enum class TSignatureState {
+  BuiltIn,    // the built-in package is part of the program: nothing to check
+  NoKey,      // no trusted key: nothing is checked (a signature, if present, is told)
+  Verified,   // made by a trusted key, the trusted comment included
+  Refused,    // a trusted key is set and the package did not pass
+  Overridden  // Refused, but --allow-unsigned writes it all the same
+};
+
+// Why a signature, or a key file, is not one, or did not pass.
+enum class TSignatureFault {
+  None,
+  Missing,      // no signature file
+  Unreadable,   // it cannot be opened or read
+  Empty,        // an empty file
+  TooLarge,     // larger than any such file can be
+  Layout,       // not the lines of the format
+  BadBase64,    // a line that should be base64 is not
+  WrongLength,  // base64 of another length than the format's
+  UnknownAlgorithm,
+  UnknownKey,         // no trusted key has the signature's key id
+  BadSignature,       // not a signature of these bytes by that key
+  BadTrustedComment,  // the trusted comment is not the one signed
+  CannotVerify,       // this build carries no Ed25519 and BLAKE2b
+  BadTrustedKey       // a trusted key's file is no public key (KeyFault says why)
+};
+
+struct TSignatureCheck {
+  TSignatureState State = TSignatureState::NoKey;
+  TSignatureFault Fault = TSignatureFault::None;
+  std::string File;      // the signature file looked for
+  bool Present = false;  // it was there (and, with no trusted key, could be read)
+  std::string KeyId;     // the signature's key id, as minisign prints it, in all 16 hex digits
+  std::string TrustedComment;
+  bool Prehashed = false;                  // BLAKE2b-512 of the file signed, not the file itself
+  std::vector<std::string> TrustedKeyIds;  // every key trusted
+  // BadTrustedKey: the key file, and what is wrong with it.
+  std::string KeyFile;
+  TSignatureFault KeyFault = TSignatureFault::None;
+  std::string Detail;   // the system's words (Unreadable), the line at fault (Layout)
+  std::string Account;  // plain English, as the log, the report and the package tool keep it
+};

@@ -1,0 +1,3 @@
+#include "KeyFolders.h"
+
+std::string SystemKeyFolder() { return "/etc/vornflash/trusted-keys"; }
