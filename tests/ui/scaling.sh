@@ -34,17 +34,20 @@ fail() {
 }
 
 # x y width height of a window's outer rectangle, frame included, and its
-# inner height, once the window manager has framed it and it stays put.
+# inner height, once the window manager has framed it and it stays put
+# inside the work area (a slow build may show it where the window manager
+# put it first, for a while, before the program moves it); after 20 s, where
+# it is.
 outer() {
   local id=$1 last="" now="" info extents
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 200); do
     info=$(xwininfo -id "$id" 2>/dev/null) || true
     extents=$(xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null | grep -o '[0-9]*, [0-9]*, [0-9]*, [0-9]*$' || true)
     if [ -n "$extents" ] && grep -q 'IsViewable' <<<"$info"; then
       now=$(awk -v e="$extents" '
         /Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /^ *Width:/ {w=$2} /^ *Height:/ {h=$2}
         END {split(e, f, ", "); print x-f[1], y-f[3], w+f[1]+f[2], h+f[3]+f[4], h}' <<<"$info")
-      [ "$now" = "$last" ] && { echo "$now"; return; }
+      [ "$now" = "$last" ] && inside "$now" "$area" && { echo "$now"; return; }
       last=$now
     fi
     sleep 0.1
