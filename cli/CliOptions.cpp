@@ -164,6 +164,11 @@ int Usage(std::ostream& out, int code) {
   return code;
 }
 
+bool OptionTakesValue(const std::string& name) {
+  TOptions ignored;
+  return OptionTable(ignored).TakesValue(name);
+}
+
 // Reads the arguments; answers what is wrong with them, or nothing.
 std::string Parse(const std::vector<std::string>& args, TOptions& o) {
   if (std::string problem = OptionTable(o).Parse(args); !problem.empty()) return problem;

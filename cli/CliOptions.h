@@ -28,6 +28,8 @@ struct TOptions {
 // Reads the arguments; answers what is wrong with them, or nothing.
 std::string Parse(const std::vector<std::string>& args, TOptions& options);
 int Usage(std::ostream& out = std::cerr, int code = 64);
+// True for an option of the command line that takes a value.
+bool OptionTakesValue(const std::string& name);
 // Names the problem, then the hint to --help; answers the exit code.
 int UsageError(const std::string& problem);
 

@@ -7,7 +7,6 @@
 #include <iostream>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <thread>
 
 #include "ChildProcess.h"
@@ -165,11 +164,9 @@ std::string LogForPort(const std::string& log, const std::string& tag) {
 
 std::vector<std::string> ArgumentsForPort(const std::vector<std::string>& args, const std::string& port,
                                           const std::string& log) {
-  static const std::set<std::string> kTakesValue{"--port",  "--package",    "--log",          "--report",
-                                                 "--count", "--time-scale", "--expect-sha256"};
   std::vector<std::string> out;
   for (std::size_t i = 1; i < args.size(); ++i) {
-    const bool takesValue = kTakesValue.count(args[i]) != 0 && i + 1 < args.size();
+    const bool takesValue = OptionTakesValue(args[i]) && i + 1 < args.size();
     if (args[i] != "--port" && args[i] != "--log") {
       out.push_back(args[i]);
       if (takesValue) out.push_back(args[i + 1]);

@@ -17,6 +17,11 @@ std::string TOptionTable::Parse(const std::vector<std::string>& args, std::size_
   return {};
 }
 
+bool TOptionTable::TakesValue(const std::string& name) const {
+  const auto row = std::find_if(FOptions.begin(), FOptions.end(), [&name](const TOption& o) { return o.Name == name; });
+  return row != FOptions.end() && !row->Value.empty();
+}
+
 namespace {
 
 // Characters, not bytes: the help may be in a language with letters of

@@ -29,6 +29,8 @@ class TOptionTable {
   // The usage's option lines: each name with its value, its help beside it
   // (a help too long for one line goes on below, indented).
   void Print(std::ostream& out) const;
+  // True for an option of the table that takes a value.
+  bool TakesValue(const std::string& name) const;
 
  private:
   std::vector<TOption> FOptions;

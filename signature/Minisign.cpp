@@ -1,7 +1,6 @@
 #include "Minisign.h"
 
 #include <algorithm>
-#include <optional>
 #include <vector>
 
 #include "Base64.h"
@@ -10,11 +9,15 @@ namespace {
 
 constexpr std::string_view kUntrusted = "untrusted comment: ", kTrusted = "trusted comment: ";
 
+TMinisignFault Fault(TSignatureFault fault, std::string detail = {}) { return {fault, std::move(detail)}; }
+
 // The file's lines: each ends in LF (CR LF counts as LF); a last line
-// without its LF counts too. Empty when the text holds a NUL.
-std::optional<std::vector<std::string_view>> LinesOf(std::string_view text) {
-  if (text.find('\0') != std::string_view::npos) return std::nullopt;
-  std::vector<std::string_view> lines;
+// without its LF counts too. A file empty, larger than any of the tool's
+// or holding a NUL is refused.
+TMinisignFault LinesOf(std::string_view text, std::vector<std::string_view>& lines) {
+  if (text.empty()) return Fault(TSignatureFault::Empty);
+  if (text.size() > kMaxMinisignFileBytes) return Fault(TSignatureFault::TooLarge, std::to_string(text.size()));
+  if (text.find('\0') != std::string_view::npos) return Fault(TSignatureFault::Layout, "a NUL byte");
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
     std::string_view line = text.substr(0, end);
@@ -22,10 +25,8 @@ std::optional<std::vector<std::string_view>> LinesOf(std::string_view text) {
     lines.push_back(line);
     text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
   }
-  return lines;
+  return {};
 }
-
-TMinisignFault Fault(TSignatureFault fault, std::string detail = {}) { return {fault, std::move(detail)}; }
 
 // A base64 line that must decode to `size` bytes.
 TMinisignFault Decode(std::string_view line, std::size_t size, std::vector<std::uint8_t>& into) {
@@ -52,12 +53,10 @@ TMinisignFault Head(const std::vector<std::string_view>& lines, std::size_t coun
 }  // namespace
 
 TMinisignFault ParsePublicKey(std::string_view text, TPublicKey& key) {
-  if (text.empty()) return Fault(TSignatureFault::Empty);
-  if (text.size() > kMaxMinisignFileBytes) return Fault(TSignatureFault::TooLarge, std::to_string(text.size()));
-  const auto lines = LinesOf(text);
-  if (!lines) return Fault(TSignatureFault::Layout, "a NUL byte");
+  std::vector<std::string_view> lines;
+  if (TMinisignFault f = LinesOf(text, lines); f.Fault != TSignatureFault::None) return f;
   std::vector<std::uint8_t> bytes;
-  if (TMinisignFault f = Head(*lines, 2, 2 + 8 + 32, bytes); f.Fault != TSignatureFault::None) return f;
+  if (TMinisignFault f = Head(lines, 2, 2 + 8 + 32, bytes); f.Fault != TSignatureFault::None) return f;
   if (bytes[0] != 'E' || bytes[1] != 'd')
     return Fault(TSignatureFault::UnknownAlgorithm, std::string(bytes.begin(), bytes.begin() + 2));
   std::copy_n(bytes.begin() + 2, 8, key.KeyId.begin());
@@ -66,23 +65,21 @@ TMinisignFault ParsePublicKey(std::string_view text, TPublicKey& key) {
 }
 
 TMinisignFault ParseSignature(std::string_view text, TMinisignature& signature) {
-  if (text.empty()) return Fault(TSignatureFault::Empty);
-  if (text.size() > kMaxMinisignFileBytes) return Fault(TSignatureFault::TooLarge, std::to_string(text.size()));
-  const auto lines = LinesOf(text);
-  if (!lines) return Fault(TSignatureFault::Layout, "a NUL byte");
+  std::vector<std::string_view> lines;
+  if (TMinisignFault f = LinesOf(text, lines); f.Fault != TSignatureFault::None) return f;
   std::vector<std::uint8_t> bytes;
-  if (TMinisignFault f = Head(*lines, 4, 2 + 8 + 64, bytes); f.Fault != TSignatureFault::None) return f;
+  if (TMinisignFault f = Head(lines, 4, 2 + 8 + 64, bytes); f.Fault != TSignatureFault::None) return f;
   if (bytes[0] != 'E' || (bytes[1] != 'd' && bytes[1] != 'D'))
     return Fault(TSignatureFault::UnknownAlgorithm, std::string(bytes.begin(), bytes.begin() + 2));
   signature.Prehashed = bytes[1] == 'D';
   std::copy_n(bytes.begin() + 2, 8, signature.KeyId.begin());
   std::copy_n(bytes.begin() + 10, 64, signature.Signature.begin());
-  const std::string_view trusted = (*lines)[2];
+  const std::string_view trusted = lines[2];
   if (trusted.substr(0, kTrusted.size()) != kTrusted)
     return Fault(TSignatureFault::Layout, "the third line is no \"trusted comment: \"");
   signature.TrustedComment = std::string(trusted.substr(kTrusted.size()));
   std::vector<std::uint8_t> global;
-  if (TMinisignFault f = Decode((*lines)[3], 64, global); f.Fault != TSignatureFault::None) return f;
+  if (TMinisignFault f = Decode(lines[3], 64, global); f.Fault != TSignatureFault::None) return f;
   std::copy_n(global.begin(), 64, signature.GlobalSignature.begin());
   return {};
 }
