@@ -4,7 +4,7 @@
 # keys and signatures the signature tests check), fuzz (clang and libFuzzer), bench,
 # package (the Debian package's tools), window (a virtual display with a
 # real window manager and a keyboard for the window's tests), windows (mingw-w64, GoogleTest's
-# sources, wine, zip, a virtual display for the window, and what makes and
+# sources, libgcrypt built for mingw-w64, wine, zip, a virtual display for the window, and what makes and
 # checks the programs' icon: librsvg's rsvg-convert and icoutils).
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config libgtest-dev libgmock-dev
@@ -17,8 +17,8 @@ for group in "$@"; do
     bench) packages+=(time python3) ;;
     window) packages+=(xvfb xauth x11-utils openbox xdotool) ;;
     package) packages+=(dpkg-dev lintian appstream) ;;
-    windows) packages+=(g++-mingw-w64-x86-64-posix googletest wine wine64 zip unzip xvfb xauth python3 librsvg2-bin
-                     icoutils) ;;
+    windows) packages+=(g++-mingw-w64-x86-64-posix googletest libgcrypt-mingw-w64-dev wine wine64 zip unzip xvfb xauth
+                     python3 librsvg2-bin icoutils) ;;
     *) echo "deps.sh: unknown group $group" >&2; exit 64 ;;
   esac
 done

@@ -122,7 +122,7 @@ TSignatureCheck Verify(TSignatureCheck check, const TMinisignature& sig, const s
                                                              : file;
   if (file == TCryptoAnswer::Unavailable || comment == TCryptoAnswer::Unavailable)
     return Refuse(std::move(check), TSignatureFault::CannotVerify,
-                  "this build of the program cannot verify signatures, and a key is trusted");
+                  "the cryptography library (libgcrypt) could not be started, and a key is trusted");
   if (file != TCryptoAnswer::Valid)
     return Refuse(std::move(check), TSignatureFault::BadSignature,
                   "the signature by key " + check.KeyId +
@@ -150,7 +150,7 @@ std::string SignatureFaultText(TSignatureFault fault) {
     case TSignatureFault::UnknownKey: return "made by a key not trusted";
     case TSignatureFault::BadSignature: return "does not match the package";
     case TSignatureFault::BadTrustedComment: return "the trusted comment was changed";
-    case TSignatureFault::CannotVerify: return "this build cannot verify signatures";
+    case TSignatureFault::CannotVerify: return "the cryptography library could not be started";
     case TSignatureFault::BadTrustedKey: return "a trusted key's file is no public key";
     case TSignatureFault::None: break;
   }

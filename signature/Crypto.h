@@ -6,7 +6,8 @@
 #include <optional>
 
 // The two primitives a minisign signature needs, from a cryptography
-// library; a build without one answers Unavailable, and the checker then
+// library. Where the library cannot start (a DLL older than the one the
+// program was built with) they answer Unavailable, and the checker then
 // refuses rather than skip the check.
 
 enum class TCryptoAnswer { Valid, Invalid, Unavailable };
@@ -14,5 +15,5 @@ enum class TCryptoAnswer { Valid, Invalid, Unavailable };
 TCryptoAnswer VerifyEd25519(const std::array<std::uint8_t, 32>& publicKey,
                             const std::array<std::uint8_t, 64>& signature, const std::uint8_t* message,
                             std::size_t size);
-// Unkeyed BLAKE2b with a 64-byte digest; none where this build has no library.
+// Unkeyed BLAKE2b with a 64-byte digest; none where the library cannot start.
 std::optional<std::array<std::uint8_t, 64>> Blake2b512(const std::uint8_t* data, std::size_t size);

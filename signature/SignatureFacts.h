@@ -40,7 +40,7 @@ enum class TSignatureFault {
   UnknownKey,         // no trusted key has the signature's key id
   BadSignature,       // not a signature of these bytes by that key
   BadTrustedComment,  // the trusted comment is not the one signed
-  CannotVerify,       // this build carries no Ed25519 and BLAKE2b
+  CannotVerify,       // the cryptography library could not be started
   BadTrustedKey       // a trusted key's file is no public key (KeyFault says why)
 };
 

@@ -724,8 +724,8 @@ The file %1 stays unchanged.</translation>
         <translation>the signature&apos;s trusted comment is not the one key %1 signed</translation>
     </message>
     <message>
-        <source>ta wersja programu nie umie sprawdzać podpisów, a ustawiono zaufany klucz</source>
-        <translation>this build of the program cannot verify signatures, and a key is trusted</translation>
+        <source>nie udało się uruchomić biblioteki kryptograficznej (libgcrypt), a ustawiono zaufany klucz</source>
+        <translation>the cryptography library (libgcrypt) could not be started, and a key is trusted</translation>
     </message>
     <message>
         <source>zaufany klucz %1 nie jest kluczem publicznym minisign: %2</source>

@@ -42,7 +42,8 @@ std::string SignatureRefusalDetail(const TSignatureCheck& c) {
     case TSignatureFault::BadTrustedComment:
       return Fill(Tr("VornFlash", "zaufany komentarz podpisu nie jest tym, który podpisał klucz %1"), c.KeyId);
     case TSignatureFault::CannotVerify:
-      return Tr("VornFlash", "ta wersja programu nie umie sprawdzać podpisów, a ustawiono zaufany klucz");
+      return Tr("VornFlash",
+                "nie udało się uruchomić biblioteki kryptograficznej (libgcrypt), a ustawiono zaufany klucz");
     case TSignatureFault::BadTrustedKey:
       return Fill(Tr("VornFlash", "zaufany klucz %1 nie jest kluczem publicznym minisign: %2"), c.KeyFile,
                   FileFault(c.KeyFault) + detail);

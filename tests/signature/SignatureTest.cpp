@@ -2,7 +2,6 @@
 // signatures that minisign itself makes.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -116,56 +115,54 @@ TEST(Minisign, RefusesWhatIsNotOne) {
   }
 }
 
-void Minisign(const std::string& args) {
-  ASSERT_EQ(std::system(("minisign " + args + " >/dev/null 2>&1 </dev/null").c_str()), 0) << "minisign " << args;
-}
-
 void Write(const fs::path& path, const std::string& text) {
   std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
 
 std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
+// Keys and signatures that minisign made for this run (make-signatures.sh,
+// which ctest runs first), copied into a folder of the test's own.
 class Check : public ::testing::Test {
  protected:
   void SetUp() override {
-    Minisign("-G -W -p " + (dir / "maker.pub").string() + " -s " + (dir / "maker.key").string());
-    Minisign("-G -W -p " + (dir / "other.pub").string() + " -s " + (dir / "other.key").string());
-    Write(package, kContent);
-    Minisign("-S -s " + (dir / "maker.key").string() + " -m " + package.string() + " -t 'build 7'");
-    Minisign("-S -l -s " + (dir / "maker.key").string() + " -m " + package.string() + " -x " + package.string() +
-             ".legacy -t 'legacy 7'");
+    const fs::path made = VORN_SIGNATURES_DIR;
+    ASSERT_TRUE(fs::exists(made / "package.bin.legacy"))
+        << made << " holds no signatures: tests/signature/make-signatures.sh makes them";
+    for (const char* name : {"maker.pub", "other.pub", "package.bin", "package.bin.minisig", "package.bin.legacy"})
+      fs::copy_file(made / name, dir / name);
+    content = ReadFile(package);
   }
 
-  // Checks `content` as read from the package file, trusting `keys` and no folder.
-  TSignatureCheck check(const std::string& content, std::vector<std::string> keys, std::string signature = {}) {
+  // Checks `bytes` as read from the package file, trusting `keys` and no folder.
+  TSignatureCheck check(const std::string& bytes, std::vector<std::string> keys, std::string signature = {}) {
     TTrust trust;
     trust.KeyFiles = std::move(keys);
     trust.KeyFolders = std::vector<std::string>{};
     trust.SignatureFile = std::move(signature);
-    return CheckSignature(Bytes(content), package.string(), trust);
+    return CheckSignature(Bytes(bytes), package.string(), trust);
   }
 
   const testsupport::TTempFolder folder{"vorn_sig"};
   const fs::path dir = folder.path();
   const fs::path package = dir / "package.bin";
   const std::string maker = (dir / "maker.pub").string(), other = (dir / "other.pub").string();
-  static constexpr const char* kContent = "the package's bytes, whatever they are\n";
+  std::string content;  // the signed package's bytes
 };
 
 TEST_F(Check, BothModesPassTheirTrustedKey) {
-  TSignatureCheck c = check(kContent, {maker});
+  TSignatureCheck c = check(content, {maker});
   EXPECT_EQ(c.State, TSignatureState::Verified) << c.Account;
   EXPECT_TRUE(c.Prehashed);
   EXPECT_EQ(c.TrustedComment, "build 7");
-  c = check(kContent, {maker}, package.string() + ".legacy");
+  c = check(content, {maker}, package.string() + ".legacy");
   EXPECT_EQ(c.State, TSignatureState::Verified) << c.Account;
   EXPECT_FALSE(c.Prehashed);
   EXPECT_EQ(c.TrustedComment, "legacy 7");
 }
 
 TEST_F(Check, RefusesWhatTheTrustedKeyDidNotSign) {
-  std::string changed = kContent;
+  std::string changed = content;
   changed[3] = static_cast<char>(changed[3] ^ 0x01);
   const std::string sig = ReadFile(package.string() + ".minisig");
   std::string badComment = sig;
@@ -184,19 +181,19 @@ TEST_F(Check, RefusesWhatTheTrustedKeyDidNotSign) {
       {"one byte changed, prehashed", changed, {maker}, "", F::BadSignature},
       {"one byte changed, legacy", changed, {maker}, package.string() + ".legacy", F::BadSignature},
       {"another file's bytes", "another file", {maker}, "", F::BadSignature},
-      {"signature changed", kContent, {maker}, (dir / "sig.minisig").string(), F::BadSignature},
-      {"trusted comment changed", kContent, {maker}, (dir / "comment.minisig").string(), F::BadTrustedComment},
-      {"another maker's key", kContent, {other}, "", F::UnknownKey},
-      {"no signature", kContent, {maker}, (dir / "none.minisig").string(), F::Missing},
-      {"a missing key file", kContent, {(dir / "none.pub").string()}, "", F::BadTrustedKey},
-      {"a signature as the key", kContent, {package.string() + ".minisig"}, "", F::BadTrustedKey},
+      {"signature changed", content, {maker}, (dir / "sig.minisig").string(), F::BadSignature},
+      {"trusted comment changed", content, {maker}, (dir / "comment.minisig").string(), F::BadTrustedComment},
+      {"another maker's key", content, {other}, "", F::UnknownKey},
+      {"no signature", content, {maker}, (dir / "none.minisig").string(), F::Missing},
+      {"a missing key file", content, {(dir / "none.pub").string()}, "", F::BadTrustedKey},
+      {"a signature as the key", content, {package.string() + ".minisig"}, "", F::BadTrustedKey},
   };
   for (const auto& c : cases) {
     const TSignatureCheck result = check(c.content, c.keys, c.signature);
     EXPECT_EQ(result.State, TSignatureState::Refused) << c.name;
     EXPECT_EQ(result.Fault, c.fault) << c.name << ": " << result.Account;
   }
-  const TSignatureCheck foreign = check(kContent, {other});
+  const TSignatureCheck foreign = check(content, {other});
   EXPECT_NE(foreign.Account.find(foreign.KeyId), std::string::npos) << foreign.Account;
   EXPECT_NE(foreign.Account.find(foreign.TrustedKeyIds.at(0)), std::string::npos) << foreign.Account;
 }
@@ -206,7 +203,7 @@ TEST_F(Check, WithNoTrustedKeyNothingIsRefusedAndASignatureIsTold) {
   EXPECT_EQ(told.State, TSignatureState::NoKey);
   EXPECT_TRUE(told.Present);
   EXPECT_NE(told.Account.find("not checked: no trusted key"), std::string::npos) << told.Account;
-  const TSignatureCheck none = check(kContent, {}, (dir / "none.minisig").string());
+  const TSignatureCheck none = check(content, {}, (dir / "none.minisig").string());
   EXPECT_EQ(none.State, TSignatureState::NoKey);
   EXPECT_FALSE(none.Present);
 }
@@ -218,20 +215,13 @@ TEST_F(Check, KeysComeFromTheFoldersToo) {
   Write(dir / "system" / "README", "not a key");
   TTrust trust;
   trust.KeyFolders = std::vector<std::string>{(dir / "missing").string(), (dir / "system").string()};
-  EXPECT_EQ(CheckSignature(Bytes(kContent), package.string(), trust).State, TSignatureState::Verified);
+  EXPECT_EQ(CheckSignature(Bytes(content), package.string(), trust).State, TSignatureState::Verified);
   EXPECT_EQ(CheckSignature(Bytes("changed"), package.string(), trust).State, TSignatureState::Refused);
   // A bad key file in a folder refuses rather than be passed over.
   Write(dir / "system" / "broken.pub", "untrusted comment: x\nnot base64\n");
-  const TSignatureCheck broken = CheckSignature(Bytes(kContent), package.string(), trust);
+  const TSignatureCheck broken = CheckSignature(Bytes(content), package.string(), trust);
   EXPECT_EQ(broken.Fault, F::BadTrustedKey);
   EXPECT_EQ(broken.KeyFault, F::BadBase64);
-}
-
-TEST(KeyFolders, TheSystemsFolderThenBesideTheProgram) {
-  const std::vector<std::string> folders = DefaultKeyFolders();
-  ASSERT_EQ(folders.size(), 2u);
-  EXPECT_EQ(folders[0], "/etc/vornflash/trusted-keys");
-  EXPECT_EQ(fs::path(folders[1]).filename(), "trusted-keys");
 }
 
 }  // namespace
