@@ -5,8 +5,9 @@
 # build/package/vornflash-<version>-windows-x64.zip: the window
 # (vornflash.exe, when Qt for Windows is there: scripts/qt-windows.sh) with
 # the Qt and runtime DLLs and plugins beside it as windeployqt lays them
-# out, vornflash-cli.exe and vornpack.exe (their runtime linked in), and a
-# short text in Polish and English.
+# out, vornflash-cli.exe and vornpack.exe (their runtime linked in),
+# libgcrypt's two DLLs that all three check signatures with, with its
+# licence, and a short text in Polish and English.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ "${1:-}" = windows ]; then
@@ -20,6 +21,11 @@ if [ "${1:-}" = windows ]; then
   for program in vornflash vornflash-cli vornpack; do
     [ -f "$bin/$program.exe" ] && x86_64-w64-mingw32-strip -o "$stage/$program.exe" "$bin/$program.exe"
   done
+  cp "$bin"/libgcrypt-20.dll "$bin"/libgpg-error-0.dll "$stage/"
+  mkdir -p "$stage/licenses"
+  cp /usr/share/doc/libgcrypt-mingw-w64-dev/copyright "$stage/licenses/libgcrypt.txt"
+  cp /usr/share/doc/libgpg-error-mingw-w64-dev/copyright "$stage/licenses/libgpg-error.txt"
+  cp /usr/share/common-licenses/LGPL-2.1 "$stage/licenses/LGPL-2.1.txt"
   if [ -f "$stage/vornflash.exe" ]; then
     mkdir -p "$stage/platforms" "$stage/styles"
     cp "$bin"/Qt6Core.dll "$bin"/Qt6Gui.dll "$bin"/Qt6Widgets.dll "$bin"/libstdc++-6.dll "$bin"/libgcc_s_seh-1.dll \
@@ -30,11 +36,12 @@ if [ "${1:-}" = windows ]; then
     # catalogue of the same Qt version, where the program looks beside itself.
     mkdir -p "$stage/translations"
     cp /usr/share/qt6/translations/qtbase_pl.qm "$stage/translations/"
-    find "$stage" -name '*.dll' -exec x86_64-w64-mingw32-strip --strip-unneeded {} +
   else
     echo "package.sh: no Qt for Windows (scripts/qt-windows.sh makes it): the zip has no window" >&2
   fi
+  find "$stage" -name '*.dll' -exec x86_64-w64-mingw32-strip --strip-unneeded {} +
   sed 's/$/\r/' packaging/windows/README.txt >"$stage/README.txt"  # Notepad's line ends
+  for text in "$stage"/licenses/*.txt; do sed -i 's/$/\r/' "$text"; done
   (cd build/package/windows && zip -qr "../$name.zip" "$name")
   echo "build/package/$name.zip"
   exit 0

@@ -5,8 +5,10 @@
 # image equal, every frame at its line setting, exit 0) from a package whose
 # name has Polish letters, and a port that does not exist gives exit 4 with
 # the system's reason; the demonstration runs with no port at all, window
-# and command line; text reaches a pipe as UTF-8; the unpacked zip's window
-# starts and its question boxes' buttons read in Polish. Needs build/plain (or the
+# and command line; text reaches a pipe as UTF-8; signed packages are judged
+# as on Linux and only a trusted key's is written; the unpacked zip's window
+# starts, its vornpack.exe checks signatures and its question boxes' buttons
+# read in Polish. Needs build/plain (or the
 # Linux programs' folder in VORN_LINUX_BIN) and build/windows.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -84,6 +86,66 @@ else
   fail "vornpack.exe info to a pipe names the package \"$got\", not \"$(dosPath "$polish")\""
 fi
 
+# Signed packages, with keys and signatures the real minisign makes here:
+# vornpack.exe tells and judges each as the Linux build does, with the key
+# given, from the machine's ProgramData folder, and (below) from
+# trusted-keys beside the unpacked zip's programs.
+minisign() { command minisign "$@" </dev/null >/dev/null; }
+minisign -G -W -p "$work/maker.pub" -s "$work/maker.key"
+minisign -G -W -p "$work/other.pub" -s "$work/other.key"
+signed="$work/podpisany_żółć.bin"
+cp "$polish" "$signed"
+minisign -S -s "$work/maker.key" -m "$signed" -t "maker build 7"
+minisign -S -l -s "$work/maker.key" -m "$signed" -x "$signed.legacy" -t "maker legacy"
+sed 's/maker build 7/maker build 8/' "$signed.minisig" >"$work/comment.minisig"
+for options in "--trusted-key maker.pub" "--trusted-key maker.pub --signature $(basename "$signed").legacy" \
+               "--trusted-key maker.pub --signature comment.minisig" "--trusted-key other.pub" "" \
+               "--trusted-key maker.pub --signature none.minisig"; do
+  for command in info verify; do
+    linuxArgs=() windowsArgs=()
+    for word in $options; do
+      case "$word" in --*) linuxArgs+=("$word") windowsArgs+=("$word") ;;
+                      *) linuxArgs+=("$work/$word") windowsArgs+=("$(dosPath "$work/$word")") ;; esac
+    done
+    set +e
+    expected=$("$linux/vornpack" "$command" "$signed" "${linuxArgs[@]}" 2>&1)
+    expectedCode=$?
+    got=$("$wine" "$windows/vornpack.exe" "$command" "$(dosPath "$signed")" "${windowsArgs[@]}" 2>&1 | tr -d '\r')
+    gotCode=${PIPESTATUS[0]}
+    set -e
+    # The files' names aside, which Windows writes its own way.
+    expected=${expected//"$work/"/WORK/}
+    got=${got//"$(dosPath "$work")\\"/WORK/}
+    # info tells the signature; verify is silent unless it refuses.
+    told=$(grep -m1 -o 'signature.*' <<<"$got" || true)
+    if [ "$expectedCode" = "$gotCode" ] && [ "$expected" = "$got" ] && { [ "$command" = verify ] || [ -n "$told" ]; }; then
+      pass "vornpack.exe $command ${options:-with no key}: exit $gotCode${told:+, $told}"
+    else
+      fail "vornpack.exe $command ${options:-with no key}: exit $gotCode (Linux $expectedCode)"
+      diff <(echo "$expected") <(echo "$got") >&2 || true
+    fi
+  done
+done
+# The machine's folder of trusted keys, which trusts for every program and
+# every user: taken away again whatever happens here.
+machineKeys="${VORN_WINEPREFIX:-$root/build/wine}/drive_c/ProgramData/VornFlash"
+trap '[ -n "$sim" ] && kill "$sim" 2>/dev/null; rm -rf "$work" "$machineKeys"' EXIT
+mkdir -p "$machineKeys/trusted-keys"
+cp "$work/maker.pub" "$machineKeys/trusted-keys/"
+set +e
+"$wine" "$windows/vornpack.exe" verify "$(dosPath "$signed")" >/dev/null 2>&1
+signedCode=$?
+"$wine" "$windows/vornpack.exe" verify "$(dosPath "$polish")" --signature "$(dosPath "$work/comment.minisig")" \
+  >/dev/null 2>&1
+changedCode=$?
+set -e
+rm -rf "$machineKeys"
+if [ "$signedCode" = 0 ] && [ "$changedCode" = 1 ]; then
+  pass "a key in ProgramData\\VornFlash\\trusted-keys: its signature verified, a changed trusted comment refused"
+else
+  fail "a key in ProgramData\\VornFlash\\trusted-keys: exit $signedCode for its signature, $changedCode for a changed one"
+fi
+
 # The demonstration: the module simulated inside the program, no port.
 set +e
 # Polish, the system's own texts, whatever the language of the wine prefix.
@@ -107,6 +169,28 @@ if [ "$code" = 0 ] && grep -q '"image_equals_package": true' "$work/sim.json" &&
 else
   fail "vornflash-cli.exe through COM5: exit $code"
   cat "$work/cli.out" "$work/sim.json" >&2 || true
+fi
+
+# Under a trusted key through COM5: the package it did not sign is refused
+# before a frame goes out (exit 5, the simulator heard nothing), the one it
+# signed is written and said to be verified.
+noFrames() { python3 -c 'import json, sys; sys.exit(1 if json.load(open(sys.argv[1]))["frames"] else 0)' "$1"; }
+onCom5 "$work/unsigned.json" "$work/unsigned.out" "$windows/vornflash-cli.exe" --port COM5 --lang pl --yes \
+  --package "$(dosPath "$polish")" --trusted-key "$(dosPath "$work/maker.pub")"
+if [ "$code" = 5 ] && grep -q "brak podpisu" "$work/unsigned.out" && noFrames "$work/unsigned.json"; then
+  pass "vornflash-cli.exe under a trusted key, a package without its signature: exit 5, no frame sent"
+else
+  fail "vornflash-cli.exe under a trusted key, a package without its signature: exit $code"
+  cat "$work/unsigned.out" "$work/unsigned.json" >&2 || true
+fi
+onCom5 "$work/signed.json" "$work/signed.out" "$windows/vornflash-cli.exe" --port COM5 --lang pl --yes \
+  --package "$(dosPath "$signed")" --trusted-key "$(dosPath "$work/maker.pub")"
+if [ "$code" = 0 ] && grep -q "podpis sprawdzony: klucz .*„maker build 7”" "$work/signed.out" &&
+   grep -q '"image_equals_package": true' "$work/signed.json"; then
+  pass "vornflash-cli.exe under a trusted key, the package it signed: exit 0, verified, the image equal"
+else
+  fail "vornflash-cli.exe under a trusted key, the package it signed: exit $code"
+  cat "$work/signed.out" "$work/signed.json" >&2 || true
 fi
 
 # The module's end of the line closed in the middle of writing, as when the
@@ -175,6 +259,21 @@ if [ -x "$windows/vornflash.exe" ]; then
   else
     fail "the zip's vornflash.exe: exit $code"
     cat "$work/zip.out" >&2
+  fi
+  # The zip's vornpack.exe checks signatures with the DLLs the zip carries,
+  # trusting a key in trusted-keys beside it (as a company's zip would).
+  mkdir "$(dirname "$exe")/trusted-keys"
+  cp "$work/maker.pub" "$(dirname "$exe")/trusted-keys/"
+  set +e
+  out=$("$wine" "$(dirname "$exe")/vornpack.exe" verify "$(dosPath "$signed")" 2>&1 | tr -d '\r')
+  signedCode=${PIPESTATUS[0]}
+  refusal=$("$wine" "$(dirname "$exe")/vornpack.exe" verify "$(dosPath "$polish")" 2>&1 | tr -d '\r')
+  unsignedCode=${PIPESTATUS[0]}
+  set -e
+  if [ "$signedCode" = 0 ] && [ -z "$out" ] && [ "$unsignedCode" = 1 ] && grep -q "missing" <<<"$refusal"; then
+    pass "the zip's vornpack.exe with a key in trusted-keys beside it: signed verified, unsigned refused"
+  else
+    fail "the zip's vornpack.exe with a key beside it: exit $signedCode signed, $unsignedCode unsigned: $out $refusal"
   fi
   # Its question boxes' standard buttons in Polish, from the zip's own
   # translations/ (and in English without them: the probe can tell).
