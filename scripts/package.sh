@@ -40,8 +40,8 @@ if [ "${1:-}" = windows ]; then
     echo "package.sh: no Qt for Windows (scripts/qt-windows.sh makes it): the zip has no window" >&2
   fi
   find "$stage" -name '*.dll' -exec x86_64-w64-mingw32-strip --strip-unneeded {} +
-  sed 's/$/\r/' packaging/windows/README.txt >"$stage/README.txt"  # Notepad's line ends
-  for text in "$stage"/licenses/*.txt; do sed -i 's/$/\r/' "$text"; done
+  cp packaging/windows/README.txt "$stage/"
+  for text in "$stage"/README.txt "$stage"/licenses/*.txt; do sed -i 's/$/\r/' "$text"; done  # Notepad's line ends
   (cd build/package/windows && zip -qr "../$name.zip" "$name")
   echo "build/package/$name.zip"
   exit 0

@@ -17,7 +17,10 @@ windows=$root/build/windows/bin
 wine=$root/scripts/wine.sh
 work=$(mktemp -d)
 sim=
-trap '[ -n "$sim" ] && kill "$sim" 2>/dev/null; rm -rf "$work"' EXIT
+# The machine's folder of trusted keys, which trusts for every program and
+# every user of the prefix: taken away again whatever happens here.
+machineKeys="${VORN_WINEPREFIX:-$root/build/wine}/drive_c/ProgramData/VornFlash"
+trap '[ -n "$sim" ] && kill "$sim" 2>/dev/null; rm -rf "$work" "$machineKeys"' EXIT
 failures=0
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
@@ -126,10 +129,6 @@ for options in "--trusted-key maker.pub" "--trusted-key maker.pub --signature $(
     fi
   done
 done
-# The machine's folder of trusted keys, which trusts for every program and
-# every user: taken away again whatever happens here.
-machineKeys="${VORN_WINEPREFIX:-$root/build/wine}/drive_c/ProgramData/VornFlash"
-trap '[ -n "$sim" ] && kill "$sim" 2>/dev/null; rm -rf "$work" "$machineKeys"' EXIT
 mkdir -p "$machineKeys/trusted-keys"
 cp "$work/maker.pub" "$machineKeys/trusted-keys/"
 set +e
