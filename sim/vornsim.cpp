@@ -16,6 +16,7 @@
 #include <poll.h>
 #include <sstream>
 #include <sys/prctl.h>
+#include <sys/signalfd.h>
 #include <string>
 #include <termios.h>
 #include <thread>
@@ -28,9 +29,6 @@
 #include "UFlasher.h"
 
 namespace {
-
-volatile std::sig_atomic_t gStop = 0;
-void OnSignal(int) { gStop = 1; }
 
 int UsageError(const std::string& problem) {
   std::cerr << "vornsim: " << problem << "\nTry 'vornsim --help' for more.\n";
@@ -175,11 +173,11 @@ void WriteJson(const std::string& path, const TModuleSim& sim, const std::string
   out << "  \"image_equals_package\": " << imageVerdict << "\n}\n";
 }
 
-// Plays the module on the line until a signal ends the program or the
-// module dies: what the program sends is fed to it, and its answers go out
-// when they are due and the adapter (if any) passes them on.
-void Serve(int master, TModuleSim& sim, TUsbAdapterModel& adapter, TTurnaround& turnaround) {
-  while (!gStop && !sim.Dead()) {
+// Plays the module on the line until a stop signal is read from stopSignals
+// or the module dies: what the program sends is fed to it, and its answers go
+// out when they are due and the adapter (if any) passes them on.
+void Serve(int master, int stopSignals, TModuleSim& sim, TUsbAdapterModel& adapter, TTurnaround& turnaround) {
+  while (!sim.Dead()) {
     // Microsecond waits: a reply is due when the line would have carried it,
     // and reaches the program when the adapter passes it on.
     std::uint64_t waitUs = 200000;
@@ -189,9 +187,10 @@ void Serve(int master, TModuleSim& sim, TUsbAdapterModel& adapter, TTurnaround& 
       waitUs = *due <= now ? 0 : std::min<std::uint64_t>(*due - now, waitUs);
     }
     const timespec timeout{static_cast<time_t>(waitUs / 1000000), static_cast<long>(waitUs % 1000000) * 1000};
-    pollfd p{master, POLLIN, 0};
-    const int ready = ::ppoll(&p, 1, &timeout, nullptr);
-    if (ready > 0 && (p.revents & POLLIN)) {
+    pollfd p[2]{{master, POLLIN, 0}, {stopSignals, POLLIN, 0}};
+    const int ready = ::ppoll(p, 2, &timeout, nullptr);
+    if (ready > 0 && p[1].revents != 0) return;
+    if (ready > 0 && (p[0].revents & POLLIN)) {
       std::uint8_t buf[4096];
       const ssize_t n = ::read(master, buf, sizeof buf);
       if (n > 0) {
@@ -271,20 +270,32 @@ int main(int argc, char** argv) {
   ::cfmakeraw(&raw);
   ::tcsetattr(keeper, TCSANOW, &raw);
 
-  std::signal(SIGTERM, OnSignal);
-  std::signal(SIGINT, OnSignal);
+  // A stop request is read from a descriptor beside the line, not caught by
+  // a handler: one that comes before the first wait is kept until the loop
+  // reads it, so a parent that stops the module at once is never ignored.
+  sigset_t stopSet;
+  sigemptyset(&stopSet);
+  sigaddset(&stopSet, SIGTERM);
+  sigaddset(&stopSet, SIGINT);
+  ::pthread_sigmask(SIG_BLOCK, &stopSet, nullptr);
+  const int stopSignals = ::signalfd(-1, &stopSet, SFD_CLOEXEC | SFD_NONBLOCK);
+  if (stopSignals < 0) {
+    std::cerr << "vornsim: no signal descriptor: " << std::strerror(errno) << "\n";
+    return 1;
+  }
   std::signal(SIGPIPE, SIG_IGN);
   std::cout << slavePath << std::endl;
 
   TModuleSim sim(options);
   TUsbAdapterModel adapter(std::uint64_t{options.AdapterLatencyMs} * 1000, NowUs());
   TTurnaround turnaround;
-  Serve(master, sim, adapter, turnaround);
+  Serve(master, stopSignals, sim, adapter, turnaround);
   std::string verdict = "null";
   if (!expectPackage.empty()) verdict = sim.Memory() == expectedImage ? "true" : "false";
   if (!jsonPath.empty())
     WriteJson(jsonPath, sim, verdict, options.LineRate, turnaround, expectPackage.empty() ? nullptr : &expectedImage,
               options.Modules > 0);
+  ::close(stopSignals);
   ::close(keeper);
   ::close(master);  // like a pulled adapter when the module died
   return 0;

@@ -80,3 +80,16 @@ TEST(SimUsage, NumbersOutsideTheirOptionsRangeAreWrongUsage) {
                 error, VORNSIM_PATH);
   EXPECT_FALSE(port.empty()) << error;
 }
+
+// A parent that stops the simulator as soon as it names its device (a test
+// that only needs it to start, a bench that is broken off at once) must see
+// it end: a stop request that comes before it first waits on the line is not
+// lost. The window for that is narrow, so it is tried many times.
+TEST(SimUsage, StoppedAsSoonAsItNamesItsDeviceItEnds) {
+  for (int attempt = 0; attempt < 25; ++attempt) {
+    TSimProcess sim;
+    std::string error;
+    ASSERT_FALSE(sim.Start({}, error, VORNSIM_PATH).empty()) << error;
+    sim.Stop();  // waits for it: a lost request hangs here
+  }
+}
