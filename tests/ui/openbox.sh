@@ -13,10 +13,16 @@ export QT_QPA_PLATFORM=xcb
 openbox --sm-disable >/dev/null 2>&1 &
 wm=$!
 trap 'kill "$wm" 2>/dev/null || true' EXIT
-# openbox announces itself on the root window once it manages windows.
-for _ in $(seq 1 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+# openbox announces itself on the root window once it manages windows, and
+# publishes the work area a moment later; a program started in between
+# would place its windows on a screen with no work area yet.
+ready() {
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' &&
+    xprop -root _NET_WORKAREA 2>/dev/null | grep -Eq '[0-9]+, [0-9]+, [0-9]+, [0-9]+'
+}
+for _ in $(seq 1 200); do
+  ready && break
   sleep 0.05
 done
-xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || { echo "openbox.sh: openbox did not start" >&2; exit 1; }
+ready || { echo "openbox.sh: openbox did not start (no work area on the root window)" >&2; exit 1; }
 "$@"
