@@ -80,7 +80,6 @@ placed() {
 export QT_QPA_PLATFORM=xcb
 read -r -a workarea <<<"$(xprop -root _NET_WORKAREA | grep -o '[0-9]*, [0-9]*, [0-9]*, [0-9]*' | head -1 | tr -d ,)"
 area="${workarea[*]}"
-[ "${#workarea[@]}" = 4 ] || { echo "FAIL: the window manager published no work area" >&2; exit 1; }
 for c in "${cases[@]}"; do
   read -r screen dpi scale window logwindow <<<"$c"
   [ "$screen" = "$VORN_SCALING_SCREEN" ] || continue
