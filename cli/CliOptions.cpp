@@ -36,10 +36,14 @@ TOptionTable OptionTable(TOptions& o) {
       return std::string();
     };
   };
+  // A file named once: an empty name (a script's unset variable) or a
+  // second one would leave the run to guess which file was meant.
   const auto fileName = [](std::string& into, const char* option) {
     return [&into, option](const std::string& value) {
+      if (value.empty()) return std::string(option) + " needs a file name";
+      if (!into.empty()) return std::string(option) + " given more than once";
       into = value;
-      return value.empty() ? std::string(option) + " needs a file name" : std::string();
+      return std::string();
     };
   };
   const auto answer = [&o](TAnswer given) {
@@ -60,11 +64,7 @@ TOptionTable OptionTable(TOptions& o) {
          o.port = o.ports.front();
          return {};
        }},
-      {"--package", "FILE", Tr("Cli", "pakiet do zapisania (domyślnie wbudowany)"),
-       [&o](const std::string& value) {
-         o.package = value;
-         return std::string();
-       }},
+      {"--package", "FILE", Tr("Cli", "pakiet do zapisania (domyślnie wbudowany)"), fileName(o.package, "--package")},
       {"--yes", "", Tr("Cli", "odpowiada Tak na pytanie o programowanie"), answer(TAnswer::Yes)},
       {"--no", "", Tr("Cli", "odpowiada Nie na pytanie o programowanie"), answer(TAnswer::No)},
       {"--only-if-newer", "", Tr("Cli", "odpowiada Tak, gdy pakiet jest nowszy niż program modułu, inaczej Nie"),
@@ -122,8 +122,9 @@ TOptionTable OptionTable(TOptions& o) {
       {"--lang", LanguageChoices(), Tr("Cli", "język tego, co program mówi (domyślnie: język systemu)"),
        [&o](const std::string& value) {
          o.lang = value;
-         return ChooseLanguage(value).empty() ? "--lang takes " + LanguageChoices() + ", not \"" + value + "\""
-                                              : std::string();
+         return value.empty() || ChooseLanguage(value).empty()
+                    ? "--lang takes " + LanguageChoices() + ", not \"" + value + "\""
+                    : std::string();
        }},
       {"--time-scale", "N",
        Tr("Cli", "zegar protokołu N razy szybciej, tylko dla modułu symulowanego (--fast-demo albo vornsim)"),
@@ -201,7 +202,8 @@ int UsageError(const std::string& problem) {
   return 64;
 }
 
-std::string OutputFileProblem(const std::string& what, const std::string& log, const std::string& package) {
+std::string OutputFileProblem(const std::string& what, const std::string& log, const std::string& package,
+                              const std::vector<std::string>& reads) {
   namespace fs = std::filesystem;
   const fs::path path = PathFromUtf8(log);
   std::error_code ec;
@@ -211,8 +213,13 @@ std::string OutputFileProblem(const std::string& what, const std::string& log, c
       return Fill(fs::is_directory(status) ? Tr("Cli", "%1 %2 to folder, a nie plik")
                                            : Tr("Cli", "%1 %2 nie jest zwykłym plikiem"),
                   what, log);
-    if (!package.empty() && fs::equivalent(path, PathFromUtf8(package), ec))
+    const auto identity = IdentityOf(log);
+    if (identity && !package.empty() && IdentityOf(package) == identity)
       return Fill(Tr("Cli", "%1 %2 to plik pakietu %3"), what, log, package);
+    if (identity)
+      for (const std::string& read : reads)
+        if (IdentityOf(read) == identity)
+          return Fill(Tr("Cli", "%1 %2 to plik, który program czyta: %3"), what, log, read);
   }
   std::FILE* file = OpenFile(log, "ab");
   if (file == nullptr) return Fill(Tr("Cli", "%1 %2 nie może być zapisany: %3"), what, log, std::strerror(errno));

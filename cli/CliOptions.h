@@ -39,4 +39,8 @@ int UsageError(const std::string& problem);
 // its record (or writes it over the package it just wrote) helps nobody.
 // Answers what is wrong, or nothing; the file exists afterwards (empty if
 // new, untouched otherwise).
-std::string OutputFileProblem(const std::string& what, const std::string& path, const std::string& package);
+// `reads` are the other files the run reads (the package's signature, the
+// trusted keys): a record written over one of them, or over the package,
+// under any of its names, would destroy what the run depends on.
+std::string OutputFileProblem(const std::string& what, const std::string& path, const std::string& package,
+                              const std::vector<std::string>& reads);

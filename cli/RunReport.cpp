@@ -1,5 +1,7 @@
 #include "RunReport.h"
 
+#include "CheckSignature.h"
+
 #include <cstdio>
 #include <iostream>
 
@@ -69,6 +71,13 @@ void TRunReport::signature(const TSignatureCheck& c) {
                         {"verified", c.State == TSignatureState::Verified},
                         {"allowed_unsigned", c.State == TSignatureState::Overridden},
                         {"status", c.Account}};
+  // The key folders' files that were not trusted, and why.
+  if (!c.Ignored.empty()) {
+    nlohmann::json ignored = nlohmann::json::array();
+    for (const TIgnoredKeyFile& file : c.Ignored)
+      ignored.push_back({{"file", file.File}, {"reason", SignatureFaultText(file.Fault)}, {"detail", file.Detail}});
+    FLine["signature"]["not_trusted"] = std::move(ignored);
+  }
 }
 
 void TRunReport::outcome(const TRunOutcome& run, const std::string& result, int exitCode) {

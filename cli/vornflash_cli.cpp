@@ -22,6 +22,7 @@
 #include "Language.h"
 #include "Words.h"
 #include "TFlashRun.h"
+#include "CheckSignature.h"
 #if VORN_HAVE_PORTLIST
 #include "PortList.h"
 #endif
@@ -60,24 +61,24 @@ int main(int argc, char** argv) {
 
   TFlashRun::StartProgram();
 
+  TTrust trust;
+  trust.KeyFiles = options.trustedKeys;
+  trust.SignatureFile = options.signature;
+  trust.AllowUnsigned = options.allowUnsigned;
   // Where the run's records go is settled before anything else happens.
+  const std::vector<std::string> reads = FilesTheCheckReads(options.package, trust);
   for (const auto& [what, path] :
        {std::pair{Tr("Cli", "dziennik"), &options.log}, {Tr("Cli", "raport"), &options.report}}) {
     if (path->empty()) continue;
-    if (const std::string problem = OutputFileProblem(what, *path, options.package); !problem.empty())
+    if (const std::string problem = OutputFileProblem(what, *path, options.package, reads); !problem.empty())
       return UsageError(problem);
   }
-  if (!options.log.empty() && !options.report.empty() &&
-      std::filesystem::equivalent(PathFromUtf8(options.log), PathFromUtf8(options.report)))
+  if (!options.log.empty() && !options.report.empty() && IdentityOf(options.log) == IdentityOf(options.report))
     return UsageError(Tr("Cli", "dziennik i raport nie mogą być jednym plikiem"));
 
   TRunReport report(options.demo ? std::string("demo") : options.port);
   // A package named is read once, from the file opened: one that went
   // missing is refused, never replaced by the built-in one.
-  TTrust trust;
-  trust.KeyFiles = options.trustedKeys;
-  trust.SignatureFile = options.signature;
-  trust.AllowUnsigned = options.allowUnsigned;
   const TPackageLoad load = LoadPackage(options.package, trust);
   if (!load.Package) {
     // The program's own words first, as the window shows them.

@@ -22,6 +22,7 @@
 #include "Sha256.h"
 #include "UFlasher.h"
 #include "CheckSignature.h"
+#include "PrintableText.h"
 
 namespace {
 
@@ -166,7 +167,7 @@ int Info(const std::string& path, bool quiet, const TTrust& trust) {
   TPackageScan scan;
   std::string error;
   if (!ReadPackageFile(path, bytes, scan, error)) {
-    std::cerr << "vornpack: " << error << "\n";
+    std::cerr << "vornpack: " << Printable(error) << "\n";
     return 1;
   }
   bool loaded = false;
@@ -189,14 +190,15 @@ int Info(const std::string& path, bool quiet, const TTrust& trust) {
     std::size_t dataBytes = 0;
     for (const TLDane& record : scan.Records) dataBytes += RecordDataLength(record);
     auto check = [](const char* name, bool ok) { std::cout << name << (ok ? "ok" : "FAILED") << "\n"; };
-    std::cout << "file:               " << path << "\n"
+    // Every text from the file is shown, never obeyed by the terminal.
+    std::cout << "file:               " << Printable(path) << "\n"
               << "package bytes:      " << scan.Size << "\n"
               << "sha-256:            " << fingerprint << "\n"
-              << "signature:          " << signature.Account << "\n";
+              << "signature:          " << Printable(signature.Account) << "\n";
     if (headerOk) {
-      std::cout << "version:            " << scan.Version << "\n"
-                << "stamp:              " << scan.Stamp << " (" << StampDate(scan.Stamp) << ")\n"
-                << "device type:        " << scan.DevType << "\n";
+      std::cout << "version:            " << Printable(scan.Version) << "\n"
+                << "stamp:              " << Printable(scan.Stamp) << " (" << StampDate(scan.Stamp) << ")\n"
+                << "device type:        " << Printable(scan.DevType) << "\n";
     }
     if (recordsRead) {
       std::cout << "records:            " << scan.Records.size() << (fault == F::None ? "" : " before the fault")
@@ -227,15 +229,15 @@ int Info(const std::string& path, bool quiet, const TTrust& trust) {
     }
   }
   if (!loaded) {
-    std::cerr << "vornpack: " << path << ": " << DescribeFault(scan) << "\n";
+    std::cerr << "vornpack: " << Printable(path) << ": " << Printable(DescribeFault(scan)) << "\n";
     return 1;
   }
   if (!signatureOk) {
-    std::cerr << "vornpack: " << path << ": " << signature.Account << "\n";
+    std::cerr << "vornpack: " << Printable(path) << ": " << Printable(signature.Account) << "\n";
     return 1;
   }
   if (!dated && !quiet)
-    std::cerr << "vornpack: " << path << ": the stamp \"" << scan.Stamp
+    std::cerr << "vornpack: " << Printable(path) << ": the stamp \"" << Printable(scan.Stamp)
               << "\" is no date the programs can show; the version question will lack it\n";
   return 0;
 }

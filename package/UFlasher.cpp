@@ -14,29 +14,25 @@ TFirmWare FirmWare;
 namespace {
 
 // Reads the whole file, refusing by its size one that no package can be.
-// On a failure `error` is the English account and `systemWords` the
-// system's own reason.
+// On a failure `error` is the English account, `systemWords` the system's
+// own reason, and `notAFile` tells a name that leads to no regular file.
 bool ReadWholeFile(const std::string& path, TBytes& bytes, TPackageScan& sizeCheck, std::string& error,
-                   std::string& systemWords) {
-  const auto fail = [&](const char* what) {
-    systemWords = std::strerror(errno);
-    error = std::string(what) + " \"" + path + "\": " + systemWords;
-    return false;
-  };
-  std::ifstream in(PathFromUtf8(path), std::ios::binary);
-  if (!in) return fail("cannot open");
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  in.seekg(0, std::ios::beg);
-  if (size < 0) return fail("cannot read");
-  sizeCheck.Size = static_cast<std::uint64_t>(size);
-  if (sizeCheck.Size > kMaxPackageBytes) {
-    sizeCheck.Fault = TPackageFault::TooLarge;
-    return true;
+                   std::string& systemWords, bool& notAFile) {
+  const TFileRead read = ReadRegularFile(path, kMaxPackageBytes, bytes);
+  sizeCheck.Size = read.Size;
+  switch (read.Fault) {
+    case TFileFault::None: return true;
+    case TFileFault::TooLarge: sizeCheck.Fault = TPackageFault::TooLarge; return true;
+    case TFileFault::NotAFile:
+      notAFile = true;
+      error = "\"" + path + "\" is no file";
+      return false;
+    case TFileFault::Missing:
+    case TFileFault::Unreadable: break;
   }
-  bytes.resize(static_cast<std::size_t>(size));
-  if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) return fail("cannot read");
-  return true;
+  systemWords = read.SystemWords;
+  error = "cannot read \"" + path + "\": " + systemWords;
+  return false;
 }
 
 // A damaged package, or one for another device, as a refusal's facts.
@@ -137,7 +133,8 @@ bool ReadPackageFile(const std::string& path, TBytes& bytes, TPackageScan& sizeC
   sizeCheck = TPackageScan{};
   bytes.clear();
   std::string systemWords;
-  return ReadWholeFile(path, bytes, sizeCheck, error, systemWords);
+  bool notAFile = false;
+  return ReadWholeFile(path, bytes, sizeCheck, error, systemWords, notAFile);
 }
 
 void TFirmWare::refuse(TPackageRefusal refusal) { FRefusal = std::move(refusal); }
@@ -151,14 +148,8 @@ bool TFirmWare::loadFirmWare(const std::string& FileName) {
     TPackageRefusal unreadable;
     unreadable.Kind = TRefusedAs::Unreadable;
     unreadable.File = FileName;
-    if (!IsRegularFile(FileName) && std::filesystem::exists(PathFromUtf8(FileName))) {
-      unreadable.NotAFile = true;
-      unreadable.Account = "\"" + FileName + "\" is no file";
-      refuse(std::move(unreadable));
-      return false;
-    }
     TPackageScan sizeCheck;
-    if (!ReadWholeFile(FileName, bytes, sizeCheck, unreadable.Account, unreadable.SystemWords)) {
+    if (!ReadWholeFile(FileName, bytes, sizeCheck, unreadable.Account, unreadable.SystemWords, unreadable.NotAFile)) {
       refuse(std::move(unreadable));
       return false;
     }

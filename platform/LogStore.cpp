@@ -1,5 +1,7 @@
 #include "LogStore.h"
 
+#include "PrintableText.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -69,4 +71,6 @@ TLogStore& LogStore() {
   return store;
 }
 
-void AddLog(std::string line) { LogStore().Append(std::move(line)); }
+// A line may carry text from a file (a package's name, a trusted comment):
+// nothing in it may split it into two or steer the terminal it is read on.
+void AddLog(std::string line) { LogStore().Append(Printable(line)); }

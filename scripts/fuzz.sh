@@ -10,7 +10,7 @@ cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-for target in fuzz_tools fuzz_replies fuzz_package fuzz_engine; do
+for target in fuzz_tools fuzz_replies fuzz_package fuzz_engine fuzz_signature; do
   work=build/fuzz/corpus/$target
   mkdir -p "$work"
   echo "=== $target: $runs runs"

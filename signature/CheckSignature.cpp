@@ -11,6 +11,7 @@
 #include "FileSystem.h"
 #include "KeyFolders.h"
 #include "Minisign.h"
+#include "PrintableText.h"
 
 namespace {
 
@@ -22,20 +23,16 @@ struct TTrustedKey {
 // A key or signature file whole, or why not; a file larger than the format
 // allows is refused by its size, not read.
 TMinisignFault ReadSmallFile(const std::string& path, std::string& text) {
-  std::error_code ec;
-  const auto status = std::filesystem::status(PathFromUtf8(path), ec);
-  if (!std::filesystem::exists(status)) return {TSignatureFault::Missing, {}};
-  if (!std::filesystem::is_regular_file(status)) return {TSignatureFault::Unreadable, "it is no file"};
-  std::FILE* file = OpenFile(path, "rb");
-  if (file == nullptr) return {TSignatureFault::Unreadable, std::strerror(errno)};
-  text.assign(kMaxMinisignFileBytes + 1, '\0');
-  const std::size_t got = std::fread(text.data(), 1, text.size(), file);
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  if (failed) return {TSignatureFault::Unreadable, "a read failed"};
-  text.resize(got);
-  if (got > kMaxMinisignFileBytes)
-    return {TSignatureFault::TooLarge, "more than " + std::to_string(kMaxMinisignFileBytes) + " bytes"};
+  std::vector<std::uint8_t> bytes;
+  const TFileRead read = ReadRegularFile(path, kMaxMinisignFileBytes, bytes);
+  switch (read.Fault) {
+    case TFileFault::None: break;
+    case TFileFault::Missing: return {TSignatureFault::Missing, {}};
+    case TFileFault::NotAFile: return {TSignatureFault::NotAFile, {}};
+    case TFileFault::Unreadable: return {TSignatureFault::Unreadable, read.SystemWords};
+    case TFileFault::TooLarge: return {TSignatureFault::TooLarge, std::to_string(read.Size)};
+  }
+  text.assign(bytes.begin(), bytes.end());
   return {};
 }
 
@@ -44,20 +41,34 @@ std::string Utf8Of(const std::filesystem::path& path) {
   return std::string(text.begin(), text.end());
 }
 
-// The *.pub files of a folder, in name order; a folder that is not there
-// holds none, one that cannot be read is a fault (its keys would be lost).
-TMinisignFault KeyFilesIn(const std::string& folder, std::vector<std::string>& files) {
+// Every entry of a folder, in name order. Only a folder that plainly is not
+// there holds none: one that cannot be read, for whatever reason, would
+// lose its keys unseen.
+TMinisignFault FilesIn(const std::string& folder, std::vector<std::string>& files, bool& there) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  if (!fs::exists(PathFromUtf8(folder), ec)) return {};
+  const fs::file_status status = fs::status(PathFromUtf8(folder), ec);
+  there = status.type() != fs::file_type::not_found;
+  if (!there) return {};
+  if (ec) return {TSignatureFault::Unreadable, ec.message()};
+  if (!fs::is_directory(status)) return {TSignatureFault::NotAFile, {}};
   std::vector<std::string> found;
   fs::directory_iterator it(PathFromUtf8(folder), ec);
-  for (; !ec && it != fs::directory_iterator(); it.increment(ec))
-    if (it->path().extension() == ".pub") found.push_back(Utf8Of(it->path()));
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) found.push_back(Utf8Of(it->path()));
   if (ec) return {TSignatureFault::Unreadable, ec.message()};
   std::sort(found.begin(), found.end());
-  files.insert(files.end(), found.begin(), found.end());
+  files = std::move(found);
   return {};
+}
+
+// A key file read and checked to be a key that can verify.
+TMinisignFault ReadKey(const std::string& file, TPublicKey& key) {
+  std::string text;
+  TMinisignFault f = ReadSmallFile(file, text);
+  if (f.Fault == TSignatureFault::None) f = ParsePublicKey(text, key);
+  if (f.Fault == TSignatureFault::None && CheckEd25519Key(key.Key) == TCryptoAnswer::Invalid)
+    f = {TSignatureFault::NotACurvePoint, {}};
+  return f;
 }
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
@@ -66,6 +77,10 @@ std::string TrustedList(const TSignatureCheck& check) {
   std::string list;
   for (const std::string& id : check.TrustedKeyIds) list += (list.empty() ? "" : ", ") + id;
   return "trusted keys: " + list;
+}
+
+std::string WithDetail(TSignatureFault fault, const std::string& detail) {
+  return SignatureFaultText(fault) + (detail.empty() ? "" : " (" + Printable(detail) + ")");
 }
 
 TSignatureCheck Refuse(TSignatureCheck check, TSignatureFault fault, const std::string& why) {
@@ -80,46 +95,109 @@ TSignatureCheck BadKey(TSignatureCheck check, const std::string& file, const TMi
   check.KeyFault = fault.Fault;
   check.Detail = fault.Detail;
   return Refuse(std::move(check), TSignatureFault::BadTrustedKey,
-                "trusted key " + file + " is no minisign public key: " + SignatureFaultText(fault.Fault) +
-                    (fault.Detail.empty() ? "" : " (" + fault.Detail + ")"));
+                "trusted key " + file + " is no minisign public key: " + WithDetail(fault.Fault, fault.Detail));
 }
 
-// Every key trusted, or the check refused for a key file that is none.
-std::optional<TSignatureCheck> LoadKeys(const TTrust& trust, TSignatureCheck& check, std::vector<TTrustedKey>& keys) {
-  std::vector<std::string> files = trust.KeyFiles;
-  for (const std::string& folder : trust.KeyFolders ? *trust.KeyFolders : DefaultKeyFolders())
-    if (TMinisignFault f = KeyFilesIn(folder, files); f.Fault != TSignatureFault::None) return BadKey(check, folder, f);
+std::string IgnoredList(const TSignatureCheck& check) {
+  std::string list;
+  for (const TIgnoredKeyFile& file : check.Ignored)
+    list += (list.empty() ? "" : "; ") + Printable(file.File) + ": " + WithDetail(file.Fault, file.Detail);
+  return list;
+}
+
+void Trust(TSignatureCheck& check, std::vector<TTrustedKey>& keys, TTrustedKey key) {
+  const std::string id = KeyIdText(key.Key.KeyId);
+  if (std::find(check.TrustedKeyIds.begin(), check.TrustedKeyIds.end(), id) == check.TrustedKeyIds.end())
+    check.TrustedKeyIds.push_back(id);
+  keys.push_back(std::move(key));
+}
+
+// The keys of one folder the administrator keeps; the files that are none
+// go to `check.Ignored`. Nothing, not even a fault, where the folder is not
+// there.
+std::optional<TSignatureCheck> LoadFolder(const std::string& folder, TSignatureCheck& check,
+                                          std::vector<TTrustedKey>& keys) {
+  std::vector<std::string> files;
+  bool there = false;
+  if (TMinisignFault f = FilesIn(folder, files, there); f.Fault != TSignatureFault::None) {
+    check.KeyFile = folder;
+    check.KeyFault = f.Fault;
+    check.Detail = f.Detail;
+    return Refuse(check, TSignatureFault::KeyFolderUnreadable,
+                  "the key folder " + folder + " cannot be read: " + WithDetail(f.Fault, f.Detail));
+  }
+  if (files.empty()) return std::nullopt;
+  if (std::string open = WritableByOthers(folder, true); !open.empty()) {
+    for (const std::string& file : files) check.Ignored.push_back({file, TSignatureFault::OthersMayWrite, open});
+    return std::nullopt;
+  }
   for (const std::string& file : files) {
-    std::string text;
-    TMinisignFault f = ReadSmallFile(file, text);
     TTrustedKey key{{}, file};
-    if (f.Fault == TSignatureFault::None) f = ParsePublicKey(text, key.Key);
-    if (f.Fault != TSignatureFault::None) return BadKey(check, file, f);
-    const std::string id = KeyIdText(key.Key.KeyId);
-    if (std::find(check.TrustedKeyIds.begin(), check.TrustedKeyIds.end(), id) == check.TrustedKeyIds.end())
-      check.TrustedKeyIds.push_back(id);
-    keys.push_back(std::move(key));
+    TMinisignFault f = ReadKey(file, key.Key);
+    if (f.Fault == TSignatureFault::None)
+      if (std::string open = WritableByOthers(file, false); !open.empty()) f = {TSignatureFault::OthersMayWrite, open};
+    if (f.Fault != TSignatureFault::None)
+      check.Ignored.push_back({file, f.Fault, f.Detail});
+    else
+      Trust(check, keys, std::move(key));
   }
   return std::nullopt;
 }
 
-TSignatureCheck Verify(TSignatureCheck check, const TMinisignature& sig, const std::vector<TTrustedKey>& keys,
-                       const std::vector<std::uint8_t>& bytes) {
-  const auto key =
-      std::find_if(keys.begin(), keys.end(), [&](const TTrustedKey& k) { return k.Key.KeyId == sig.KeyId; });
-  if (key == keys.end())
-    return Refuse(std::move(check), TSignatureFault::UnknownKey,
-                  "made by key " + check.KeyId + ", which is not trusted (" + TrustedList(check) + ")");
+// Every key trusted, or the check refused: for a key named that is none, a
+// key folder that cannot be read, or folders that hold files but no key.
+std::optional<TSignatureCheck> LoadKeys(const TTrust& trust, TSignatureCheck& check, std::vector<TTrustedKey>& keys) {
+  for (const std::string& file : trust.KeyFiles) {
+    TTrustedKey key{{}, file};
+    if (TMinisignFault f = ReadKey(file, key.Key); f.Fault != TSignatureFault::None) return BadKey(check, file, f);
+    Trust(check, keys, std::move(key));
+  }
+  for (const std::string& folder : trust.KeyFolders ? *trust.KeyFolders : DefaultKeyFolders())
+    if (auto refused = LoadFolder(folder, check, keys)) return refused;
+  if (keys.empty() && !check.Ignored.empty())
+    return Refuse(check, TSignatureFault::NoUsableKey,
+                  "no key of the key folders may be trusted: " + IgnoredList(check));
+  return std::nullopt;
+}
+
+// The signature made by `key`, its trusted comment included.
+std::pair<TCryptoAnswer, TCryptoAnswer> VerifyWith(const TPublicKey& key, const TMinisignature& sig,
+                                                   const std::vector<std::uint8_t>& bytes) {
   std::optional<std::array<std::uint8_t, 64>> digest;
   if (sig.Prehashed) digest = Blake2b512(bytes.data(), bytes.size());
-  const TCryptoAnswer file = sig.Prehashed ? digest ? VerifyEd25519(key->Key.Key, sig.Signature, digest->data(), 64)
-                                                    : TCryptoAnswer::Unavailable
-                                           : VerifyEd25519(key->Key.Key, sig.Signature, bytes.data(), bytes.size());
+  const TCryptoAnswer file =
+      sig.Prehashed ? digest ? VerifyEd25519(key.Key, sig.Signature, digest->data(), 64) : TCryptoAnswer::Unavailable
+                    : VerifyEd25519(key.Key, sig.Signature, bytes.data(), bytes.size());
   std::vector<std::uint8_t> signedComment(sig.Signature.begin(), sig.Signature.end());
   signedComment.insert(signedComment.end(), sig.TrustedComment.begin(), sig.TrustedComment.end());
-  const TCryptoAnswer comment = file == TCryptoAnswer::Valid ? VerifyEd25519(key->Key.Key, sig.GlobalSignature,
+  const TCryptoAnswer comment = file == TCryptoAnswer::Valid ? VerifyEd25519(key.Key, sig.GlobalSignature,
                                                                              signedComment.data(), signedComment.size())
                                                              : file;
+  return {file, comment};
+}
+
+TSignatureCheck Verify(TSignatureCheck check, const TMinisignature& sig, const std::vector<TTrustedKey>& keys,
+                       const std::vector<std::uint8_t>& bytes) {
+  // Two makers' keys may share an id by chance or by malice: each is tried,
+  // and the best answer any of them gives stands.
+  const auto rank = [](const std::pair<TCryptoAnswer, TCryptoAnswer>& a) {
+    if (a.first == TCryptoAnswer::Unavailable || a.second == TCryptoAnswer::Unavailable) return 0;
+    if (a.first != TCryptoAnswer::Valid) return 1;
+    return a.second == TCryptoAnswer::Valid ? 3 : 2;
+  };
+  bool known = false;
+  std::pair<TCryptoAnswer, TCryptoAnswer> best{TCryptoAnswer::Unavailable, TCryptoAnswer::Unavailable};
+  for (const TTrustedKey& key : keys) {
+    if (key.Key.KeyId != sig.KeyId) continue;
+    const auto answer = VerifyWith(key.Key, sig, bytes);
+    if (!known || rank(answer) > rank(best)) best = answer;
+    known = true;
+    if (rank(best) == 3) break;
+  }
+  if (!known)
+    return Refuse(std::move(check), TSignatureFault::UnknownKey,
+                  "made by key " + check.KeyId + ", which is not trusted (" + TrustedList(check) + ")");
+  const auto [file, comment] = best;
   if (file == TCryptoAnswer::Unavailable || comment == TCryptoAnswer::Unavailable)
     return Refuse(std::move(check), TSignatureFault::CannotVerify,
                   "the cryptography library (libgcrypt) could not be started, and a key is trusted");
@@ -131,7 +209,8 @@ TSignatureCheck Verify(TSignatureCheck check, const TMinisignature& sig, const s
     return Refuse(std::move(check), TSignatureFault::BadTrustedComment,
                   "the trusted comment is not the one key " + check.KeyId + " signed");
   check.State = TSignatureState::Verified;
-  check.Account = "signature verified: key " + check.KeyId + ", trusted comment " + Quoted(check.TrustedComment);
+  check.Account =
+      "signature verified: key " + check.KeyId + ", trusted comment " + Quoted(Printable(check.TrustedComment));
   return check;
 }
 
@@ -152,13 +231,20 @@ std::string SignatureFaultText(TSignatureFault fault) {
     case TSignatureFault::BadTrustedComment: return "the trusted comment was changed";
     case TSignatureFault::CannotVerify: return "the cryptography library could not be started";
     case TSignatureFault::BadTrustedKey: return "a trusted key's file is no public key";
+    case TSignatureFault::NotAFile: return "no file (a folder, a FIFO or a device)";
+    case TSignatureFault::NotACurvePoint: return "no usable key: its bytes are no point Ed25519 can verify with";
+    case TSignatureFault::OthersMayWrite: return "others than the administrator may change it";
+    case TSignatureFault::KeyFolderUnreadable: return "a key folder cannot be read";
+    case TSignatureFault::NoUsableKey: return "the key folders hold no key that may be trusted";
     case TSignatureFault::None: break;
   }
   return {};
 }
 
-TSignatureCheck CheckSignature(const std::vector<std::uint8_t>& bytes, const std::string& packageFile,
-                               const TTrust& trust) {
+namespace {
+
+TSignatureCheck CheckWithKeys(const std::vector<std::uint8_t>& bytes, const std::string& packageFile,
+                              const TTrust& trust) {
   TSignatureCheck check;
   check.File = trust.SignatureFile.empty() ? packageFile + ".minisig" : trust.SignatureFile;
   std::vector<TTrustedKey> keys;
@@ -177,7 +263,7 @@ TSignatureCheck CheckSignature(const std::vector<std::uint8_t>& bytes, const std
   if (keys.empty()) {
     check.State = TSignatureState::NoKey;
     check.Account = check.Present ? "signature not checked: no trusted key (key " + check.KeyId + ", trusted comment " +
-                                        Quoted(check.TrustedComment) + ")"
+                                        Quoted(Printable(check.TrustedComment)) + ")"
                                   : "no signature checked: no trusted key";
     return check;
   }
@@ -187,8 +273,30 @@ TSignatureCheck CheckSignature(const std::vector<std::uint8_t>& bytes, const std
   if (f.Fault != TSignatureFault::None) {
     check.Detail = f.Detail;
     return Refuse(std::move(check), f.Fault,
-                  check.File + " is no minisign signature: " + SignatureFaultText(f.Fault) +
-                      (f.Detail.empty() ? "" : " (" + f.Detail + ")"));
+                  check.File + " is no minisign signature: " + WithDetail(f.Fault, f.Detail));
   }
   return Verify(std::move(check), sig, keys, bytes);
+}
+
+}  // namespace
+
+TSignatureCheck CheckSignature(const std::vector<std::uint8_t>& bytes, const std::string& packageFile,
+                               const TTrust& trust) {
+  TSignatureCheck check = CheckWithKeys(bytes, packageFile, trust);
+  if (!check.Ignored.empty() && check.Fault != TSignatureFault::NoUsableKey)
+    check.Account += "; not trusted: " + IgnoredList(check);
+  return check;
+}
+
+std::vector<std::string> FilesTheCheckReads(const std::string& packageFile, const TTrust& trust) {
+  std::vector<std::string> files = trust.KeyFiles;
+  if (!packageFile.empty())
+    files.push_back(trust.SignatureFile.empty() ? packageFile + ".minisig" : trust.SignatureFile);
+  for (const std::string& folder : trust.KeyFolders ? *trust.KeyFolders : DefaultKeyFolders()) {
+    std::vector<std::string> inFolder;
+    bool there = false;
+    FilesIn(folder, inFolder, there);
+    files.insert(files.end(), inFolder.begin(), inFolder.end());
+  }
+  return files;
 }

@@ -17,3 +17,11 @@ TCryptoAnswer VerifyEd25519(const std::array<std::uint8_t, 32>& publicKey,
                             std::size_t size);
 // Unkeyed BLAKE2b with a 64-byte digest; none where the library cannot start.
 std::optional<std::array<std::uint8_t, 64>> Blake2b512(const std::uint8_t* data, std::size_t size);
+
+// Whether the 32 bytes are a public key Ed25519 can verify with: the
+// encoding of a point of the curve, not one of the few points of small
+// order (which every signature would pass or none), and one the library
+// handles (libgcrypt 1.10 aborts the whole program on a point with a
+// coordinate below 2^192, which no key generator makes). Invalid for any
+// other; Unavailable where the library cannot start.
+TCryptoAnswer CheckEd25519Key(const std::array<std::uint8_t, 32>& publicKey);

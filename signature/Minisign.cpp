@@ -53,10 +53,16 @@ TMinisignFault Head(const std::vector<std::string_view>& lines, std::size_t coun
 }  // namespace
 
 TMinisignFault ParsePublicKey(std::string_view text, TPublicKey& key) {
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
   std::vector<std::string_view> lines;
   if (TMinisignFault f = LinesOf(text, lines); f.Fault != TSignatureFault::None) return f;
   std::vector<std::uint8_t> bytes;
-  if (TMinisignFault f = Head(lines, 2, 2 + 8 + 32, bytes); f.Fault != TSignatureFault::None) return f;
+  constexpr std::size_t kKeyBytes = 2 + 8 + 32;
+  const TMinisignFault f = lines.size() == 1 && lines[0].substr(0, kUntrusted.size()) != kUntrusted
+                               ? Decode(lines[0], kKeyBytes, bytes)
+                               : Head(lines, 2, kKeyBytes, bytes);
+  if (f.Fault != TSignatureFault::None) return f;
   if (bytes[0] != 'E' || bytes[1] != 'd')
     return Fault(TSignatureFault::UnknownAlgorithm, std::string(bytes.begin(), bytes.begin() + 2));
   std::copy_n(bytes.begin() + 2, 8, key.KeyId.begin());

@@ -9,7 +9,9 @@
 
 // The minisign tool's public key and signature files, read strictly: a file
 // is either exactly what the tool writes (lines ending in LF or CR LF) or
-// refused with its fault.
+// refused with its fault. A public key may also be what an editor made of
+// it (a UTF-8 byte order mark first) or the bare key line alone, as
+// `minisign -P` prints it.
 
 using TKeyId = std::array<std::uint8_t, 8>;
 
@@ -26,9 +28,10 @@ struct TMinisignature {
   std::array<std::uint8_t, 64> GlobalSignature{};  // of Signature followed by TrustedComment
 };
 
-// Larger than any key or signature file the tool writes (its comments are
-// at most 1024 bytes).
-inline constexpr std::size_t kMaxMinisignFileBytes = 4096;
+// Larger than any key or signature file the tool writes (a signature with
+// a trusted comment of the tool's longest, 4077 bytes, and a long untrusted
+// comment stays far below it).
+inline constexpr std::size_t kMaxMinisignFileBytes = 65536;
 
 // What is wrong with a file, and the line at fault.
 struct TMinisignFault {

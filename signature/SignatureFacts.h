@@ -11,8 +11,9 @@
 // Where the trusted keys and the signature come from.
 struct TTrust {
   std::vector<std::string> KeyFiles;  // named by the operator, each must be a public key
-  // Folders whose *.pub files are trusted; none given: the system's folder
-  // and trusted-keys/ beside the program (DefaultKeyFolders).
+  // Folders whose key files are trusted, as far as nobody but the
+  // administrator may change them; none given: the system's folder and
+  // trusted-keys/ beside the program (DefaultKeyFolders).
   std::optional<std::vector<std::string>> KeyFolders;
   std::string SignatureFile;   // empty: the package file's name with .minisig
   bool AllowUnsigned = false;  // a package that fails the check is written all the same, and said so
@@ -37,11 +38,23 @@ enum class TSignatureFault {
   BadBase64,    // a line that should be base64 is not
   WrongLength,  // base64 of another length than the format's
   UnknownAlgorithm,
-  UnknownKey,         // no trusted key has the signature's key id
-  BadSignature,       // not a signature of these bytes by that key
-  BadTrustedComment,  // the trusted comment is not the one signed
-  CannotVerify,       // the cryptography library could not be started
-  BadTrustedKey       // a trusted key's file is no public key (KeyFault says why)
+  UnknownKey,           // no trusted key has the signature's key id
+  BadSignature,         // not a signature of these bytes by that key
+  BadTrustedComment,    // the trusted comment is not the one signed
+  CannotVerify,         // the cryptography library could not be started
+  BadTrustedKey,        // a trusted key's file is no public key (KeyFault says why)
+  NotAFile,             // the name leads to a folder, a FIFO or a device
+  NotACurvePoint,       // a key whose 32 bytes are no key Ed25519 can verify with
+  OthersMayWrite,       // a key or its folder that others than the administrator may change (Detail: which)
+  KeyFolderUnreadable,  // a key folder that is there but cannot be read (KeyFile, Detail: the system's words)
+  NoUsableKey           // key folders hold files, but none is a key that may be trusted (Ignored says why)
+};
+
+// A file of a key folder that is not trusted, and why.
+struct TIgnoredKeyFile {
+  std::string File;
+  TSignatureFault Fault = TSignatureFault::None;
+  std::string Detail;  // as TSignatureCheck's
 };
 
 struct TSignatureCheck {
@@ -56,6 +69,9 @@ struct TSignatureCheck {
   // BadTrustedKey: the key file, and what is wrong with it.
   std::string KeyFile;
   TSignatureFault KeyFault = TSignatureFault::None;
-  std::string Detail;   // the system's words (Unreadable), the line at fault (Layout)
+  std::string Detail;  // the system's words (Unreadable), the line at fault (Layout)
+  // Files of the key folders that were passed over; told wherever the
+  // check is told, so that a key meant to be trusted is never lost unseen.
+  std::vector<TIgnoredKeyFile> Ignored;
   std::string Account;  // plain English, as the log, the report and the package tool keep it
 };

@@ -264,6 +264,10 @@
         <source>zapisuje pakiet, którego podpis nie przeszedł sprawdzenia, i mówi o tym w każdym raporcie</source>
         <translation>writes a package whose signature did not pass, and says so on every line that reports the run</translation>
     </message>
+    <message>
+        <source>%1 %2 to plik, który program czyta: %3</source>
+        <translation>the %1 %2 is a file the program reads: %3</translation>
+    </message>
 </context>
 <context>
     <name>Failure</name>
@@ -750,6 +754,30 @@ The file %1 stays unchanged.</translation>
     <message>
         <source>Pakiet nie jest podpisany zaufanym kluczem producenta</source>
         <translation>The package is not signed with a trusted maker&apos;s key</translation>
+    </message>
+    <message>
+        <source>to nie jest plik (to folder, FIFO albo urządzenie)</source>
+        <translation>it is no file (a folder, a FIFO or a device)</translation>
+    </message>
+    <message>
+        <source>to nie jest klucz, którym można sprawdzić podpis (jego bajty nie są punktem Ed25519)</source>
+        <translation>it is no key a signature can be checked with (its bytes are no Ed25519 point)</translation>
+    </message>
+    <message>
+        <source>może go zmienić ktoś inny niż administrator</source>
+        <translation>others than the administrator may change it</translation>
+    </message>
+    <message>
+        <source>nie można odczytać folderu zaufanych kluczy %1: %2</source>
+        <translation>the trusted key folder %1 cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>w folderach zaufanych kluczy nie ma klucza, któremu można zaufać: %1</source>
+        <translation>the trusted key folders hold no key that may be trusted: %1</translation>
+    </message>
+    <message>
+        <source>pominięte w folderach kluczy: %1</source>
+        <translation>passed over in the key folders: %1</translation>
     </message>
 </context>
 </TS>

@@ -47,9 +47,10 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       else if (!value.empty())
         line.MissingPackageFile = value;
     } else if (arg.size() >= 2 && UpperPrefix(arg) == "K=") {
-      // A key named is trusted even when its file is missing: the package
-      // is then refused with that reason, never written unchecked.
-      if (arg.size() > 2) line.TrustedKeys.push_back(arg.substr(2));
+      // A key named is trusted even when its file is missing, or when the
+      // name is empty (a shortcut's unset variable): the package is then
+      // refused with that reason, never written unchecked.
+      line.TrustedKeys.push_back(arg.substr(2));
     } else if (arg.size() >= 2 && UpperPrefix(arg) == "C=") {
       const std::string port = PortForNumber(arg.substr(2));
       if (!port.empty()) line.Port = port;

@@ -1,3 +1,4 @@
+#include "PrintableText.h"
 #include "Words.h"
 
 // lupdate reads Tr() as QCoreApplication::translate (-tr-function-alias).
@@ -20,9 +21,25 @@ std::string FileFault(TSignatureFault fault) {
     case TSignatureFault::BadBase64: return Tr("VornFlash", "wiersz danych nie jest zapisem base64");
     case TSignatureFault::WrongLength: return Tr("VornFlash", "dane mają złą długość");
     case TSignatureFault::UnknownAlgorithm: return Tr("VornFlash", "nieznany algorytm");
+    case TSignatureFault::NotAFile: return Tr("VornFlash", "to nie jest plik (to folder, FIFO albo urządzenie)");
+    case TSignatureFault::NotACurvePoint:
+      return Tr("VornFlash", "to nie jest klucz, którym można sprawdzić podpis (jego bajty nie są punktem Ed25519)");
+    case TSignatureFault::OthersMayWrite: return Tr("VornFlash", "może go zmienić ktoś inny niż administrator");
     default: break;
   }
   return {};
+}
+
+std::string WithDetail(TSignatureFault fault, const std::string& detail) {
+  return FileFault(fault) + (detail.empty() ? std::string() : " (" + detail + ")");
+}
+
+// The files of the key folders that are not trusted, each with its reason.
+std::string IgnoredFiles(const TSignatureCheck& c) {
+  std::string list;
+  for (const TIgnoredKeyFile& file : c.Ignored)
+    list += (list.empty() ? "" : "; ") + Printable(file.File) + ": " + Printable(WithDetail(file.Fault, file.Detail));
+  return list;
 }
 
 }  // namespace
@@ -47,13 +64,21 @@ std::string SignatureRefusalDetail(const TSignatureCheck& c) {
     case TSignatureFault::BadTrustedKey:
       return Fill(Tr("VornFlash", "zaufany klucz %1 nie jest kluczem publicznym minisign: %2"), c.KeyFile,
                   FileFault(c.KeyFault) + detail);
+    case TSignatureFault::KeyFolderUnreadable:
+      return Fill(Tr("VornFlash", "nie można odczytać folderu zaufanych kluczy %1: %2"), c.KeyFile,
+                  c.KeyFault == TSignatureFault::NotAFile ? FileFault(c.KeyFault) : c.Detail);
+    case TSignatureFault::NoUsableKey:
+      return Fill(Tr("VornFlash", "w folderach zaufanych kluczy nie ma klucza, któremu można zaufać: %1"),
+                  IgnoredFiles(c));
     case TSignatureFault::None: return {};
     default: break;
   }
   return Fill(Tr("VornFlash", "%1 nie jest podpisem minisign: %2"), c.File, FileFault(c.Fault) + detail);
 }
 
-std::string SignatureLine(const TSignatureCheck& c) {
+namespace {
+
+std::string CheckLine(const TSignatureCheck& c) {
   switch (c.State) {
     case TSignatureState::Verified:
       return Fill(Tr("VornFlash", "podpis sprawdzony: klucz %1, zaufany komentarz „%2”"), c.KeyId, c.TrustedComment);
@@ -67,4 +92,15 @@ std::string SignatureLine(const TSignatureCheck& c) {
     case TSignatureState::BuiltIn: break;
   }
   return {};
+}
+
+}  // namespace
+
+std::string SignatureLine(const TSignatureCheck& c) {
+  std::string line = CheckLine(c);
+  // A key folder's file that is not trusted is told wherever the check is,
+  // so that a key meant to be trusted is never lost unseen.
+  if (!c.Ignored.empty() && c.Fault != TSignatureFault::NoUsableKey)
+    line += (line.empty() ? "" : "; ") + Fill(Tr("VornFlash", "pominięte w folderach kluczy: %1"), IgnoredFiles(c));
+  return line;
 }

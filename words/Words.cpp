@@ -1,5 +1,7 @@
 #include "Words.h"
 
+#include "PrintableText.h"
+
 #include "UFlasher.h"
 
 // lupdate reads Tr() as QCoreApplication::translate (-tr-function-alias).
@@ -8,7 +10,8 @@ std::string FillList(std::string text, std::initializer_list<std::string> values
   int n = 1;
   for (const std::string& value : values) {
     const std::string mark = "%" + std::to_string(n++);
-    if (const auto at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), value);
+    // The values are facts, some from files: shown, never obeyed.
+    if (const auto at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), Printable(value));
   }
   return text;
 }

@@ -35,3 +35,81 @@ bool AppendWhole(const std::string& path, const std::string& text, std::string& 
   }
   return true;
 }
+
+namespace {
+
+struct THandle {
+  HANDLE Handle;
+  ~THandle() {
+    if (Handle != INVALID_HANDLE_VALUE) ::CloseHandle(Handle);
+  }
+};
+
+std::string SystemWordsOf(DWORD error) { return "error " + std::to_string(error); }
+
+bool IdentityFrom(HANDLE file, TFileIdentity& identity, bool& directory) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!::GetFileInformationByHandle(file, &info)) return false;
+  identity.Device = info.dwVolumeSerialNumber;
+  identity.Index = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  directory = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  return true;
+}
+
+}  // namespace
+
+std::optional<TFileIdentity> IdentityOf(const std::string& path) {
+  if (path.empty()) return std::nullopt;
+  // Backup semantics: a folder has an identity too.
+  const THandle file{::CreateFileW(Widen(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                   nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr)};
+  if (file.Handle == INVALID_HANDLE_VALUE) return std::nullopt;
+  TFileIdentity identity;
+  bool directory = false;
+  if (!IdentityFrom(file.Handle, identity, directory)) return std::nullopt;
+  return identity;
+}
+
+TFileRead ReadRegularFile(const std::string& path, std::uint64_t limit, std::vector<std::uint8_t>& bytes) {
+  TFileRead read;
+  bytes.clear();
+  const THandle file{::CreateFileW(Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr)};
+  if (file.Handle == INVALID_HANDLE_VALUE) {
+    const DWORD error = ::GetLastError();
+    read.Fault =
+        error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? TFileFault::Missing : TFileFault::Unreadable;
+    read.SystemWords = SystemWordsOf(error);
+    return read;
+  }
+  bool directory = false;
+  LARGE_INTEGER size{};
+  if (::GetFileType(file.Handle) != FILE_TYPE_DISK) {
+    read.Fault = TFileFault::NotAFile;
+  } else if (!IdentityFrom(file.Handle, read.Identity, directory) || !::GetFileSizeEx(file.Handle, &size)) {
+    read.Fault = TFileFault::Unreadable;
+    read.SystemWords = SystemWordsOf(::GetLastError());
+  } else if (directory) {
+    read.Fault = TFileFault::NotAFile;
+  } else {
+    read.Size = static_cast<std::uint64_t>(size.QuadPart);
+    if (read.Size > limit) read.Fault = TFileFault::TooLarge;
+  }
+  while (read.Fault == TFileFault::None) {
+    std::uint8_t chunk[65536];
+    DWORD got = 0;
+    if (!::ReadFile(file.Handle, chunk, sizeof chunk, &got, nullptr)) {
+      read.Fault = TFileFault::Unreadable;
+      read.SystemWords = SystemWordsOf(::GetLastError());
+    } else if (got == 0) {
+      break;
+    } else if (bytes.size() + got > limit) {
+      read.Fault = TFileFault::TooLarge;
+      read.Size = bytes.size() + got;
+    } else {
+      bytes.insert(bytes.end(), chunk, chunk + got);
+    }
+  }
+  if (read.Fault != TFileFault::None) bytes.clear();
+  return read;
+}

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <mutex>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -470,6 +471,15 @@ std::shared_ptr<TSerialDevice> TSerialDevice::Open(const std::string& deviceName
   termios t{};
   if (::ioctl(fd, TIOCEXCL) != 0 || ::tcgetattr(fd, &t) != 0) {
     error = {errno, std::strerror(errno), OpenFailureKindOf(errno)};
+    ::close(fd);
+    return nullptr;
+  }
+  // The exclusive open stops nobody who runs as root: a lock on the device
+  // does, for every program that honours it (ours, and the terminal
+  // programs that lock a port), so that two runs never work one module.
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int why = errno == EWOULDBLOCK ? EBUSY : errno;
+    error = {why, std::strerror(why), OpenFailureKindOf(why)};
     ::close(fd);
     return nullptr;
   }

@@ -4,10 +4,10 @@
 
 #include <memory>
 
-namespace {
+#include "GcryptReady.h"
 
 // The library wants one initialisation before any use, from one thread.
-bool Ready() {
+bool GcryptReady() {
   static const bool ready = [] {
     if (gcry_check_version(GCRYPT_VERSION) == nullptr) return false;
     // Public keys and digests only: no secret ever needs locked memory.
@@ -17,6 +17,8 @@ bool Ready() {
   }();
   return ready;
 }
+
+namespace {
 
 struct TSexpRelease {
   void operator()(gcry_sexp_t sexp) const { gcry_sexp_release(sexp); }
@@ -35,7 +37,9 @@ TSexp Build(const char* format, const void* a, int aSize, const void* b = nullpt
 TCryptoAnswer VerifyEd25519(const std::array<std::uint8_t, 32>& publicKey,
                             const std::array<std::uint8_t, 64>& signature, const std::uint8_t* message,
                             std::size_t size) {
-  if (!Ready()) return TCryptoAnswer::Unavailable;
+  if (!GcryptReady()) return TCryptoAnswer::Unavailable;
+  // A key the library's curve code cannot take never reaches it.
+  if (const TCryptoAnswer key = CheckEd25519Key(publicKey); key != TCryptoAnswer::Valid) return key;
   // gcry_sexp_build takes an int length: a longer message cannot be signed data here.
   if (size > 0x7FFFFFFF) return TCryptoAnswer::Invalid;
   const TSexp key = Build("(public-key (ecc (curve Ed25519) (flags eddsa) (q %b)))", publicKey.data(), 32);
@@ -48,7 +52,7 @@ TCryptoAnswer VerifyEd25519(const std::array<std::uint8_t, 32>& publicKey,
 }
 
 std::optional<std::array<std::uint8_t, 64>> Blake2b512(const std::uint8_t* data, std::size_t size) {
-  if (!Ready()) return std::nullopt;
+  if (!GcryptReady()) return std::nullopt;
   std::array<std::uint8_t, 64> digest{};
   static const std::uint8_t kNothing = 0;
   gcry_md_hash_buffer(GCRY_MD_BLAKE2B_512, digest.data(), size == 0 ? &kNothing : data, size);

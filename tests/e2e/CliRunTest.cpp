@@ -18,6 +18,7 @@
 
 #include "PackageBuilder.h"
 #include "SimProcess.h"
+#include "async64.h"
 
 extern char** environ;
 
@@ -959,4 +960,90 @@ TEST_F(CliRun, AKeyBesideTheProgramIsTrusted) {
   const TRun run = cli({"--port", port, "--package", pkg, "--yes", "--time-scale", "5"});
   EXPECT_EQ(run.exit, 0) << run.out << run.err;
   EXPECT_TRUE(Has(run.out, "podpis sprawdzony")) << run.out;
+}
+
+// What a hostile or careless hand can do around a trusted key: every case
+// refused (or shown harmless) before a frame is sent, the maker's files
+// left as they were.
+TEST_F(CliRun, TrustedKeysCannotBeBypassedCrashedOrOverwritten) {
+  const std::string pkg = smallPackage();
+  const fs::path maker = dir / "maker";
+  Minisign("-G -W -p " + maker.string() + ".pub -s " + maker.string() + ".key");
+  Minisign("-S -s " + maker.string() + ".key -m " + pkg);
+  const std::string key = maker.string() + ".pub", signature = pkg + ".minisig";
+  const std::string keyBefore = ReadFile(key), signatureBefore = ReadFile(signature);
+  // The maker's key id with 32 bytes that are no point of the curve.
+  std::string damaged = keyBefore;
+  const std::size_t line = damaged.find('\n') + 1;
+  for (std::size_t i = line + 14; i < line + 56; ++i) damaged[i] = 'A';
+  std::ofstream(dir / "damaged.pub", std::ios::binary) << damaged;
+  const std::string port = startSim({});
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    int exit;
+    const char* said;
+  } cases[] = {
+      {"an empty package name", {"--package", ""}, 64, "--package needs a file name"},
+      {"two packages", {"--package", pkg, "--package", pkg}, 64, "--package given more than once"},
+      {"two logs", {"--log", (dir / "a").string(), "--log", (dir / "b").string()}, 64, "--log given more than once"},
+      {"two reports",
+       {"--report", (dir / "a").string(), "--report", (dir / "b").string()},
+       64,
+       "--report given more than once"},
+      {"an empty language", {"--lang", ""}, 64, "--lang takes"},
+      {"the log over the signature",
+       {"--package", pkg, "--trusted-key", key, "--log", signature},
+       64,
+       "to plik, który program czyta"},
+      {"the report over the key",
+       {"--package", pkg, "--trusted-key", key, "--report", key},
+       64,
+       "to plik, który program czyta"},
+      {"a damaged key", {"--package", pkg, "--trusted-key", (dir / "damaged.pub").string()}, 5, "damaged.pub"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args = {"--port", port, "--yes"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const TRun run = cli(args);
+    EXPECT_EQ(run.exit, c.exit) << c.name << ": " << run.err;
+    EXPECT_TRUE(Has(run.err, c.said)) << c.name << ": " << run.err;
+  }
+  EXPECT_EQ(ReadFile(key), keyBefore);
+  EXPECT_EQ(ReadFile(signature), signatureBefore);
+  EXPECT_TRUE(Has(simSummary(), "\"frames\": {\n  }"));
+}
+
+// A signature file's bytes never steer the terminal: written all the same
+// under --allow-unsigned, every line still says it was not verified.
+TEST_F(CliRun, AFilesControlBytesAreShownNotObeyed) {
+  const std::string pkg = smallPackage();
+  const fs::path maker = dir / "maker";
+  Minisign("-G -W -p " + maker.string() + ".pub -s " + maker.string() + ".key");
+  std::ofstream(pkg + ".minisig", std::ios::binary)
+      << "untrusted comment: x\n\x1b[2K\x1b[1G\rforged\ntrusted comment: t\nAAAA\n";
+  const std::string port = startSim({});
+  const std::string log = (dir / "log.txt").string();
+  const TRun run = cli({"--port", port, "--package", pkg, "--yes", "--time-scale", "5", "--trusted-key",
+                        maker.string() + ".pub", "--allow-unsigned", "--log", log});
+  EXPECT_EQ(run.exit, 0) << run.err;
+  for (const std::string& text : {run.out, run.err, ReadFile(log)}) {
+    EXPECT_FALSE(Has(text, "\x1b[2K")) << text;
+    EXPECT_FALSE(Has(text, "\rforged")) << text;
+  }
+  EXPECT_TRUE(Has(run.out + run.err, "\\x1B[2K\\x1B[1G\\x0Dforged")) << run.out << run.err;
+}
+
+// Root passes the exclusive open: a second program on a port one already
+// works is refused by the lock on the device, and nothing reaches the module.
+TEST_F(CliRun, ASecondProgramOnAPortInUseIsRefused) {
+  const std::string port = startSim({});
+  TComm64 first;
+  first.setDeviceName(port);
+  ASSERT_TRUE(first.Open());
+  const TRun run = cli({"--port", port, "--yes", "--lang", "en"});
+  EXPECT_EQ(run.exit, 4) << run.err;
+  EXPECT_TRUE(Has(run.err, "Another program has the port open")) << run.err;
+  first.Close();
+  EXPECT_TRUE(Has(simSummary(), "\"frames\": {\n  }"));
 }

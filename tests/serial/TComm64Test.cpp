@@ -450,3 +450,23 @@ TEST(CommPinned, ANameThatNowReachesAnotherDeviceIsNotOpened) {
   comm.Close();
   ::unlink(link.c_str());
 }
+
+// Root passes the exclusive open: the lock on the device is what keeps a
+// second run off a port that one already works, under any name of it.
+TEST_F(Comm, ASecondOpenOfTheDeviceIsRefusedWhoeverAsks) {
+  ASSERT_TRUE(comm.Open());
+  const std::string link = ::testing::TempDir() + "vorn_port_link_" + std::to_string(::getpid());
+  ::unlink(link.c_str());
+  ASSERT_EQ(::symlink(pty.slavePath().c_str(), link.c_str()), 0);
+  for (const std::string& name : {pty.slavePath(), link}) {
+    TComm64 second;
+    second.setDeviceName(name);
+    EXPECT_FALSE(second.Open()) << name;
+    EXPECT_EQ(second.LastOpenFailureKind(), TSerialDevice::TOpenFailureKind::Busy) << name;
+  }
+  comm.Close();
+  TComm64 after;
+  after.setDeviceName(link);
+  EXPECT_TRUE(after.Open());
+  ::unlink(link.c_str());
+}

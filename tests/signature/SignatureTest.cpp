@@ -10,11 +10,11 @@
 #include "Files.h"
 #include "KeyFolders.h"
 #include "Minisign.h"
+#include "SignatureFixture.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using testsupport::ReadFile;
+using namespace sigtest;
 using F = TSignatureFault;
 
 TEST(Base64, DecodesTheStandardAlphabetStrictly) {
@@ -73,6 +73,18 @@ TEST(Minisign, ReadsWhatTheToolWrites) {
   EXPECT_EQ(ParseSignature(crlf, sig).Fault, F::None);
 }
 
+TEST(Minisign, TakesAKeyAsAnEditorOrTheToolsPrintLeftIt) {
+  const std::string line = std::string(kPub).substr(std::string(kPub).find('\n') + 1);
+  const std::string bare = line.substr(0, line.size() - 1);
+  for (const std::string& text :
+       {"\xEF\xBB\xBF" + std::string(kPub), line, bare, bare + "\r\n", "\xEF\xBB\xBF" + bare + "\r\n",
+        "untrusted comment: minisign public key A0AC31EC6BD8ECC2\r\n" + bare + "\r\n"}) {
+    TPublicKey key;
+    EXPECT_EQ(ParsePublicKey(text, key).Fault, F::None) << text;
+    EXPECT_EQ(KeyIdText(key.KeyId), "A0AC31EC6BD8ECC2") << text;
+  }
+}
+
 TEST(Minisign, RefusesWhatIsNotOne) {
   const std::string sig = std::string(kSigHead) + kSigLine + kSigTail;
   const struct {
@@ -83,8 +95,10 @@ TEST(Minisign, RefusesWhatIsNotOne) {
   } cases[] = {
       {"empty key", "", true, F::Empty},
       {"empty signature", "", false, F::Empty},
-      {"huge key", std::string(kPub) + std::string(5000, 'A'), true, F::TooLarge},
-      {"huge signature", sig + std::string(5000, 'A'), false, F::TooLarge},
+      {"huge key", std::string(kPub) + std::string(kMaxMinisignFileBytes, 'A'), true, F::TooLarge},
+      {"huge signature", sig + std::string(kMaxMinisignFileBytes, 'A'), false, F::TooLarge},
+      {"a byte order mark before a signature", "\xEF\xBB\xBF" + sig, false, F::Layout},
+      {"a bare line that is no key", "RWTC7Nhr7DGsoPMSpOCle3jsHagh7P1TRAIC5HHBcgwNZedlKpTf\n", true, F::WrongLength},
       {"one line", "untrusted comment: x\n", true, F::Layout},
       {"a third line", std::string(kPub) + "\n", true, F::Layout},
       {"no untrusted comment", "comment: x\nRWTC7Nhr7DGsoPMSpOCle3jsHagh7P1TRAIC5HHBcgwNZedlKpTfykKv\n", true,
@@ -114,41 +128,6 @@ TEST(Minisign, RefusesWhatIsNotOne) {
     EXPECT_EQ((c.isKey ? ParsePublicKey(c.text, key) : ParseSignature(c.text, signature)).Fault, c.fault) << c.name;
   }
 }
-
-void Write(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-}
-
-std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
-
-// Keys and signatures that minisign made for this run (make-signatures.sh,
-// which ctest runs first), copied into a folder of the test's own.
-class Check : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const fs::path made = VORN_SIGNATURES_DIR;
-    ASSERT_TRUE(fs::exists(made / "package.bin.legacy"))
-        << made << " holds no signatures: tests/signature/make-signatures.sh makes them";
-    for (const char* name : {"maker.pub", "other.pub", "package.bin", "package.bin.minisig", "package.bin.legacy"})
-      fs::copy_file(made / name, dir / name);
-    content = ReadFile(package);
-  }
-
-  // Checks `bytes` as read from the package file, trusting `keys` and no folder.
-  TSignatureCheck check(const std::string& bytes, std::vector<std::string> keys, std::string signature = {}) {
-    TTrust trust;
-    trust.KeyFiles = std::move(keys);
-    trust.KeyFolders = std::vector<std::string>{};
-    trust.SignatureFile = std::move(signature);
-    return CheckSignature(Bytes(bytes), package.string(), trust);
-  }
-
-  const testsupport::TTempFolder folder{"vorn_sig"};
-  const fs::path dir = folder.path();
-  const fs::path package = dir / "package.bin";
-  const std::string maker = (dir / "maker.pub").string(), other = (dir / "other.pub").string();
-  std::string content;  // the signed package's bytes
-};
 
 TEST_F(Check, BothModesPassTheirTrustedKey) {
   TSignatureCheck c = check(content, {maker});
@@ -209,19 +188,133 @@ TEST_F(Check, WithNoTrustedKeyNothingIsRefusedAndASignatureIsTold) {
 }
 
 TEST_F(Check, KeysComeFromTheFoldersToo) {
-  // A folder stands in for the system's folder: only its *.pub files count.
-  fs::create_directories(dir / "system");
-  fs::copy_file(maker, dir / "system" / "maker.pub");
-  Write(dir / "system" / "README", "not a key");
+  // A folder stands in for the system's folder.
+  const fs::path system = dir / "system";
+  fs::create_directories(system);
+  fs::copy_file(maker, system / "maker.pub");
   TTrust trust;
-  trust.KeyFolders = std::vector<std::string>{(dir / "missing").string(), (dir / "system").string()};
+  trust.KeyFolders = std::vector<std::string>{(dir / "missing").string(), system.string()};
   EXPECT_EQ(CheckSignature(Bytes(content), package.string(), trust).State, TSignatureState::Verified);
   EXPECT_EQ(CheckSignature(Bytes("changed"), package.string(), trust).State, TSignatureState::Refused);
-  // A bad key file in a folder refuses rather than be passed over.
-  Write(dir / "system" / "broken.pub", "untrusted comment: x\nnot base64\n");
-  const TSignatureCheck broken = CheckSignature(Bytes(content), package.string(), trust);
-  EXPECT_EQ(broken.Fault, F::BadTrustedKey);
-  EXPECT_EQ(broken.KeyFault, F::BadBase64);
+  // A file that is no key is named, never passed over unseen; the keys
+  // beside it stay trusted.
+  Write(system / "README", "not a key");
+  Write(system / "broken.pub", "untrusted comment: x\nnot base64\n");
+  const TSignatureCheck named = CheckSignature(Bytes(content), package.string(), trust);
+  EXPECT_EQ(named.State, TSignatureState::Verified) << named.Account;
+  ASSERT_EQ(named.Ignored.size(), 2u) << named.Account;
+  EXPECT_EQ(fs::path(named.Ignored[0].File).filename(), "README");
+  EXPECT_EQ(named.Ignored[1].Fault, F::BadBase64);
+  EXPECT_NE(named.Account.find("broken.pub"), std::string::npos) << named.Account;
+  // Files but no key: every package is refused, the files named.
+  fs::remove(system / "maker.pub");
+  const TSignatureCheck none = CheckSignature(Bytes(content), package.string(), trust);
+  EXPECT_EQ(none.State, TSignatureState::Refused);
+  EXPECT_EQ(none.Fault, F::NoUsableKey);
+  EXPECT_NE(none.Account.find("README"), std::string::npos) << none.Account;
+  // An empty folder is no trust at all, as a missing one.
+  fs::remove(system / "README");
+  fs::remove(system / "broken.pub");
+  EXPECT_EQ(CheckSignature(Bytes("changed"), package.string(), trust).State, TSignatureState::NoKey);
+}
+
+TEST_F(Check, AKeyIsTrustedWhateverAnEditorNamedOrMadeOfIt) {
+  const std::string key = ReadFile(maker);
+  const std::string line = key.substr(key.find('\n') + 1);
+  std::string crlf;
+  for (const char c : key) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"maker.pub.txt", key},                          // hidden extensions
+      {"maker.pub", "\xEF\xBB\xBF" + crlf},            // Notepad's byte order mark and line ends
+      {"maker.key.pub", line},                         // the bare line minisign -P prints
+      {"Maker Key", line.substr(0, line.size() - 1)},  // and without its line end
+  };
+  for (const auto& c : cases) {
+    const fs::path keys = dir / "keys" / c.name;
+    fs::create_directories(keys);
+    Write(keys / c.name, c.text);
+    TTrust trust;
+    trust.KeyFolders = std::vector<std::string>{keys.string()};
+    const TSignatureCheck result = CheckSignature(Bytes(content), package.string(), trust);
+    EXPECT_EQ(result.State, TSignatureState::Verified) << c.name << ": " << result.Account;
+    EXPECT_TRUE(result.Ignored.empty()) << c.name;
+  }
+}
+
+TEST_F(Check, TheLongestTrustedCommentTheToolWritesIsVerified) {
+  const TSignatureCheck c = check(content, {maker}, package.string() + ".long");
+  EXPECT_EQ(c.State, TSignatureState::Verified) << c.Account;
+  EXPECT_EQ(c.TrustedComment, std::string(4077, 'c'));
+}
+
+// A key with the maker's id but another maker's 32 bytes: the id alone
+// must never hide the real key behind it.
+TEST_F(Check, EveryTrustedKeyOfTheSignaturesIdIsTried) {
+  const std::string forged = KeyWithBytes(ReadFile(maker), KeyBytesOf(ReadFile(other)));
+  Write(dir / "a-forged.pub", forged);
+  for (const auto& keys : {std::vector<std::string>{(dir / "a-forged.pub").string(), maker},
+                           std::vector<std::string>{maker, (dir / "a-forged.pub").string()}}) {
+    const TSignatureCheck c = check(content, keys);
+    EXPECT_EQ(c.State, TSignatureState::Verified) << c.Account;
+  }
+  const TSignatureCheck alone = check(content, {(dir / "a-forged.pub").string()});
+  EXPECT_EQ(alone.Fault, F::BadSignature) << alone.Account;
+}
+
+// Keys with the maker's id whose 32 bytes are damaged: named as keys no
+// signature can be checked with, and the package refused; never an abort
+// inside the cryptography library.
+TEST_F(Check, ADamagedKeyIsRefusedNotFollowedIntoACrash) {
+  const struct {
+    const char* name;
+    const char* hex;  // the 32 key bytes, as stored
+    F fault;
+  } cases[] = {
+      {"all zero", "0000000000000000000000000000000000000000000000000000000000000000", F::NotACurvePoint},
+      {"y = 1, the neutral point", "0100000000000000000000000000000000000000000000000000000000000000",
+       F::NotACurvePoint},
+      {"y = 1 with the sign of x set", "0100000000000000000000000000000000000000000000000000000000000080",
+       F::NotACurvePoint},
+      {"y = 2, off the curve", "0200000000000000000000000000000000000000000000000000000000000000", F::NotACurvePoint},
+      {"y = 3, on the curve but tiny", "0300000000000000000000000000000000000000000000000000000000000000",
+       F::NotACurvePoint},
+      {"y = 5", "0500000000000000000000000000000000000000000000000000000000000000", F::NotACurvePoint},
+      {"y = p - 1, of order 2", "ecffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff7f", F::NotACurvePoint},
+      {"y = p, not reduced", "edffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff7f", F::NotACurvePoint},
+      {"all ones", "ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff", F::NotACurvePoint},
+      {"a point of order 8", "c7176a703d4dd84fba3c0b760d10670f2a2053fa2c39ccc64ec7fd7792ac03fa", F::NotACurvePoint},
+      {"a tiny x", "3126711e11ef574692935381d2cd2bbab5dd113c4010f91fd7c4dd7b12bf431a", F::NotACurvePoint},
+      // Sound points, just not the maker's: the signature does not match.
+      {"y just above 2^192", "0200000000000000000000000000000000000000000000000100000000000080", F::BadSignature},
+      {"y above 2^200", "0100000000000000000000000000000000000000000000000001000000000000", F::BadSignature},
+  };
+  const std::string key = ReadFile(maker);
+  for (const auto& c : cases) {
+    std::string bytes;
+    for (std::size_t i = 0; i < 64; i += 2)
+      bytes += static_cast<char>(std::stoi(std::string(c.hex + i, 2), nullptr, 16));
+    const fs::path file = dir / "damaged.pub";
+    Write(file, KeyWithBytes(key, bytes));
+    const TSignatureCheck named = check(content, {file.string()});
+    EXPECT_EQ(named.State, TSignatureState::Refused) << c.name;
+    if (c.fault == F::NotACurvePoint) {
+      EXPECT_EQ(named.Fault, F::BadTrustedKey) << c.name << ": " << named.Account;
+      EXPECT_EQ(named.KeyFault, F::NotACurvePoint) << c.name << ": " << named.Account;
+    } else {
+      EXPECT_EQ(named.Fault, c.fault) << c.name << ": " << named.Account;
+    }
+    // In a folder it is named, and with no other key every package is refused.
+    const fs::path keys = dir / "keys";
+    fs::create_directories(keys);
+    Write(keys / "damaged.pub", KeyWithBytes(key, bytes));
+    TTrust trust;
+    trust.KeyFolders = std::vector<std::string>{keys.string()};
+    const TSignatureCheck inFolder = CheckSignature(Bytes(content), package.string(), trust);
+    EXPECT_EQ(inFolder.State, TSignatureState::Refused) << c.name;
+  }
 }
 
 }  // namespace

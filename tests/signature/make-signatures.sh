@@ -18,3 +18,5 @@ quiet minisign -G -W -p other.pub -s other.key
 echo "the package's bytes, whatever they are" >package.bin
 quiet minisign -S -s maker.key -m package.bin -t 'build 7'
 quiet minisign -S -l -s maker.key -m package.bin -x package.bin.legacy -t 'legacy 7'
+# The longest trusted comment the tool writes (it refuses one byte more).
+quiet minisign -S -s maker.key -m package.bin -x package.bin.long -t "$(printf '%4077s' '' | tr ' ' 'c')"
