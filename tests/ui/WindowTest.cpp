@@ -377,6 +377,9 @@ TEST(CommandLine, Options) {
     EXPECT_EQ(line.PackageFile, c.package);
     EXPECT_EQ(line.Port, c.port);
   }
+  // An empty K= (a shortcut's unset variable) still says a key is meant:
+  // the package is then refused, never written unchecked.
+  EXPECT_EQ(ParseCommandLine({"K=", "k=" + f}).TrustedKeys, (std::vector<std::string>{"", f}));
   fs::remove(file);
 }
 
