@@ -3,6 +3,7 @@
 #include "SerialDevice.h"
 
 #include <atomic>
+#include <climits>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -23,6 +24,7 @@
 
 #include "CommTypes.h"
 #include "PortLatency.h"
+#include "PortLockFile.h"
 #include "PortNames.h"
 
 namespace {
@@ -105,6 +107,14 @@ class TPosixDevice final : public TSerialDevice {
     if (FRestoreFlags) RestoreLowLatency(TSerialIoctls::OfDescriptor(FFd), *FRestoreFlags);
     ::ioctl(FFd, TIOCNXCL);
     ::close(FFd);
+  }
+
+  // The terminal programs' lock file for the device, held while it is open.
+  bool takeLockFile(const std::string& path) {
+    char real[PATH_MAX];
+    if (::realpath(path.c_str(), real) == nullptr) return true;
+    const std::string file = LockFileFor(real);
+    return file.empty() || FLockFile.take(file);
   }
 
   bool pipesOk() const { return FCancel.ok() && FStop.ok() && FWake.ok(); }
@@ -396,6 +406,7 @@ class TPosixDevice final : public TSerialDevice {
   }
 
   const int FFd;
+  TPortLockFile FLockFile;
   std::mutex FSettingsLock;
   std::atomic<std::uint32_t> FIntervalMs{0};
   std::atomic<std::uint32_t> FEventMask{0};
@@ -491,6 +502,10 @@ std::shared_ptr<TSerialDevice> TSerialDevice::Open(const std::string& deviceName
   t.c_cc[VTIME] = 0;
   ::tcsetattr(fd, TCSANOW, &t);
   auto device = std::make_shared<TPosixDevice>(fd);
+  if (!device->takeLockFile(path)) {
+    error = {EBUSY, std::strerror(EBUSY), TOpenFailureKind::Busy};
+    return nullptr;
+  }
   device->setIdentity(IdentityOf(fd));
   device->lowerLatency(path);
   if (!device->pipesOk()) {
