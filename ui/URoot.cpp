@@ -303,6 +303,7 @@ void TForm1::resetTexts() {
     width = fitWidth(ComboBox1, panelOf(panel)->caption(), width);
   }
   ComboBox1->setEditText("---");
+  portField()->setAccessibleName(PcmdCom->caption());
   Gauge1->setAccessibleName(Q(PanelCaption(TPanel::Erase)));
   Progres->setAccessibleName(Q(PanelCaption(TPanel::Write)));
   setWindowIconText("VornFlash");

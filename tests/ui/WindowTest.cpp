@@ -311,7 +311,15 @@ TEST_F(Window, SavingTheLog) {
   AddLog("kept");
   form->ButLogClick();
   ASSERT_EQ(messages.size(), 3);
-  EXPECT_TRUE(messages[2].contains("logVorn.txt"));
+  // In the window's language: the file, the system's words, that nothing
+  // is lost and what to do; not the log store's English.
+  EXPECT_TRUE(messages[2].startsWith(QString::fromUtf8("Nie udało się zapisać dziennika w pliku:\n%1\n\nPowód: ")
+                                         .arg(QString::fromStdString(file.string()))))
+      << messages[2].toStdString();
+  EXPECT_TRUE(
+      messages[2].contains(QString::fromUtf8("Zebrane wiersze zostały zachowane.\nWskazówka: Sprawdź, czy folder")))
+      << messages[2].toStdString();
+  EXPECT_FALSE(messages[2].contains("Cannot")) << messages[2].toStdString();
   EXPECT_EQ(LogStore().Lines(), std::vector<std::string>{"kept"});
   fs::remove(file);
 
