@@ -482,8 +482,8 @@
 <context>
     <name>Progress</name>
     <message>
-        <source>boot loader: adres %1 z %2</source>
-        <translation>boot loader: address %1 of %2</translation>
+        <source>loader: adres %1 z %2</source>
+        <translation>loader: address %1 of %2</translation>
     </message>
     <message>
         <source>adres %1 z %2</source>

@@ -535,7 +535,7 @@ void TForm1::showClock() {
   if (!Timer1->isActive()) return;  // the run's result stands there now
   const qint64 ms = FStartTime.msecsTo(QDateTime::currentDateTime());
   QString text = QTime(0, 0).addMSecs(static_cast<int>(ms % 86400000)).toString("HH:mm:ss");
-  if (!FActivity.isEmpty()) text += "   " + FActivity;
+  if (!FActivity.isEmpty()) text += "  " + FActivity;
   StatusPanel1->setText(text);
 }
 

@@ -11,6 +11,5 @@ std::string TimeLeftText(std::int64_t seconds) {
 
 std::string ScanAddressText(std::uint8_t address, bool loader) {
   const std::string at = std::to_string(address + 1), of = std::to_string(kModuleAddresses);
-  return loader ? Fill(Tr("Progress", "boot loader: adres %1 z %2"), at, of)
-                : Fill(Tr("Progress", "adres %1 z %2"), at, of);
+  return loader ? Fill(Tr("Progress", "loader: adres %1 z %2"), at, of) : Fill(Tr("Progress", "adres %1 z %2"), at, of);
 }

@@ -236,15 +236,17 @@ TEST(WindowEnds, TheScanShowsTheAddressAskedAndTheClockRuns) {
   w.form.show();
   ASSERT_TRUE(Framed(w.form));
   for (int i = 0; i < 4; ++i) w.clickNext();
-  const QRegularExpression clock("^\\d\\d:\\d\\d:\\d\\d   ");
+  const QRegularExpression clock("^\\d\\d:\\d\\d:\\d\\d  ");
   for (const bool loader : {false, true}) {
     const std::uint32_t window = StepInfo(loader ? 16_step : 11_step).Timing.LimitMs;
     for (std::uint8_t address = 0; address < kModuleAddresses; ++address) {
       const QString asked = Q(ScanAddressText(address, loader));
-      ASSERT_TRUE(WaitFor([&] { return w.form.StatusPanel1->text().endsWith("   " + asked); }, 5000))
+      ASSERT_TRUE(WaitFor([&] { return w.form.StatusPanel1->text().endsWith("  " + asked); }, 5000))
           << asked.toStdString() << " / " << w.form.StatusPanel1->text().toStdString();
       EXPECT_TRUE(w.form.Timer1->isActive());
       EXPECT_TRUE(clock.match(w.form.StatusPanel1->text()).hasMatch()) << w.form.StatusPanel1->text().toStdString();
+      EXPECT_LE(QFontMetrics(w.form.StatusPanel1->font()).horizontalAdvance(w.form.StatusPanel1->text()),
+                w.form.StatusPanel1->contentsRect().width());
       // Just short of the address's limit nothing moves on.
       ticks += window - 100;
       QTest::qWait(50);
@@ -256,6 +258,13 @@ TEST(WindowEnds, TheScanShowsTheAddressAskedAndTheClockRuns) {
   EXPECT_EQ(w.run.failure().Kind, TFailureKind::NoModule);
   // The reason stands there now, no address.
   EXPECT_FALSE(w.form.StatusPanel1->text().contains(Q(ScanAddressText(15, true))));
+  // The longest of them fits in English too.
+  InstallWindowLanguage("en");
+  const QString longest = "00:00:00  " + Q(ScanAddressText(15, true));
+  InstallPolishTranslation(*QCoreApplication::instance());
+  EXPECT_LE(QFontMetrics(w.form.StatusPanel1->font()).horizontalAdvance(longest),
+            w.form.StatusPanel1->contentsRect().width())
+      << longest.toStdString();
 }
 
 // The time left beside the clock, from the pace of the records written so
