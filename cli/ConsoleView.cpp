@@ -4,6 +4,7 @@
 
 #include <iostream>
 
+#include "ProgressWords.h"
 #include "Words.h"
 
 std::string StepCaption(TStepCode code) {
@@ -55,7 +56,7 @@ void TConsoleView::showStep(TStepCode code) {
     print(FCurText);
     return;
   }
-  if (code == TStepCode::PrepareWriting) FWriteStart = std::chrono::steady_clock::now();
+  if (code == TStepCode::PrepareWriting) FPace.start(TWritingPace::TClock::now());
   if (code == TStepCode::Restart) return;  // the progress line has said 100%
   // The manual steps come after the run's result, which the front end says.
   if (code == TStepCode::FinishedOrDeclined || code == TStepCode::PagePlugKrt) return;
@@ -79,12 +80,8 @@ void TConsoleView::showProgress(int percent) {
   std::string bar = "[" + std::string(static_cast<std::size_t>(filled), '#') +
                     std::string(static_cast<std::size_t>(width - filled), ' ') + "] " + std::to_string(percent) +
                     "%  " + std::to_string(written) + "/" + std::to_string(FPackageBytes) + " B";
-  if (percent > 0 && percent < 100) {
-    const auto elapsed = std::chrono::steady_clock::now() - FWriteStart;
-    const auto left = std::chrono::duration_cast<std::chrono::seconds>(elapsed * (100 - percent) / percent).count();
-    bar += "  " + Fill(Tr("Cli", "zostało %1"),
-                       std::to_string(left / 60) + ":" + (left % 60 < 10 ? "0" : "") + std::to_string(left % 60));
-  }
+  if (const auto left = FPace.left(TWritingPace::TClock::now(), percent, 100))
+    bar += "  " + TimeLeftText(static_cast<std::int64_t>(left->count()));
   overwrite(bar);
   if (percent == 100) finishLine();
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "TFlashRun.h"
+#include "WritingPace.h"
 
 // IfNewer answers Yes exactly when the package is newer than the module's
 // program, as the question's wording says: a bench needs no keyboard.
@@ -47,7 +48,7 @@ class TConsoleView final : public TWizardView {
   TStepCode FLastStep = TStepCode::None;
   std::string FCurText;  // caption of the step last highlighted
   int FShownPercent = -1;
-  std::chrono::steady_clock::time_point FWriteStart;
+  TWritingPace FPace;
 };
 
 // The caption the window shows for a step that highlights a panel; empty

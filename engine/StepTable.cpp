@@ -95,7 +95,7 @@ constexpr std::array<TStepInfo, 32> kSteps{{
      W::ShowStep,
      {1500, 300, C::EnterLoaderWithoutApp, true},
      F::RunOn,
-     {S::Off, S::Off}},
+     {S::Off, S::Off, S::On}},
     {C::AwaitAnswer, "wait for the answer to the version question", E::Engine, P::None, K::None, W::AskQuestion,
      kNoTiming, F::RunOn},
     {C::Unused13, "none", E::Nothing, P::None, K::None, W::Nothing, kNoTiming, F::RunOn},

@@ -151,6 +151,12 @@ void TFlashRun::breakOff() {
   FMod->breakProc();
 }
 
+TLeftOnModule LeftOnModuleAt(TStepCode at) {
+  if (at == TStepCode::Restart) return TLeftOnModule::WholeProgram;
+  if (StepIs(at, TStepFlag::EraseBegun) && at != TStepCode::Finished) return TLeftOnModule::NoProgram;
+  return TLeftOnModule::Untouched;
+}
+
 TRunOutcome TFlashRun::outcome(bool declined) const {
   TRunOutcome o;
   o.lastStep = FMod->getStep();
@@ -167,11 +173,10 @@ TRunOutcome TFlashRun::outcome(bool declined) const {
     // What the break left on the module, for whoever reads the report later.
     const TStepCode at = o.lastStep == TStepCode::Error ? o.failedStep : o.lastStep;
     std::string left;
-    if (at == TStepCode::Restart) {
-      o.left = TLeftOnModule::WholeProgram;
+    o.left = LeftOnModuleAt(at);
+    if (o.left == TLeftOnModule::WholeProgram) {
       left = "broken off while the module's restart was awaited: the whole program was written";
-    } else if (StepIs(at, TStepFlag::EraseBegun) && at != TStepCode::Finished) {
-      o.left = TLeftOnModule::NoProgram;
+    } else if (o.left == TLeftOnModule::NoProgram) {
       left =
           "broken off after the erase had begun: the module has no program now; run the programming again without "
           "unplugging it";

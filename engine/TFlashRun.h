@@ -64,6 +64,8 @@ struct TOpenFailure {
 
 // What a run broken off left on the module.
 enum class TLeftOnModule { Untouched, NoProgram, WholeProgram };
+// What a run broken off while the engine stood at `at` left on the module.
+TLeftOnModule LeftOnModuleAt(TStepCode at);
 
 // How a run ended, with what a front end or a report says of it.
 struct TRunOutcome {

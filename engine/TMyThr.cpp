@@ -63,8 +63,27 @@ void TMyThr::Execute() {
       }
       remembered = FMod->getStep();
     }
+    showAddressIfAsked();
     if (FMod->stopRequested()) return;
   }
+}
+
+void TMyThr::showAddressIfAsked() {
+  // While the scan waits for an answer nothing else moves on the window:
+  // the address asked tells that it runs.
+  const TStepCode step = FMod->getStep();
+  const bool scan = step == TStepCode::AskIdentification || step == TStepCode::EnterLoaderWithoutApp;
+  const std::uint8_t address = FMod->address();
+  if (!scan || address >= kModuleAddresses) {
+    FShownScan = TStepCode::None;
+    return;
+  }
+  if (step == FShownScan && address == FShownAddress) return;
+  FShownScan = step;
+  FShownAddress = address;
+  Synchronize([this, address, loader = step == TStepCode::EnterLoaderWithoutApp] {
+    if (auto* view = FMod->View()) view->showAddress(address, loader);
+  });
 }
 
 void TMyThr::ShowEngineStep() {

@@ -22,4 +22,8 @@ class TWizardView {
   // The version question, worded by the front end from the judgement;
   // true for Yes.
   virtual bool askConfirmation(const TJudgement& judgement) = 0;
+  // The address the scan asks now (0 to 15): the running program's
+  // identification, or with `loader` the boot loader's entry. A front end
+  // that shows no scan leaves it.
+  virtual void showAddress(std::uint8_t /*address*/, bool /*loader*/) {}
 };

@@ -291,6 +291,9 @@ class TMyThr final : public TThread {
   void ShowProgress();
   void SetEraseGauge();
   void AskConfirmation();
+  void showAddressIfAsked();
 
   TDataMod* const FMod;
+  TStepCode FShownScan = TStepCode::None;  // the scan whose address was shown last
+  std::uint8_t FShownAddress = 0;
 };

@@ -39,11 +39,14 @@ TLogStore::TDelta TLogStore::Since(std::uint64_t generation, std::size_t seen) c
   return delta;
 }
 
-bool TLogStore::SaveAndClear(const std::string& path, std::string& error, TSave mode, const std::string& heading) {
+bool TLogStore::SaveAndClear(const std::string& path, std::string& error, TSave mode, const std::string& heading,
+                             std::string* systemWords) {
   std::lock_guard<std::mutex> guard(FLock);
   std::FILE* file = OpenFile(path, mode == TSave::Append ? "ab" : "wb");
   if (file == nullptr) {
-    error = "Cannot create file \"" + path + "\". " + std::strerror(errno);
+    const char* words = std::strerror(errno);
+    error = "Cannot create file \"" + path + "\". " + words;
+    if (systemWords) *systemWords = words;
     return false;
   }
   bool ok = heading.empty() || (std::fwrite(heading.data(), 1, heading.size(), file) == heading.size() &&
@@ -58,7 +61,9 @@ bool TLogStore::SaveAndClear(const std::string& path, std::string& error, TSave 
   const int savedErrno = errno;
   if (std::fclose(file) != 0) ok = false;
   if (!ok) {
-    error = "Cannot write file \"" + path + "\". " + std::strerror(savedErrno ? savedErrno : errno);
+    const char* words = std::strerror(savedErrno ? savedErrno : errno);
+    error = "Cannot write file \"" + path + "\". " + words;
+    if (systemWords) *systemWords = words;
     return false;
   }
   FLines.clear();

@@ -28,10 +28,11 @@ class TLogStore {
   // Writes every line followed by CR LF to `path`, replacing the file (or
   // adding to its end, after `heading` when one is given), then empties the
   // log; one step with respect to appends. On failure the log keeps every
-  // line and `error` tells why.
+  // line and `error` tells why; `systemWords`, where given, gets the
+  // system's own words alone (for a front end that words the rest itself).
   enum class TSave { Replace, Append };
   bool SaveAndClear(const std::string& path, std::string& error, TSave mode = TSave::Replace,
-                    const std::string& heading = {});
+                    const std::string& heading = {}, std::string* systemWords = nullptr);
 
  private:
   mutable std::mutex FLock;

@@ -3,7 +3,7 @@
 # what is present, and what a group adds: tests (minisign, which makes the
 # keys and signatures the signature tests check), fuzz (clang and libFuzzer), bench,
 # package (the Debian package's tools), window (a virtual display with a
-# real window manager and a keyboard for the window's tests), windows (mingw-w64, GoogleTest's
+# real window manager and a keyboard for the window's tests, and AT-SPI for what a screen reader is told), windows (mingw-w64, GoogleTest's
 # sources, libgcrypt built for mingw-w64, wine, zip, a virtual display for the window, and what makes and
 # checks the programs' icon: librsvg's rsvg-convert and icoutils).
 set -euo pipefail
@@ -15,7 +15,7 @@ for group in "$@"; do
     tests) packages+=(minisign) ;;
     fuzz) packages+=(clang libclang-rt-dev) ;;
     bench) packages+=(time python3) ;;
-    window) packages+=(xvfb xauth x11-utils openbox xdotool) ;;
+    window) packages+=(xvfb xauth x11-utils openbox xdotool at-spi2-core python3-pyatspi dbus-daemon) ;;
     package) packages+=(dpkg-dev lintian appstream) ;;
     windows) packages+=(g++-mingw-w64-x86-64-posix googletest libgcrypt-mingw-w64-dev wine wine64 zip unzip xvfb xauth
                      python3 librsvg2-bin icoutils) ;;

@@ -1,15 +1,34 @@
 #!/usr/bin/env bash
-# pictures.sh: draws the window's pictures from their sources in resources/:
-# the decoration at its design size and at twice it, for screens scaled to
-# 150 % and more; and the program's icon (packaging/vornflash.svg) at the
-# sizes desktops ask for where they take no SVG. The drawn pictures are committed; run it after changing a
-# source (needs librsvg's rsvg-convert and the DejaVu fonts).
+# pictures.sh [--ends]: draws the window's pictures from their sources in
+# resources/: the decoration at its design size and at twice it, for screens
+# scaled to 150 % and more; and the program's icon (packaging/vornflash.svg)
+# at the sizes desktops ask for where they take no SVG. With --ends, also the
+# README's pictures of the window at the end of a programmed, a failed and a
+# broken-off run, in Polish and in English, at 100 % and 150 %
+# (docs/end-KIND-LANGUAGE-SCALE.png), drawn by vornflash-pictures, built
+# here into build/pictures. The drawn pictures are committed; run it after
+# changing a source or what the window shows at a run's end (needs librsvg's
+# rsvg-convert and the DejaVu fonts).
 set -euo pipefail
-cd "$(dirname "$0")/../resources"
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root/resources"
 rsvg-convert -w 424 -h 242 decoration.svg -o decoration.png
 rsvg-convert -w 848 -h 484 decoration.svg -o decoration@2x.png
 cd ../packaging
 mkdir -p icons
 for size in 16 32 48 256; do
   rsvg-convert -w "$size" -h "$size" vornflash.svg -o "icons/vornflash-$size.png"
+done
+[ "${1:-}" = "--ends" ] || exit 0
+
+cd "$root"
+cmake -S . -B build/pictures -G Ninja -DVORN_BENCH=ON -DVORN_BUILD_TESTS=OFF >/dev/null
+cmake --build build/pictures --target vornflash-pictures -j 2
+for kind in programmed failed broken; do
+  for language in pl en; do
+    for scale in 100 150; do
+      QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=$(awk -v s="$scale" 'BEGIN {print s / 100}') \
+        build/pictures/bin/vornflash-pictures "$kind" "docs/end-$kind-$language-$scale.png" --lang "$language"
+    done
+  done
 done

@@ -433,6 +433,68 @@
     </message>
 </context>
 <context>
+    <name>Outcome</name>
+    <message>
+        <source>Co dalej: %1</source>
+        <translation>What next: %1</translation>
+    </message>
+    <message>
+        <source>Program modułu nie został naruszony: nic nie wyczyszczono.</source>
+        <translation>The module&apos;s program was not touched: nothing was erased.</translation>
+    </message>
+    <message>
+        <source>Moduł nie ma teraz programu: trzeba go zaprogramować ponownie.</source>
+        <translation>The module has no program now: it must be programmed again.</translation>
+    </message>
+    <message>
+        <source>Podłącz przewód KRT do modułu, naciśnij Dalej i wyjdź z trybu serwisowego w centrali alarmowej.</source>
+        <translation>Plug the KRT cable back into the module, press Next and leave service mode on the alarm control panel.</translation>
+    </message>
+    <message>
+        <source>Naciśnij Powrót i uruchom programowanie jeszcze raz, nie odłączając modułu.</source>
+        <translation>Press Return and run the programming again without unplugging the module.</translation>
+    </message>
+    <message>
+        <source>Moduł ma teraz program w wersji %1.</source>
+        <translation>The module now has program version %1.</translation>
+    </message>
+    <message>
+        <source>Moduł pozostał bez zmian: nic nie wyczyszczono ani nie zapisano.</source>
+        <translation>The module was left as it was: nothing was erased or written.</translation>
+    </message>
+    <message>
+        <source>Moduł pozostał bez zmian, z programem %1: nic nie wyczyszczono ani nie zapisano.</source>
+        <translation>The module was left as it was, with program %1: nothing was erased or written.</translation>
+    </message>
+    <message>
+        <source>Naciśnij Powrót, aby zacząć od nowa; jeśli moduł nie będzie teraz programowany, podłącz przewód KRT i wyjdź z trybu serwisowego.</source>
+        <translation>Press Return to start over; if the module is not to be programmed now, plug the KRT cable back in and leave service mode.</translation>
+    </message>
+    <message>
+        <source>Nie można otworzyć portu %1: %2</source>
+        <translation>Cannot open port %1: %2</translation>
+    </message>
+    <message>
+        <source>Program modułu nie został naruszony: nic nie wysłano.</source>
+        <translation>The module&apos;s program was not touched: nothing was sent.</translation>
+    </message>
+    <message>
+        <source>Naciśnij Dalej, aby sprawdzić port ponownie, albo wybierz inny port z listy.</source>
+        <translation>Press Next to test the port again, or choose another port from the list.</translation>
+    </message>
+</context>
+<context>
+    <name>Progress</name>
+    <message>
+        <source>loader: adres %1 z %2</source>
+        <translation>loader: address %1 of %2</translation>
+    </message>
+    <message>
+        <source>adres %1 z %2</source>
+        <translation>address %1 of %2</translation>
+    </message>
+</context>
+<context>
     <name>TFAbout</name>
     <message>
         <source> (File)</source>
@@ -456,14 +518,6 @@
     <message>
         <source>Uwaga</source>
         <translation>Attention</translation>
-    </message>
-    <message>
-        <source>--&gt; Log</source>
-        <translation>--&gt; Log</translation>
-    </message>
-    <message>
-        <source>Info</source>
-        <translation>Info</translation>
     </message>
     <message>
         <source>    Nie wybrano portu COM !   </source>
@@ -520,6 +574,72 @@ The file %1 stays unchanged.</translation>
     <message>
         <source>&amp;Powrót</source>
         <translation>&amp;Return</translation>
+    </message>
+    <message>
+        <source>--&gt; &amp;Log</source>
+        <translation>--&gt; &amp;Log</translation>
+    </message>
+    <message>
+        <source>&amp;Info</source>
+        <translation>&amp;Info</translation>
+    </message>
+    <message>
+        <source>v.%1 – %2</source>
+        <translation>v.%1 – %2</translation>
+    </message>
+    <message>
+        <source>bieżący krok: Twoja kolej</source>
+        <translation>current step: your turn</translation>
+    </message>
+    <message>
+        <source>bieżący krok: program pracuje</source>
+        <translation>current step: the program works</translation>
+    </message>
+    <message>
+        <source>przerwano</source>
+        <translation>broken off</translation>
+    </message>
+    <message>
+        <source>błąd</source>
+        <translation>failed</translation>
+    </message>
+    <message>
+        <source>wykonano</source>
+        <translation>done</translation>
+    </message>
+    <message>
+        <source>Trwa programowanie modułu: okno zamknie się dopiero po jego końcu</source>
+        <translation>The module is being programmed: the window closes once it has ended</translation>
+    </message>
+    <message>
+        <source>Nie ma folderu, w którym można zapisać dziennik; zebrane wiersze zostały zachowane.
+
+%1</source>
+        <translation>There is no folder the log can be saved in; the lines collected are kept.
+
+%1</translation>
+    </message>
+    <message>
+        <source>Uruchom program z folderu, w którym wolno zapisywać pliki, albo zwolnij miejsce w folderze domowym, potem naciśnij „--&gt; Log” jeszcze raz.</source>
+        <translation>Start the program from a folder where files may be written, or free space in the home folder, then press &quot;--&gt; Log&quot; again.</translation>
+    </message>
+    <message>
+        <source>Nie udało się zapisać dziennika w pliku:
+%1
+
+Powód: %2
+
+Zebrane wiersze zostały zachowane.</source>
+        <translation>The log could not be saved in the file:
+%1
+
+Reason: %2
+
+The lines collected are kept.</translation>
+    </message>
+    <message>
+        <source>Sprawdź, czy folder można zapisywać, czy nie ma w nim folderu o tej nazwie i czy plik nie jest otwarty w innym programie, potem naciśnij „--&gt; Log” jeszcze raz.</source>
+        <translation>Check that the folder can be written, that it holds no folder of that name and that no other program has the file open, then press &quot;--&gt; Log&quot; again.</translation>
     </message>
 </context>
 <context>

@@ -12,7 +12,18 @@ class TStepPanel : public QFrame {
   TStepPanel(const QString& name, QWidget* parent);
 
   QString caption() const { return FLabel->text(); }
-  void setCaption(const QString& text) { FLabel->setText(text); }
+  // The caption is also the panel's name for a screen reader.
+  void setCaption(const QString& text) {
+    FLabel->setText(text);
+    setAccessibleName(text);
+  }
+  // What a screen reader tells beside the caption: whether this is the
+  // current step, done or failed (the colour alone says it to the eye).
+  void setStateText(const QString& text) {
+    if (accessibleDescription() != text) setAccessibleDescription(text);
+  }
+  // The caption names `control`, a control inside the panel.
+  void captionNames(QWidget* control) { FLabel->setBuddy(control); }
   QColor color() const { return FColor; }
   void setColor(const QColor& color);
 

@@ -20,7 +20,10 @@
 #include "UMemo.h"
 #include "TaskbarProgress.h"
 #include "FailureWords.h"
+#include "OutcomeWords.h"
+#include "ProgressWords.h"
 #include "TFlashRun.h"
+#include "TPortField.h"
 #include "Words.h"
 
 namespace {
@@ -102,6 +105,7 @@ void TForm1::buildControls() {
   ComboBox1 = new QComboBox(PcmdCom);
   ComboBox1->setObjectName("ComboBox1");
   ComboBox1->setEditable(true);
+  ComboBox1->setLineEdit(new TPortField(ComboBox1));
   ComboBox1->setInsertPolicy(QComboBox::NoInsert);
   ComboBox1->setFont(SansFont(true));
   ComboBox1->setFixedSize(70, 21);
@@ -111,6 +115,7 @@ void TForm1::buildControls() {
   // The field is too narrow for a device's path: its tooltip holds the whole name.
   connect(ComboBox1, &QComboBox::currentTextChanged, ComboBox1, &QWidget::setToolTip);
   connect(ComboBox1->lineEdit(), &QLineEdit::textEdited, this, &TForm1::ComboBox1Edited);
+  PcmdCom->captionNames(ComboBox1);
 
   auto gauge = [](QWidget* parent, const char* name) {
     auto* bar = new QProgressBar(parent);
@@ -131,6 +136,14 @@ void TForm1::buildControls() {
   Image1->setObjectName("Image1");
   Image1->setAlignment(Qt::AlignCenter);
   Image1->setAttribute(Qt::WA_TranslucentBackground);
+  RunOutcome = new QLabel(this);
+  RunOutcome->setObjectName("RunOutcome");
+  RunOutcome->setWordWrap(true);
+  RunOutcome->setTextFormat(Qt::RichText);
+  RunOutcome->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  RunOutcome->setContentsMargins(10, 8, 10, 8);
+  RunOutcome->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  RunOutcome->hide();
 
   PDolny = new QFrame(this);
   PDolny->setObjectName("PDolny");
@@ -151,14 +164,19 @@ void TForm1::buildControls() {
   BitBreak->setEnabled(false);
   BitWstecz = button("BitWstecz", tr("&Wstecz"), 158);
   BitWstecz->hide();
-  ButLog = button("ButLog", tr("--> Log"), 0);
+  ButLog = button("ButLog", tr("--> &Log"), 0);
   ButInfo = new QToolButton(PDolny);
   ButInfo->setObjectName("ButInfo");
-  ButInfo->setText(tr("Info"));
+  ButInfo->setText(tr("&Info"));
   QFont arial("Arial");
   arial.setPixelSize(11);
   ButInfo->setFont(arial);
   ButInfo->setGeometry(0, 2, 75, 25);
+  // Tab goes through the row from left to right.
+  setTabOrder(BitDalej, BitBreak);
+  setTabOrder(BitBreak, BitWstecz);
+  setTabOrder(BitWstecz, ButInfo);
+  setTabOrder(ButInfo, ButLog);
 
   StatusBar1 = new QStatusBar(this);
   StatusBar1->setSizeGripEnabled(false);
@@ -213,6 +231,7 @@ void TForm1::layoutControls() {
                       .scaled(Image1->size() * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
   shown.setDevicePixelRatio(ratio);
   Image1->setPixmap(shown);
+  RunOutcome->setGeometry(Image1->geometry());
   PDolny->setGeometry(0, bottom, w, kButtonRowHeight);
   StatusBar1->setGeometry(0, height() - kStatusHeight, w, kStatusHeight);
   ButLog->move(PDolny->width() - ButLog->width() - 4, 2);
@@ -268,8 +287,12 @@ void TForm1::resetTexts() {
   showStep(TStepCode::WizardReset);
   BitWstecz->setText(tr("&Wstecz"));
   BitDalej->setText(tr("&Dalej"));
-  setWindowTitle(Q(ProgramTitle(FPackage.Package ? FPackage.Package->Version : std::string())));
-  width = fitWidth(ComboBox1, windowTitle(), width);
+  const std::string version = FPackage.Package ? FPackage.Package->Version : std::string();
+  // The version first as well: a window manager that shortens a long title
+  // keeps its start. The width is the Part's title text's.
+  const QString title = Q(ProgramTitle(version));
+  setWindowTitle(tr("v.%1 – %2").arg(Q(version), title));
+  width = fitWidth(ComboBox1, title, width);
   for (TPanel panel : {TPanel::ServiceMode, TPanel::UnplugKrt, TPanel::PlugKrt, TPanel::LeaveService, TPanel::Port}) {
     panelOf(panel)->setCaption(Q(PanelCaption(panel)));
     width = fitWidth(ComboBox1, panelOf(panel)->caption(), width);
@@ -280,6 +303,9 @@ void TForm1::resetTexts() {
     width = fitWidth(ComboBox1, panelOf(panel)->caption(), width);
   }
   ComboBox1->setEditText("---");
+  portField()->setAccessibleName(PcmdCom->caption());
+  Gauge1->setAccessibleName(Q(PanelCaption(TPanel::Erase)));
+  Progres->setAccessibleName(Q(PanelCaption(TPanel::Write)));
   setWindowIconText("VornFlash");
   for (TStepPanel* panel : {Pcmd1, Pcmd2, PcmdCom, Pcmd5_Ident, Pcmd5_MemCLR, Pcmd5_ProgLn, Pcmd7, Pcmd8})
     panel->setToolTip({});
@@ -325,6 +351,9 @@ void TForm1::showStep(TStepCode code) {
     code = ShownCode(code);
   }
   FStep = code;
+  // What the run did beside the clock lasts until the run shows another code.
+  setActivity({});
+  FTimeLeft.reset();
   if (code == C::Error)
     TaskbarProgress::ShowError(this);
   else if (StepIs(code, TStepFlag::ClearsProgress))
@@ -341,6 +370,10 @@ void TForm1::showStep(TStepCode code) {
     followWithFocus();
     return;
   }
+  // A run broken off whose last pass still showed the end of writing: the
+  // whole program reached the module.
+  if (code == C::Restart && FBrokenOff)
+    showOutcome(BrokenOutcome(RunResultText(TRunEnd::Broken, 0, 0), TLeftOnModule::WholeProgram));
   applyButtons(info.Window);
   // What the window alone does at a code.
   const QString done = Q(EraseDoneCaption());
@@ -353,6 +386,8 @@ void TForm1::showStep(TStepCode code) {
     case C::PageServiceMode:
       BitBreak->setEnabled(false);
       FDeclined = false;
+      FDone.clear();
+      clearOutcome();
       FStartTime = {};
       fillPortList();
       StatusPanel1->clear();
@@ -367,7 +402,11 @@ void TForm1::showStep(TStepCode code) {
       break;
     case C::PortAccepted:
       ComboBox1->setEnabled(false);
-      StatusPanel0->setText(Q(FPort));
+      showPortOnStatus();
+      // A new run: the picture comes back.
+      clearOutcome();
+      FBrokenOff = false;
+      FModuleProgram.clear();
       break;
     case C::EraseMemory:
       Gauge1->setRange(0, static_cast<int>(info.Timing.LimitMs));
@@ -378,6 +417,7 @@ void TForm1::showStep(TStepCode code) {
       Pcmd5_MemCLR->setCaption(done);
       break;
     case C::PrepareWriting:
+      FWritingPace.start(TWritingPace::TClock::now());
       Gauge1->hide();
       Progres->show();
       Pcmd5_MemCLR->setCaption(done);
@@ -386,12 +426,34 @@ void TForm1::showStep(TStepCode code) {
   }
   // The step table says which panel a code highlights and in which colour.
   if (TStepPanel* chosen = panelOf(info.Panel)) {
+    // A step left for a later one has been taken.
+    if (FCurPanel && FCurPanel != chosen && info.Panel != TPanel::Current) FDone.insert(FCurPanel);
     chosen->setColor(colorOf(info.Color));
     FCurPanel = chosen;
     FCurText = chosen->caption();
   }
+  if (code == C::WizardReset) FDone.clear();
   if (code == C::Error) showFailureReason();
+  tellPanelStates();
   followWithFocus();
+}
+
+void TForm1::tellPanelStates() {
+  for (TStepPanel* panel : {Pcmd1, Pcmd2, PcmdCom, Pcmd5_Ident, Pcmd5_MemCLR, Pcmd5_ProgLn, Pcmd7, Pcmd8}) {
+    const QColor c = panel->color();
+    QString state;
+    if (c == kLime)
+      state = tr("bieżący krok: Twoja kolej");
+    else if (c == kAqua)
+      state = tr("bieżący krok: program pracuje");
+    else if (c == kYellow)
+      state = tr("przerwano");
+    else if (c == kRed)
+      state = tr("błąd");
+    else if (FDone.count(panel) != 0)
+      state = tr("wykonano");
+    panel->setStateText(state);
+  }
 }
 
 void TForm1::applyButtons(const TWindowSettings& settings) {
@@ -421,8 +483,13 @@ void TForm1::followWithFocus() {
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
-  // Enter not taken by a focused button or field is Next's, when Next is offered.
   if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+    // Enter presses the button that has the focus (a tool button such as
+    // Info leaves Enter to its window); Next's only where no button has it.
+    if (auto* focused = qobject_cast<QAbstractButton*>(focusWidget())) {
+      if (focused->isEnabled() && focused->isVisible()) focused->animateClick();
+      return;
+    }
     if (BitDalej->isEnabled()) BitDalej->animateClick();
     return;
   }
@@ -438,6 +505,22 @@ void TForm1::showResult(TRunEnd end) {
   StatusPanel1->setText(
       QFontMetrics(StatusPanel1->font()).elidedText(text, Qt::ElideRight, StatusPanel1->contentsRect().width()));
   StatusPanel1->setToolTip(text);
+  const std::string result = text.section('\n', 0, 0).toStdString();
+  const TFailure none;
+  const TFailure& failure = FRun ? FRun->failure() : none;
+  switch (end) {
+    case TRunEnd::Programmed:
+      showOutcome(ProgrammedOutcome(result, FPackage.Package ? FPackage.Package->Version : std::string(), failure));
+      break;
+    case TRunEnd::Declined: showOutcome(DeclinedOutcome(result, FModuleProgram)); break;
+    case TRunEnd::Broken: {
+      // Where the engine stands, which may be a step ahead of the window.
+      const TStepCode at = FRun && StepIs(FRun->step(), TStepFlag::RunOn) ? FRun->step() : FStep;
+      showOutcome(BrokenOutcome(result, LeftOnModuleAt(at)));
+      break;
+    }
+    case TRunEnd::Error: showOutcome(ErrorOutcome(result, failure)); break;
+  }
 }
 
 void TForm1::startClock() {
@@ -446,10 +529,23 @@ void TForm1::startClock() {
   Timer1->start();
 }
 
-void TForm1::Timer1Timer() {
+void TForm1::Timer1Timer() { showClock(); }
+
+void TForm1::showClock() {
+  if (!Timer1->isActive()) return;  // the run's result stands there now
   const qint64 ms = FStartTime.msecsTo(QDateTime::currentDateTime());
-  StatusPanel1->setText(QTime(0, 0).addMSecs(static_cast<int>(ms % 86400000)).toString("HH:mm:ss"));
+  QString text = QTime(0, 0).addMSecs(static_cast<int>(ms % 86400000)).toString("HH:mm:ss");
+  if (!FActivity.isEmpty()) text += "  " + FActivity;
+  StatusPanel1->setText(text);
 }
+
+void TForm1::setActivity(const QString& activity) {
+  if (activity == FActivity) return;
+  FActivity = activity;
+  showClock();
+}
+
+void TForm1::showAddress(std::uint8_t address, bool loader) { setActivity(Q(ScanAddressText(address, loader))); }
 
 void TForm1::blink(QAbstractButton* button, const QColor& on) {
   QPalette p = button->palette();
@@ -512,6 +608,11 @@ void TForm1::fillPortList() {
 }
 
 void TForm1::showProgress(int percent) {
+  // By the records acknowledged (the worker waits while this runs).
+  const auto total = static_cast<std::int64_t>(FPackage.Package ? FPackage.Package->Records : 0);
+  const auto left = FRun ? FWritingPace.left(TWritingPace::TClock::now(), FRun->recordsWritten(), total) : std::nullopt;
+  FTimeLeft = left ? std::optional<double>(left->count()) : std::nullopt;
+  setActivity(left ? Q(TimeLeftText(static_cast<std::int64_t>(left->count() + 0.5))) : QString());
   Pcmd5_ProgLn->setCaption(Q(WritingDone(percent)));
   Progres->setValue(percent);
   setWindowIconText("VornFlash " + QString::number(percent) + "%");
@@ -523,13 +624,14 @@ void TForm1::setEraseGauge(std::uint32_t elapsedMs) {
 }
 
 void TForm1::appendIdent(const std::string& identText) {
+  FModuleProgram = identText;
   Pcmd5_Ident->setCaption(Pcmd5_Ident->caption() + " " + Q(identText));
 }
 
 bool TForm1::askConfirmation(const TJudgement& judgement) {
   QString text = Q(VersionQuestion(judgement));
   text.replace('\r', '\n');
-  const bool yes = askYesNo(text, true);
+  const bool yes = ask(text, true);
   FDeclined = !yes;
   return yes;
 }
@@ -548,23 +650,23 @@ void TForm1::BitDalejClick() {
     case C::PagePlugKrt:
     case C::PageLeaveService: showStep(NextCode(s)); break;
     case C::PagePort:
+      // A port whose last test failed is tried again: the operator may have
+      // closed the program that held it, or plugged the adapter in.
+      if (!FPort.empty() && FPortOk == 0) portChosen(FPort);
       if (FPort.empty()) {
-        showMessage(tr("    Nie wybrano portu COM !   "));
+        tell(tr("    Nie wybrano portu COM !   "));
       } else if (FPortOk == 0) {
-        // The Part's words first, then why and what to do about it.
-        QString text = tr("    Błąd otwarcia portu %1 !    ").arg(Q(FPort));
-        if (FPortFailure) {
-          text += "\n\n" + Q(FPortFailure->reason);
-          if (const std::string hint = OpenFailureHint(FPortFailure->kind); !hint.empty()) text += "\n" + Q(hint);
-        }
-        showMessage(text);
+        tell(portFailureMessage());
       } else {
         showStep(C::PortAccepted);
         if (FRun) {
           // Set only where a port has a pace of its own: a clock put in place
           // by other means (a test's) stays.
           if (!FPacedPort.empty()) FRun->setTimeScale(FPort == FPacedPort ? FPace : 1);
-          if (!FRun->start(FPort)) adviseOnAdapter();
+          if (const auto failure = FRun->start(FPort))
+            portFailedAtStart(*failure);
+          else
+            adviseOnAdapter();
         }
       }
       break;
@@ -587,7 +689,8 @@ void TForm1::BitBreakClick() {
     const QString question =
         tr("Czy napewno przerwać proces programowania ?\n"
            "Przerwanie programowania spowoduje, że urządzenie nie będzie działać !");
-    if (!askYesNo(question, false)) return;
+    if (!ask(question, false)) return;
+    FBrokenOff = true;
     if (FRun) FRun->breakOff();
     BitBreak->setText(tr("&Powrót"));
     showStep(C::Broken);
@@ -602,6 +705,9 @@ void TForm1::BitWsteczClick() {
 void TForm1::closeEvent(QCloseEvent* event) {
   if (Programming(currentStep())) {
     event->ignore();  // the module is being programmed
+    const QString why = tr("Trwa programowanie modułu: okno zamknie się dopiero po jego końcu");
+    StatusBar1->showMessage(QFontMetrics(StatusBar1->font()).elidedText(why, Qt::ElideRight, StatusBar1->width() - 8),
+                            8000);
     return;
   }
   if (FForm2) FForm2->close();

@@ -13,13 +13,17 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "CommandLine.h"
 #include "TStepPanel.h"
 #include "TFlashRun.h"
+#include "WritingPace.h"
 
 class TFlashRun;
+class TPortField;
+struct TOutcomeWords;
 class TForm2;
 
 // The wizard window: eight step panels, a picture, the button row and the
@@ -56,7 +60,9 @@ class TForm1 : public QWidget, public TWizardView {
   void resetTexts();
   void showStep(TStepCode code) override;
   TStepCode currentStep() const { return FStep; }
-  // How the run ended, on the status bar (and the whole text in its tooltip).
+  // How the run ended: on the status bar in short (the whole text in its
+  // tooltip), and whole in the outcome area with the module's state and
+  // the next step.
   void showResult(TRunEnd end);
   void startClock();
   void fillPortList();
@@ -66,16 +72,33 @@ class TForm1 : public QWidget, public TWizardView {
   void setEraseGauge(std::uint32_t elapsedMs) override;
   void appendIdent(const std::string& identText) override;
   bool askConfirmation(const TJudgement& judgement) override;
+  void showAddress(std::uint8_t address, bool loader) override;
 
-  // Operator dialogs; tests put their own in place.
+  // An operator message and a question: the about box, which stays on top,
+  // closes first, so that it never covers them.
+  void tell(const QString& text);
+  bool ask(const QString& text, bool defaultYes);
+  // The dialogs themselves; tests put their own in place.
   std::function<void(const QString&)> showMessage;
   std::function<bool(const QString&, bool defaultYes)> askYesNo;
+
+  // The end of a run, whole, where the picture stands; the picture comes
+  // back with clearOutcome (Powrót and a new run).
+  void showOutcome(const TOutcomeWords& words);
+  void clearOutcome();
+  // The outcome shown, as one text (empty while the picture is shown).
+  QString outcomeText() const { return FOutcome; }
+  // The time writing still needs as last estimated, in seconds; none
+  // outside writing and before the first record.
+  std::optional<double> timeLeft() const { return FTimeLeft; }
+  TPortField* portField() const;
 
   // Controls, by their form names.
   TStepPanel *Pcmd1, *Pcmd2, *PcmdCom, *Pcmd5_Ident, *Pcmd5_MemCLR, *Pcmd5_ProgLn, *Pcmd7, *Pcmd8;
   QComboBox* ComboBox1;
   QProgressBar *Gauge1, *Progres;
   QLabel* Image1;
+  QLabel* RunOutcome;  // the end of a run, in the picture's place
   QFrame* PDolny;
   QPushButton *BitDalej, *BitBreak, *BitWstecz, *ButLog;
   QToolButton* ButInfo;
@@ -151,6 +174,18 @@ class TForm1 : public QWidget, public TWizardView {
   // Next, Break's caption and the clock as the step table says for a code.
   void applyButtons(const TWindowSettings& settings);
   void followWithFocus();
+  // Status panel 1: the clock, and beside it what the run does (the address
+  // asked, the time left).
+  void showClock();
+  void setActivity(const QString& activity);
+  // Each panel's state for a screen reader: current, done, failed.
+  void tellPanelStates();
+  // The port would not open when the run was to start: said as a choice
+  // says it, and the port step is offered again.
+  void portFailedAtStart(const TOpenFailure& failure);
+  QString portFailureMessage() const;
+  // The chosen port on status panel 0: its end where it is long.
+  void showPortOnStatus();
 
   TCommandLine FCommandLine;
   std::vector<std::string> FExtraPorts;
@@ -164,6 +199,13 @@ class TForm1 : public QWidget, public TWizardView {
   int FOuterWidth = 0;                   // the width rule's outer width; 0 until resetTexts
   bool FWidthPending = false;            // resetTexts set a width not yet applied
   std::optional<QMargins> FPlacedFrame;  // the frame when the window was last placed
+  QString FOutcome;                      // the outcome area's text, empty while the picture shows
+  QString FActivity;                     // beside the clock
+  TWritingPace FWritingPace;
+  std::optional<double> FTimeLeft;
+  std::set<const TStepPanel*> FDone;  // panels of steps taken since the wizard's reset
+  bool FBrokenOff = false;            // the operator broke this run off
+  std::string FModuleProgram;         // what the module said of its program in this run
 };
 
 // The larger of `width` and the pixel width of `text` in the port list's font.

@@ -11,6 +11,7 @@
 
 #include "AdapterWords.h"
 #include "FailureWords.h"
+#include "OutcomeWords.h"
 #include "Words.h"
 
 namespace {
@@ -31,8 +32,8 @@ QString TForm1::refusedPackageText() const {
 void TForm1::tellMissingPackage() {
   // A later "P=" naming a file that exists is the one written: nothing to tell.
   if (FCommandLine.MissingPackageFile.empty() || !FCommandLine.PackageFile.empty()) return;
-  showMessage(tr("Nie znaleziono pliku pakietu:\n%1\n\nUżywany jest pakiet wbudowany v.%2")
-                  .arg(Q(FCommandLine.MissingPackageFile), Q(LoadedPackage().Version)));
+  tell(tr("Nie znaleziono pliku pakietu:\n%1\n\nUżywany jest pakiet wbudowany v.%2")
+           .arg(Q(FCommandLine.MissingPackageFile), Q(LoadedPackage().Version)));
 }
 
 void TForm1::testPresetPort() {
@@ -61,6 +62,9 @@ void TForm1::showFailureReason() {
   const std::string hint = FailureHint(FRun->failure());
   const QString advised = hint.empty() ? text : text + "\n" + Q(HintPrefix() + hint);
   if (FCurPanel) FCurPanel->setToolTip(advised);
+  // A last pass that failed after the operator broke the run off leaves the
+  // break's account standing.
+  if (!FBrokenOff) showOutcome(ErrorOutcome(RunResultText(TRunEnd::Error, 0, 0), FRun->failure()));
   StatusPanel1->setToolTip(advised);
   StatusPanel1->setText(
       QFontMetrics(StatusPanel1->font()).elidedText(text, Qt::ElideRight, StatusPanel1->contentsRect().width()));
@@ -70,7 +74,10 @@ void TForm1::ButLogClick() {
   std::string error;
   const std::string folder = LogFolder(error);
   if (folder.empty()) {
-    showMessage(Q(error));
+    tell(tr("Nie ma folderu, w którym można zapisać dziennik; zebrane wiersze zostały zachowane.\n\n%1").arg(Q(error)) +
+         "\n\n" + Q(HintPrefix()) +
+         tr("Uruchom program z folderu, w którym wolno zapisywać pliki, albo zwolnij miejsce w folderze "
+            "domowym, potem naciśnij „--> Log” jeszcze raz."));
     return;
   }
   const std::string path = PathInFolder(folder, "logVorn.txt");
@@ -79,15 +86,22 @@ void TForm1::ButLogClick() {
   if (LogStore().Count() == 0) {
     QString text = tr("Dziennik jest pusty: od ostatniego zapisu nic nie zebrano. Nic nie zapisano.");
     if (QFileInfo::exists(Q(path))) text += tr("\nPlik %1 pozostaje bez zmian.").arg(Q(path));
-    showMessage(text);
+    tell(text);
     return;
   }
   // Each save is added to what earlier saves wrote, under the moment it was
   // made: a log saved after each module keeps them all.
   const std::string heading = "--- " + Iso8601Local(std::chrono::system_clock::now()) + " ---";
-  if (!LogStore().SaveAndClear(path, error, TLogStore::TSave::Append, heading)) {
-    showMessage(Q(error));
+  std::string systemWords;
+  if (!LogStore().SaveAndClear(path, error, TLogStore::TSave::Append, heading, &systemWords)) {
+    // The file and the system's words, in the window's language, with what
+    // to do: the lines stay for the next try.
+    tell(tr("Nie udało się zapisać dziennika w pliku:\n%1\n\nPowód: %2\n\nZebrane wiersze zostały zachowane.")
+             .arg(Q(path), Q(systemWords)) +
+         "\n" + Q(HintPrefix()) +
+         tr("Sprawdź, czy folder można zapisywać, czy nie ma w nim folderu o tej nazwie i czy plik nie jest "
+            "otwarty w innym programie, potem naciśnij „--> Log” jeszcze raz."));
     return;
   }
-  showMessage(tr("Dziennik zapisano w pliku:\n%1").arg(Q(path)));
+  tell(tr("Dziennik zapisano w pliku:\n%1").arg(Q(path)));
 }

@@ -2,6 +2,7 @@
 #include "WindowFixture.h"
 
 #include "Translation.h"
+#include "Words.h"
 
 namespace {
 
@@ -67,8 +68,9 @@ TEST_F(WindowInPolish, ShowsTheSystemsOwnTexts) {
       {form->BitDalej->text(), U("&Dalej")},
       {form->BitBreak->text(), U("&Przerwij")},
       {form->BitWstecz->text(), U("&Wstecz")},
-      {form->ButLog->text(), U("--> Log")},
-      {form->windowTitle(), U("Program modułu ethernetowego VORN  v.1.05")},
+      {form->ButLog->text(), U("--> &Log")},
+      {form->ButInfo->text(), U("&Info")},
+      {form->windowTitle(), U("v.1.05 – Program modułu ethernetowego VORN  v.1.05")},
       {question(true), U("Aktualna wersja programu 1.05 19.06.2009.\nŁadowana wersja programu (1.06 20.06.2009) jest "
                          "nowszą wersją programu dla tego urządzenia !\nCzy przeprowadzić programowanie ?")},
       {question(false), U("Aktualna wersja programu 1.05 19.06.2009.\nŁadowana wersja programu (1.06 20.06.2009) nie "
@@ -97,7 +99,9 @@ TEST_F(WindowInEnglish, ShowsEnglishCaptionsAndButtons) {
       {form->BitDalej->text(), "&Next"},
       {form->BitBreak->text(), "&Break"},
       {form->BitWstecz->text(), "Bac&k"},
-      {form->windowTitle(), "VORN ethernet module program v.1.05"},
+      {form->windowTitle(), U("v.1.05 – VORN ethernet module program v.1.05")},
+      {form->ButLog->text(), "--> &Log"},
+      {form->ButInfo->text(), "&Info"},
       {question(false),
        "Current program version 1.05 19.06.2009.\nThe program version being loaded (1.06 20.06.2009) "
        "is not a newer program version for this device.\nProgram the device?"},
@@ -109,7 +113,7 @@ TEST_F(WindowInEnglish, ShowsEnglishCaptionsAndButtons) {
   toSecondPage();
   EXPECT_EQ(form->BitBreak->text(), "&Return");
   // The window still fits its widest text.
-  int widest = QFontMetrics(form->ComboBox1->font()).horizontalAdvance(form->windowTitle());
+  int widest = QFontMetrics(form->ComboBox1->font()).horizontalAdvance(QString::fromStdString(ProgramTitle("1.05")));
   for (auto* panel : panels())
     widest = std::max(widest, QFontMetrics(form->ComboBox1->font()).horizontalAdvance(panel->caption()));
   EXPECT_EQ(form->frameGeometry().width(), widest + 80);

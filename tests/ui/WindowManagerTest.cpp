@@ -2,17 +2,13 @@
 #include <QProcess>
 
 #include "SimDevice.h"
+#include "Words.h"
 
 #include "WindowFixture.h"
+#include "WmHelpers.h"
 #include "XScreen.h"
 
 namespace {
-
-// On the screen with the window manager's frame around it. Measured from the
-// X server: Qt may never learn of a frame the window manager drew late.
-bool Framed(const QWidget& window) {
-  return WaitFor([&] { return window.isVisible() && OnScreen(window).has_value(); }, 5000);
-}
 
 QRect Outer(const QWidget& window) {
   const std::optional<TOnScreen> seen = OnScreen(window);
@@ -27,15 +23,9 @@ QRect OuterOnceIt(const QWidget& window, const std::function<bool(QRect)>& holds
   return Outer(window);
 }
 
-bool ActivateThroughWindowManager(const QWidget& window) {
-  QProcess activate;
-  activate.start("xdotool", {"windowactivate", "--sync", QString::number(window.winId())});
-  return WaitFor([&] { return activate.state() == QProcess::NotRunning; }, 10000) && activate.exitCode() == 0;
-}
-
 int WidestText(const TForm1& form) {
   const QFontMetrics metrics(form.ComboBox1->font());
-  int widest = metrics.horizontalAdvance(form.windowTitle());
+  int widest = metrics.horizontalAdvance(QString::fromStdString(ProgramTitle("1.05")));
   for (const TStepPanel* panel : {form.Pcmd1, form.Pcmd2, form.PcmdCom, form.Pcmd5_Ident, form.Pcmd5_MemCLR,
                                   form.Pcmd5_ProgLn, form.Pcmd7, form.Pcmd8})
     widest = std::max(widest, metrics.horizontalAdvance(panel->caption()));

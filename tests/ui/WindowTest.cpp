@@ -4,6 +4,8 @@
 
 #include <QScreen>
 
+#include "Words.h"
+
 TEST_F(Window, FirstShowing) {
   EXPECT_EQ(form->currentStep(), 4_step);
   EXPECT_EQ(litPanels(), 0);
@@ -14,15 +16,17 @@ TEST_F(Window, FirstShowing) {
   EXPECT_FALSE(form->ComboBox1->isEnabled());
   EXPECT_EQ(form->ComboBox1->currentText(), "---");
   EXPECT_FALSE(form->BitWstecz->isVisible());
-  EXPECT_EQ(form->windowTitle(), QString::fromUtf8("Program modułu ethernetowego VORN  v.1.05"));
+  // The version first too, where a window manager shortens the title; the
+  // Part's title text after it whole.
+  EXPECT_EQ(form->windowTitle(), QString::fromUtf8("v.1.05 – Program modułu ethernetowego VORN  v.1.05"));
   EXPECT_EQ(form->height(), 489);
   // the buttons and the port list keep their places at the right edge
   EXPECT_EQ(form->ButLog->x() + form->ButLog->width(), form->PDolny->width() - 4);
   EXPECT_EQ(form->ButInfo->x() + form->ButInfo->width(), form->ButLog->x() - 1);
   EXPECT_EQ(form->ComboBox1->x() + form->ComboBox1->width(), form->PcmdCom->width() - 4);
   EXPECT_EQ(form->ComboBox1->y(), 2);
-  // The window's outer width is the widest of its title and captions + 80.
-  int widest = QFontMetrics(form->ComboBox1->font()).horizontalAdvance(form->windowTitle());
+  // The window's outer width is the widest of the Part's title text and the captions + 80.
+  int widest = QFontMetrics(form->ComboBox1->font()).horizontalAdvance(QString::fromStdString(ProgramTitle("1.05")));
   for (auto* panel : panels())
     widest = std::max(widest, QFontMetrics(form->ComboBox1->font()).horizontalAdvance(panel->caption()));
   EXPECT_EQ(form->frameGeometry().width(), widest + 80);
@@ -307,7 +311,15 @@ TEST_F(Window, SavingTheLog) {
   AddLog("kept");
   form->ButLogClick();
   ASSERT_EQ(messages.size(), 3);
-  EXPECT_TRUE(messages[2].contains("logVorn.txt"));
+  // In the window's language: the file, the system's words, that nothing
+  // is lost and what to do; not the log store's English.
+  EXPECT_TRUE(messages[2].startsWith(QString::fromUtf8("Nie udało się zapisać dziennika w pliku:\n%1\n\nPowód: ")
+                                         .arg(QString::fromStdString(file.string()))))
+      << messages[2].toStdString();
+  EXPECT_TRUE(
+      messages[2].contains(QString::fromUtf8("Zebrane wiersze zostały zachowane.\nWskazówka: Sprawdź, czy folder")))
+      << messages[2].toStdString();
+  EXPECT_FALSE(messages[2].contains("Cannot")) << messages[2].toStdString();
   EXPECT_EQ(LogStore().Lines(), std::vector<std::string>{"kept"});
   fs::remove(file);
 

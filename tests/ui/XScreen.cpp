@@ -66,3 +66,18 @@ void MoveFrameThroughWindowManager(const QWidget& window, QPoint outerTopLeft) {
                  reinterpret_cast<const char*>(&message));
   xcb_flush(connection);
 }
+
+std::vector<WId> StackingOrder() {
+  std::vector<WId> order;
+  const QString list = Run("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"});
+  QRegularExpressionMatchIterator ids = QRegularExpression("0x[0-9a-fA-F]+").globalMatch(list);
+  while (ids.hasNext()) order.push_back(static_cast<WId>(ids.next().captured(0).toULongLong(nullptr, 16)));
+  return order;
+}
+
+QString TitleOnScreen(const QWidget& window) {
+  const QRegularExpressionMatch name =
+      QRegularExpression("_NET_WM_NAME\\(UTF8_STRING\\) = \"(.*)\"")
+          .match(Run("xprop", {"-id", QString::number(window.winId()), "_NET_WM_NAME"}));
+  return name.hasMatch() ? name.captured(1) : QString();
+}

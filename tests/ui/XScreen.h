@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <optional>
 #include <ostream>
+#include <vector>
 
 // What the X server and the window manager have made of a top-level window,
 // learnt the way any other X client would and not from Qt, whose idea of the
@@ -21,6 +22,14 @@ std::optional<TOnScreen> OnScreen(const QWidget& window);
 // Moves the window's frame to a place, as a desktop's pager or the operator's
 // drag does: through the window manager.
 void MoveFrameThroughWindowManager(const QWidget& window, QPoint outerTopLeft);
+
+// The top-level windows the window manager manages, bottom to top, as it
+// stacks them (_NET_CLIENT_LIST_STACKING).
+std::vector<WId> StackingOrder();
+
+// The window's title as the X server holds it for the window manager
+// (_NET_WM_NAME).
+QString TitleOnScreen(const QWidget& window);
 
 inline void PrintTo(const QRect& rect, std::ostream* out) {
   *out << rect.width() << "x" << rect.height() << "+" << rect.x() << "+" << rect.y();
