@@ -6,7 +6,6 @@
 #include <string>
 
 #include "TFlashRun.h"
-#include "WritingPace.h"
 
 // IfNewer answers Yes exactly when the package is newer than the module's
 // program, as the question's wording says: a bench needs no keyboard.

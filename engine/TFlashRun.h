@@ -13,6 +13,7 @@
 #include "StepTable.h"
 #include "TFailure.h"
 #include "TWizardView.h"
+#include "WritingPace.h"
 
 // The engine as the front ends see it: they include this header and words/,
 // nothing else of the engine or the package.

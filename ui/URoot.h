@@ -19,7 +19,6 @@
 #include "CommandLine.h"
 #include "TStepPanel.h"
 #include "TFlashRun.h"
-#include "WritingPace.h"
 
 class TFlashRun;
 class TPortField;
