@@ -117,8 +117,8 @@ class TDataMod {
   // record frames sent (the difference is the resends).
   std::uint64_t bytesSent() const { return FBytesSent.load(); }
   std::uint64_t bytesReceived() const { return FBytesReceived.load(); }
-  std::int32_t recordsWritten() const { return FRecordsWritten; }
-  std::int32_t recordFramesSent() const { return FRecordFramesSent; }
+  std::int32_t recordsWritten() const { return FRecordsWritten.load(); }
+  std::int32_t recordFramesSent() const { return FRecordFramesSent.load(); }
   // Why the last run ended in an error, or why its restart went
   // unconfirmed (kind None otherwise), and its plain English account as the
   // log has it; read once the worker has ended, or while the window shows
@@ -270,7 +270,9 @@ class TDataMod {
   std::vector<TOtherDevice> FOthers;
   TFound FFound = TFound::Nothing;
   std::atomic<std::uint64_t> FBytesSent{0}, FBytesReceived{0};
-  std::int32_t FRecordsWritten = 0, FRecordFramesSent = 0;
+  // Read by the window while the worker writes them (its progress, and the
+  // result of a run broken off before its worker has stopped).
+  std::atomic<std::int32_t> FRecordsWritten{0}, FRecordFramesSent{0};
   std::int32_t FSends = 0;  // frames sent since the step (for 24: the record) began
 };
 
