@@ -289,7 +289,7 @@ void TForm1::resetTexts() {
   BitDalej->setText(tr("&Dalej"));
   const std::string version = FPackage.Package ? FPackage.Package->Version : std::string();
   // The version first as well: a window manager that shortens a long title
-  // keeps its start. The width is the Part's title text's.
+  // keeps its start. The width is the plain title text's.
   const QString title = Q(ProgramTitle(version));
   setWindowTitle(tr("v.%1 – %2").arg(Q(version), title));
   width = fitWidth(ComboBox1, title, width);

@@ -50,7 +50,7 @@ void TForm1::clearOutcome() {
 }
 
 QString TForm1::portFailureMessage() const {
-  // The Part's words first, then why and what to do about it.
+  // The program's own message first, then why and what to do about it.
   QString text = tr("    Błąd otwarcia portu %1 !    ").arg(Q(FPort));
   if (FPortFailure) {
     text += "\n\n" + Q(FPortFailure->reason);

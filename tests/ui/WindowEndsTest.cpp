@@ -223,7 +223,7 @@ TEST(WindowEnds, APortThatWillNotOpenAtNextIsSaidAndThePortStepStaysUsable) {
 
 // While no module answers, the window says which address is asked and the
 // clock runs: the program's identification at each of the 16 addresses,
-// then the boot loader's; each address keeps the Part's limit (on the
+// then the boot loader's; each address keeps its protocol limit (on the
 // test's clock).
 TEST(WindowEnds, TheScanShowsTheAddressAskedAndTheClockRuns) {
   TModuleSimOptions none;

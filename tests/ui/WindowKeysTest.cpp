@@ -156,7 +156,7 @@ TEST_F(Window, ACloseRefusedWhileProgrammingSaysWhy) {
 }
 
 // The title as the window manager has it begins with the version, so that
-// a title bar that shortens it keeps the version; the Part's title follows
+// a title bar that shortens it keeps the version; the plain title follows
 // whole.
 TEST_F(Window, TheTitleOnScreenBeginsWithTheVersion) {
   ASSERT_TRUE(Framed(*form));

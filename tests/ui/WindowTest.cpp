@@ -17,7 +17,7 @@ TEST_F(Window, FirstShowing) {
   EXPECT_EQ(form->ComboBox1->currentText(), "---");
   EXPECT_FALSE(form->BitWstecz->isVisible());
   // The version first too, where a window manager shortens the title; the
-  // Part's title text after it whole.
+  // plain title text after it whole.
   EXPECT_EQ(form->windowTitle(), QString::fromUtf8("v.1.05 – Program modułu ethernetowego VORN  v.1.05"));
   EXPECT_EQ(form->height(), 489);
   // the buttons and the port list keep their places at the right edge
@@ -25,7 +25,7 @@ TEST_F(Window, FirstShowing) {
   EXPECT_EQ(form->ButInfo->x() + form->ButInfo->width(), form->ButLog->x() - 1);
   EXPECT_EQ(form->ComboBox1->x() + form->ComboBox1->width(), form->PcmdCom->width() - 4);
   EXPECT_EQ(form->ComboBox1->y(), 2);
-  // The window's outer width is the widest of the Part's title text and the captions + 80.
+  // The window's outer width is the widest of the plain title text and the captions + 80.
   int widest = QFontMetrics(form->ComboBox1->font()).horizontalAdvance(QString::fromStdString(ProgramTitle("1.05")));
   for (auto* panel : panels())
     widest = std::max(widest, QFontMetrics(form->ComboBox1->font()).horizontalAdvance(panel->caption()));
@@ -130,7 +130,7 @@ TEST_F(Window, NavigationAndPortMessages) {
   const std::string reason = lines[1].substr(std::string("! Bad open COM /dev/vorn-missing: ").size());
   EXPECT_FALSE(reason.empty());
   form->BitDalejClick();
-  // The Part's words, then the system's reason and what to do, in the window's language.
+  // The program's own message, then the system's reason and what to do, in the window's language.
   EXPECT_EQ(messages.back(), QString::fromUtf8("    Błąd otwarcia portu /dev/vorn-missing !    \n\n") +
                                  QString::fromStdString(reason) +
                                  QString::fromUtf8("\nNie ma takiego portu: sprawdź, czy adapter jest podłączony, i "
