@@ -49,6 +49,48 @@ void SayWaiting(const TOptions& o, bool first) {
             << std::endl;
 }
 
+void SayAdapterAway(const TOptions& o) {
+  if (o.quiet) return;
+  std::cout << Fill(Tr("Cli", "Stanowisko na %1: adapter odłączony, czekam na jego podłączenie (Ctrl-C kończy)"),
+                    o.port)
+            << std::endl;
+}
+
+// A port that the bench had and that has gone away is an adapter pulled
+// out (to swap it, or with the module on it): the bench waits for an
+// adapter of that name to be plugged in. A node that is back but still
+// refuses the user is given one more look at the identification's pace:
+// the system sets its permissions a moment after it appears.
+class TAdapterAway {
+ public:
+  // True when the bench is to wait for the adapter; false when the port
+  // is lost for good (refused, or never had).
+  bool waitOn(const TModuleSeen& seen, bool hadPort, const TOptions& o) {
+    const TOpenFailureKind kind = seen.Problem.kind;
+    if (!hadPort) return false;
+    if (kind == TOpenFailureKind::NotFound) {
+      if (!FAway) SayAdapterAway(o);
+      FAway = true;
+      FRefused = false;
+      return true;
+    }
+    if (kind == TOpenFailureKind::Permission && FAway && !FRefused) {
+      FRefused = true;
+      return true;
+    }
+    return false;
+  }
+  // The port opens again: the adapter is back.
+  bool back() {
+    const bool was = FAway;
+    FAway = FRefused = false;
+    return was;
+  }
+
+ private:
+  bool FAway = false, FRefused = false;
+};
+
 struct TBenchCounts {
   unsigned Programmed = 0, Failed = 0, Declined = 0;
 };
@@ -124,14 +166,23 @@ int RunBench(const TOptions& o, const TPackage& package) {
     }
     code = kExitNoPort;
   };
+  TAdapterAway away;
+  bool hadPort = false;
   SayWaiting(o, true);
   while (o.count == 0 || counts.Programmed < o.count) {
     const TModuleSeen seen = LookForModule(o.port, o.timeScale);
     if (seen.Kind == TKind::Broken || BreakRequested()) break;
     if (seen.Kind == TKind::NoPort) {
+      if (away.waitOn(seen, hadPort, o)) {
+        last.reset();
+        if (!PauseLikeTheIdentification(o.timeScale)) break;
+        continue;
+      }
       portLost(seen);
       break;
     }
+    hadPort = true;
+    if (away.back()) SayWaiting(o, false);
     if (seen.Kind == TKind::Nothing) {
       if (last) SayWaiting(o, false);
       last.reset();
@@ -157,6 +208,12 @@ int RunBench(const TOptions& o, const TPackage& package) {
     const TModuleSeen now = AwaitProgramAt(o.port, seen.Address, o.timeScale);
     if (now.Kind == TKind::Broken || BreakRequested()) break;
     if (now.Kind == TKind::NoPort) {
+      // Pulled out with the module just handled: the next look waits for
+      // the adapter.
+      if (away.waitOn(now, hadPort, o)) {
+        last.reset();
+        continue;
+      }
       portLost(now);
       break;
     }

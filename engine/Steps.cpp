@@ -98,7 +98,7 @@ bool TDataMod::nextAddressWhenDue(std::uint32_t windowMs) {
   if (FOnlyAddress) return false;
   FAddress = static_cast<std::uint8_t>(FAddress + 1);
   if (FAddress >= kModuleAddresses) return false;
-  FLastSend = t;
+  setLastSend(t);
   FStepStart = t;
   return true;
 }
@@ -154,8 +154,8 @@ void TDataMod::getVersionAppli() {
     FAddress = 0;
     return;
   }
-  if (now() - FLastSend >= timing.ResendMs) {
-    FLastSend = now();
+  if (!tooEarlyToResend(timing.ResendMs)) {
+    setLastSend(now());
     AddLog("getVersionAppli(): Ask about version adr=" + addressHex());
     SendFrame(appFrame(module::kAppIdentify));
   }
@@ -179,7 +179,7 @@ void TDataMod::resetIWejscieWBoot() {
   }
   const TStepTiming& timing = TimingOf(C::ResetIntoLoader);
   if (nothingToSendNow(timing)) return;
-  FLastSend = now();
+  setLastSend(now());
   TBytes frame;
   switch (FResetPhase) {
     case 0:
@@ -216,7 +216,7 @@ void TDataMod::wejscieWBootBezAplikacji() {
     return;
   }
   if (tooEarlyToResend(timing.ResendMs)) return;
-  FLastSend = now();
+  setLastSend(now());
   forgetFrameKey();
   TBytes frame;
   BuildBootFrame(kResetPayload, kResetReply, frame);
@@ -258,7 +258,7 @@ void TDataMod::czytajWersjeBoota() {
   if (nothingToSendNow(timing)) return;
   const TBytes frame = versionFrame();
   emptyReceived();
-  FLastSend = now();
+  setLastSend(now());
   AddLog("czytajWersjeBoota(): Ask about version ");
   SendFrame(frame);
 }
@@ -271,7 +271,7 @@ void TDataMod::czyszczeniePamieci() {
   }
   TBytes frame;
   BuildBootFrame({module::kOpErase}, {module::kReplyErased}, frame);  // the same frame again after the first
-  FLastSend = now();
+  setLastSend(now());
   AddLog("czyszczeniePamieci(): wOczek " + HexDump(wOczek));
   sendAwaitingReply(frame);
 }
@@ -285,7 +285,7 @@ void TDataMod::procZaproszeniWprog() {
   forgetFrameKey();  // a new key every time
   TBytes frame;
   BuildBootFrame({module::kOpInvite}, {module::kOpInvite}, frame);
-  FLastSend = now();
+  setLastSend(now());
   AddLog("procZaproszeniWprog(): wOczek " + HexDump(wOczek));
   sendAwaitingReply(frame);
 }
@@ -353,7 +353,7 @@ void TDataMod::progLn() {
     FLastFrame = frame;
     wOczek = std::move(expected);
   }
-  FLastSend = now();
+  setLastSend(now());
   ++FRecordFramesSent;
   AddLog("progLn(): wOczek " + HexDump(wOczek));
   sendAwaitingReply(frame);
@@ -367,7 +367,7 @@ void TDataMod::resetBootVornIWejscieWAppli() {
   }
   TBytes frame;
   BuildBootFrame({module::kOpRestart}, {module::kOpRestart}, frame);
-  FLastSend = now();
+  setLastSend(now());
   AddLog("resetBootVornIWejscieWAppli(): wOczek " + HexDump(wOczek));
   sendAwaitingReply(frame);
 }

@@ -135,7 +135,7 @@ std::chrono::milliseconds TDataMod::idleWait() const {
     const std::uint32_t elapsed = t - since;
     if (interval != 0 && elapsed <= interval) ticks = std::min(ticks, interval - elapsed + 1);
   };
-  until(FLastSend, timing.ResendMs);
+  if (!FFirstSendDue) until(FLastSend, timing.ResendMs);
   until(FStepStart, timing.LimitMs);
   until(FQuietSince, kQuietMs);
   return std::chrono::milliseconds((ticks + FClockScale - 1) / FClockScale);
@@ -145,6 +145,7 @@ void TDataMod::setStep(TStepCode code) {
   FStepCode = code;
   FStepStart = now();
   FLastSend = 0;
+  FFirstSendDue = true;
   FFrameKey = -1;
   FReplyAwaited = false;
   FQuietSince = FStepStart;
@@ -232,11 +233,13 @@ TFailure TDataMod::unanswered(TFailureKind kind, std::uint32_t limitMs) const {
   return failure;
 }
 
-bool TDataMod::tooEarlyToResend(std::uint32_t resendMs) const { return resendMs != 0 && now() - FLastSend < resendMs; }
+bool TDataMod::tooEarlyToResend(std::uint32_t resendMs) const {
+  return resendMs != 0 && !FFirstSendDue && now() - FLastSend < resendMs;
+}
 
 void TDataMod::ResetTimers() {
   FStepStart = now();
-  FLastSend = FStepStart;
+  setLastSend(FStepStart);
 }
 
 std::uint16_t TDataMod::drawKey() {

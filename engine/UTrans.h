@@ -76,7 +76,8 @@ class TDataMod {
   // True when the step has lasted longer than `limitMs` (0: no limit); it
   // then enters `onTimeout` unless that is None.
   bool stepTimedOut(std::uint32_t limitMs, TStepCode onTimeout);
-  // True when the last send is younger than `resendMs`.
+  // True when the last send is younger than `resendMs`; never before the
+  // step's first send.
   bool tooEarlyToResend(std::uint32_t resendMs) const;
   void ResetTimers();
   // A boot loader frame with `payload` under a fresh key and the reply it
@@ -190,6 +191,11 @@ class TDataMod {
   bool nextAddressWhenDue(std::uint32_t windowMs);
 
   std::uint32_t now() const { return FTicks(); }
+  // The step's resend intervals count from `t` on.
+  void setLastSend(std::uint32_t t) {
+    FLastSend = t;
+    FFirstSendDue = false;
+  }
   std::uint16_t drawKey();
   // `exactTail`: see MatchReply; a record's acknowledgement passes kAckKeyBytes.
   bool matchExpected(std::size_t exactTail = 0);
@@ -246,6 +252,11 @@ class TDataMod {
   std::mt19937 FRandom;
   std::uint32_t FStepStart = 0;
   std::uint32_t FLastSend = 0;
+  // Set on step entry: the step's first slice sends whatever the tick
+  // counter reads. The counter counts from the system's start and wraps, so
+  // FLastSend's 0 alone would hold the first send back for up to a resend
+  // interval (a minute for the erase) on a freshly started system.
+  bool FFirstSendDue = true;
   std::int32_t FRecordIndex = 0;
   bool FLastRecord = false;
   TReplyRecord FReplyRecord;

@@ -2,13 +2,14 @@
 # Builds and runs every test: the plain build, the whole suite again under
 # AddressSanitizer + UndefinedBehaviorSanitizer, the threaded tests under
 # ThreadSanitizer, a short run of every fuzz target, and the Windows build's
-# suites and whole runs under wine. `test.sh plain` (or asan, tsan, fuzz,
-# windows) runs one of them; windows needs the plain build.
+# suites and whole runs under wine, and the programs on real serial drivers
+# in a Linux guest (vm). `test.sh plain` (or asan, tsan, fuzz, windows, vm)
+# runs one of them; windows needs the plain build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh window tests  # the window's tests under openbox on a virtual display; minisign
 modes=("$@")
-[ ${#modes[@]} -eq 0 ] && modes=(plain asan tsan fuzz windows)
+[ ${#modes[@]} -eq 0 ] && modes=(plain asan tsan fuzz windows vm)
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 # Leaks of the system's own libraries under a real display, never ours.
@@ -31,6 +32,13 @@ for mode in "${modes[@]}"; do
     tests/wine/e2e.sh
     continue
   fi
+  if [ "$mode" = vm ]; then
+    echo "=== the programs on real serial drivers, in a Linux guest under QEMU (tests/vm)"
+    scripts/deps.sh vm
+    scripts/build.sh plain
+    ctest --test-dir build/plain --output-on-failure -j2 -L vm
+    continue
+  fi
   if [ "$mode" = plain ]; then
     echo "=== format (clang-format --dry-run --Werror)"
     git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
@@ -38,7 +46,7 @@ for mode in "${modes[@]}"; do
   echo "=== $mode build"
   scripts/build.sh "$mode"
   echo "=== $mode tests"
-  labels=()
+  labels=(-LE vm)  # the guest's suite is a mode of its own
   [ "$mode" = tsan ] && labels=(-L threaded)
   ctest --test-dir "build/$mode" --output-on-failure -j2 "${labels[@]}"
 done

@@ -261,10 +261,12 @@ void TModuleSim::loaderReset(const TLoaderFrame& frame, std::uint64_t at) {
 void TModuleSim::loaderVersion(const TLoaderFrame& frame, std::uint64_t at) {
   TBytes version(module::kLoaderVersion.begin(), module::kLoaderVersion.end());
   version[0] = FOptions.LoaderByte;
-  reply(LoaderReply(frame.Address, version, frame.Running), at, false);
+  FVersionAnsweredAt = std::max<std::uint64_t>(reply(LoaderReply(frame.Address, version, frame.Running), at, false), 1);
 }
 
 void TModuleSim::loaderErase(const TLoaderFrame& frame, std::uint64_t at) {
+  if (FVersionAnsweredAt != 0 && !FStats.EraseAfterVersionUs)
+    FStats.EraseAfterVersionUs = at - std::min(at, FVersionAnsweredAt);
   FMemory.clear();
   FEraseEndsAt = at + FOptions.EraseMs * 1000ull;
   FNextNoiseAt = at;

@@ -84,6 +84,9 @@ struct TModuleSimStats {
   // of the last answer to a record, and the bytes both ways in between.
   std::uint64_t WritingStartUs = 0, WritingEndUs = 0;
   std::uint64_t WritingBytes = 0;
+  // From the boot loader's last version answer to the first erase frame
+  // that followed it, as the module saw them come off the line.
+  std::optional<std::uint64_t> EraseAfterVersionUs;
 };
 
 // The module: its application (identification, entering the boot loader)
@@ -166,7 +169,8 @@ class TModuleSim {
   std::uint64_t FInputFreeAt = 0;   // the line into the module is busy until then
   std::uint64_t FOutputFreeAt = 0;  // the line out of the module is busy until then
   TBytes FLastAck;
-  std::uint64_t FEraseEndsAt = 0;  // while erasing: when the erase is done
+  std::uint64_t FEraseEndsAt = 0;        // while erasing: when the erase is done
+  std::uint64_t FVersionAnsweredAt = 0;  // the boot loader's last version answer (0: none yet)
   std::uint64_t FNextNoiseAt = 0;
   std::uint32_t FRandom = 0x9E3779B9u;
   TModuleSimStats FStats;

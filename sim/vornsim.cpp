@@ -160,6 +160,7 @@ void WriteJson(const std::string& path, const TModuleSim& sim, const std::string
       << "  \"wrong_answers\": " << s.WrongAnswers << ",\n"
       << "  \"doubled_answers\": " << s.DoubledAnswers << ",\n"
       << "  \"skipped_bytes\": " << s.SkippedBytes << ",\n";
+  if (s.EraseAfterVersionUs) out << "  \"erase_after_version_ms\": " << *s.EraseAfterVersionUs / 1000 << ",\n";
   if (lineRate && s.WritingEndUs > s.WritingStartUs) {
     // 57600 baud, 11 bits a byte (start, 8 data, 2 stop): the line's own time.
     const double wire = static_cast<double>(s.WritingBytes) * 11.0 / 57600.0;

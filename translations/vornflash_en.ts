@@ -55,6 +55,10 @@
         <translation>Bench on %1: waiting for the next module</translation>
     </message>
     <message>
+        <source>Stanowisko na %1: adapter odłączony, czekam na jego podłączenie (Ctrl-C kończy)</source>
+        <translation>Bench on %1: the adapter was unplugged, waiting for it to be plugged in (Ctrl-C ends)</translation>
+    </message>
+    <message>
         <source>moduł %1  %2  był %3  %4  %5 s</source>
         <translation>module %1  %2  was %3  %4  %5 s</translation>
     </message>

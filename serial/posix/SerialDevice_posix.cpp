@@ -94,6 +94,10 @@ class TPipe {
 
 class TPosixDevice final : public TSerialDevice {
  public:
+  // How often the modem lines and the input counters are looked at while
+  // the port waits for events.
+  static constexpr int kLineWatchMs = 50;
+
   explicit TPosixDevice(int fd) : FFd(fd) {
     int lines = 0;
     FHasModemLines = ::ioctl(FFd, TIOCMGET, &lines) == 0;
@@ -249,7 +253,7 @@ class TPosixDevice final : public TSerialDevice {
       const bool unreadBytes = FReported > 0;
       const bool watchLines = (FHasModemLines && (eventMask & (EV_CTS | EV_DSR | EV_RLSD | EV_RING))) ||
                               (FHasCounters && (eventMask & (EV_BREAK | EV_ERR)));
-      if (unreadBytes || watchLines) wait = std::min(wait, 50);
+      if (unreadBytes || watchLines) wait = std::min(wait, kLineWatchMs);
       if (FTxPending.load() && (eventMask & EV_TXEMPTY)) wait = std::min(wait, 5);
       pollfd fds[3] = {{FStop.readEnd(), POLLIN, 0}, {FWake.readEnd(), POLLIN, 0}, {FFd, 0, 0}};
       nfds_t count = 2;
@@ -365,6 +369,14 @@ class TPosixDevice final : public TSerialDevice {
       if (now > FReported && (eventMask & EV_RXCHAR)) events |= EV_RXCHAR;
       FReported = now;
     }
+    // On a USB adapter each question about the lines is a transfer to the
+    // adapter and back: asked on every pass, it stood between each answer
+    // and its announcement and doubled a run's writing. The lines and the
+    // counters are asked once a watch interval, and never while received
+    // bytes wait to be announced (the next pass asks).
+    const auto asked = Clock::now();
+    if ((events & EV_RXCHAR) || asked < FLinesDueAt) return events | txEmpty(eventMask);
+    FLinesDueAt = asked + std::chrono::milliseconds(kLineWatchMs);
     if (FHasModemLines) {
       int bits = 0;
       if (::ioctl(FFd, TIOCMGET, &bits) == 0) {
@@ -395,14 +407,15 @@ class TPosixDevice final : public TSerialDevice {
       }
     }
 #endif
-    if ((eventMask & EV_TXEMPTY) && FTxPending.load()) {
-      int queued = 0;
-      if (::ioctl(FFd, TIOCOUTQ, &queued) != 0 || queued == 0) {
-        FTxPending.store(false);
-        events |= EV_TXEMPTY;
-      }
-    }
-    return events;
+    return events | txEmpty(eventMask);
+  }
+
+  std::uint32_t txEmpty(std::uint32_t eventMask) {
+    if (!(eventMask & EV_TXEMPTY) || !FTxPending.load()) return 0;
+    int queued = 0;
+    if (::ioctl(FFd, TIOCOUTQ, &queued) == 0 && queued != 0) return 0;
+    FTxPending.store(false);
+    return EV_TXEMPTY;
   }
 
   const int FFd;
@@ -424,6 +437,7 @@ class TPosixDevice final : public TSerialDevice {
   bool FHasModemLines = false;
   std::uint32_t FLastLines = 0;
   bool FHasCounters = false;
+  Clock::time_point FLinesDueAt{};  // when the lines and counters are asked next
 #if defined(TIOCGICOUNT)
   serial_icounter_struct FLastCounts{};
 #endif

@@ -237,6 +237,42 @@ TEST_F(Bench, HandlesModuleAfterModuleEachOnce) {
   }
 }
 
+// The adapter is pulled out after the first module and another one, with
+// the next module, takes its name (here: the port is a link, removed and
+// made anew to another line): the bench waits for it, says so once, and
+// writes the next module there.
+TEST_F(Bench, WaitsForAnAdapterPulledOutBetweenModules) {
+  const std::string first = startSim({"--modules", "1", "--stay-ms", "600000"});
+  const std::string second = startSim({"--modules", "1"});
+  const fs::path port = dir / "ttyUSB0";
+  fs::create_symlink(first, port);
+  bool pulled = false;
+  const TRun run = cliActing(
+      {"--port", port.string(), "--package", package, "--repeat", "--count", "2", "--yes", "--time-scale", "10"},
+      [&](const std::string& out) {
+        if (!pulled && Has(out, "moduł 1  ")) {
+          fs::remove(port);
+          pulled = true;
+        }
+        if (!pulled || !Has(out, "adapter odłączony")) return false;
+        fs::create_symlink(second, port);
+        return true;
+      },
+      [](pid_t) {});
+  EXPECT_EQ(run.exit, 0) << run.out << run.err;
+  EXPECT_TRUE(Has(run.out, "zaprogramowane: 2, nieudane: 0")) << run.out;
+  const std::string away = "Stanowisko na " + port.string() + ": adapter odłączony, czekam na jego podłączenie";
+  const std::size_t at = run.out.find(away);
+  EXPECT_NE(at, std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find(away, at + 1), std::string::npos) << run.out;
+  for (std::size_t n = 0; n < 2; ++n) {
+    const json summary = simSummary(n);
+    ASSERT_EQ(summary["modules"].size(), 1u) << summary.dump();
+    EXPECT_EQ(summary["modules"][0]["image_equals_package"], true) << summary.dump();
+    EXPECT_EQ(summary["modules"][0]["frames"].value("erase", 0), 1) << summary.dump();
+  }
+}
+
 // One run a port, all at once; a port whose module never answers fails
 // alone, and the exit code says that not every port was programmed.
 TEST_F(Bench, SeveralPortsAtOnce) {

@@ -135,6 +135,10 @@ TEST_F(CliRun, ProgramsTheBuiltinPackageThroughTheApplication) {
   EXPECT_TRUE(Has(summary, "\"image_equals_package\": true")) << summary;
   EXPECT_TRUE(Has(summary, "\"wrong_line_setting\": 0")) << summary;
   EXPECT_TRUE(Has(summary, "\"restarts\": 1")) << summary;
+  // The module saw the erase follow the boot loader's version answer at once.
+  const auto heard = nlohmann::json::parse(summary);
+  ASSERT_TRUE(heard.contains("erase_after_version_ms")) << summary;
+  EXPECT_LT(heard["erase_after_version_ms"], 3000) << summary;
   const std::string log = ReadFile(dir / "log.txt");
   // The first line names the package the run writes, with its fingerprint.
   const std::string sha = Sha256Of(builtin);

@@ -583,3 +583,43 @@ TEST_F(Steps, EachWaitingStepKeepsItsLimitAndResendInterval) {
   EXPECT_EQ(StepInfo(27_step).Timing.OnTimeout, 28_step);  // the restart ends the run normally
   EXPECT_EQ(StepInfo(18_step).Timing.LimitMs, 120000u);
 }
+
+// The tick counter counts from the system's start and wraps every 49.7
+// days: a step entered on a freshly started system, or just before the
+// wrap and sliced just after it, still sends at its first slice, and then
+// again exactly at its resend interval.
+TEST_F(Steps, AStepsFirstSliceSendsWhateverTheTickCounterReads) {
+  struct Entry {
+    std::uint32_t enteredAt, firstSliceAt;
+  };
+  const Entry entries[] = {{0, 0}, {30000, 30000}, {0xFFFFFFFBu, 0xFFFFFFFBu}, {0xFFFFFFFBu, 10}};
+  for (TStepCode step : {11_step, 15_step, 16_step, 17_step, 18_step, 22_step, 24_step, 27_step}) {
+    const bool application = step == 11_step || step == 15_step;
+    const std::uint32_t resendMs = StepInfo(step).Timing.ResendMs;
+    ASSERT_GT(resendMs, 0u);
+    for (const Entry& e : entries) {
+      // A record of its own each time: the answer the last one took must
+      // not read like this one's (that would wait for a quiet line).
+      LDaneList.assign(1, {static_cast<std::uint16_t>(0x1234 + 0x1111 * (&e - entries)), TBytes(7, 0x55)});
+      const std::string what = std::to_string(Value(step)) + " entered at " + std::to_string(e.enteredAt) +
+                               ", first slice at " + std::to_string(e.firstSliceAt);
+      mod.setResetPhase(0);
+      ticks = e.enteredAt;
+      enter(step, application ? cbr19200 : cbr57600, !application);
+      ticks = e.firstSliceAt;
+      EXPECT_EQ(slice(), step) << what;
+      const TBytes first = drain();
+      EXPECT_FALSE(first.empty()) << what;
+      EXPECT_EQ(slice(resendMs - 1), step) << what;
+      EXPECT_TRUE(drain().empty()) << what;
+      EXPECT_EQ(slice(1), step) << what;
+      const TBytes again = drain();
+      EXPECT_FALSE(again.empty()) << what;
+      // These steps repeat their frame byte for byte.
+      if (step == 11_step || step == 18_step || step == 24_step || step == 27_step) {
+        EXPECT_EQ(again, first) << what;
+      }
+      mod.Comm.Close();
+    }
+  }
+}
