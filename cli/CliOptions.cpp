@@ -138,6 +138,14 @@ TOptionTable OptionTable(TOptions& o) {
       // Started by a several-ports run for one port: standard input is the
       // parent's channel. Not for operators, so not in the usage.
       {"--parent-channel", "", "", flag(o.parentChannel)},
+      {"--parent-console", "STREAMS", "",
+       [&o](const std::string& value) -> std::string {
+         if (value.empty() || value.find_first_not_of(value == "-" ? "-" : "oi") != std::string::npos)
+           return "--parent-console takes o, i, oi or -";
+         o.parentChannel = true;
+         o.parentConsole = value;
+         return {};
+       }},
   });
 }
 

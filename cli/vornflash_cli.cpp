@@ -8,6 +8,7 @@
 #include "Console.h"
 #include "Bench.h"
 #include "CliOptions.h"
+#include "ConsoleRelay.h"
 #include "ConsoleView.h"
 #include "FileSystem.h"
 #include "LogStore.h"
@@ -56,7 +57,11 @@ int main(int argc, char** argv) {
   }
   if (options.listPorts) return ListPorts();
   if (options.parentChannel) ListenToParent();
+  if (!options.parentConsole.empty())
+    ShowAsTerminal(options.parentConsole.find('o') != std::string::npos,
+                   options.parentConsole.find('i') != std::string::npos);
   if (options.ports.size() > 1) return RunPortFanOut(ProgramArguments(argc, argv), options);
+  if (RunNeedsOwnProcess(options)) return RunInOwnProcess(ProgramArguments(argc, argv), options);
 
   TFlashRun::StartProgram();
 
@@ -155,10 +160,15 @@ int main(int argc, char** argv) {
       report.outcome(outcome, found ? "identified" : broken ? "broken off" : "error", code);
     } else {
       if (outcome.end == TRunEnd::Broken) {
-        if (outcome.left == TLeftOnModule::WholeProgram)
+        if (outcome.left == TLeftOnModule::WholeProgram) {
           std::cout << LeftOnModuleText(outcome.left) << "\n";
-        else
+        } else {
           view.showStep(TStepCode::Broken);
+          // A module left without a program is the one thing the technician
+          // must act on: said even with --quiet.
+          if (outcome.left == TLeftOnModule::NoProgram)
+            std::cerr << "vornflash-cli: " << LeftOnModuleText(outcome.left) << "\n";
+        }
       }
       if (!options.quiet) {
         // How it ended, then what is left for the technician's hands.

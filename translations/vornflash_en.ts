@@ -264,6 +264,14 @@
         <source>zapisuje pakiet, którego podpis nie przeszedł sprawdzenia, i mówi o tym w każdym raporcie</source>
         <translation>writes a package whose signature did not pass, and says so on every line that reports the run</translation>
     </message>
+    <message>
+        <source>nie można uruchomić programowania: %1</source>
+        <translation>cannot start the programming: %1</translation>
+    </message>
+    <message>
+        <source>programowanie skończyło się nagle: %1</source>
+        <translation>the programming ended abruptly: %1</translation>
+    </message>
 </context>
 <context>
     <name>Failure</name>

@@ -572,6 +572,10 @@ TEST_F(CliRun, ABrokenOffRunSaysInItsReportWhatItLeftOnTheModule) {
     } else {
       EXPECT_TRUE(line["reason"].is_string() && Has(line["reason"].get<std::string>(), c.reason)) << line["reason"];
     }
+    // The technician reads it too, with what to do next: a module left
+    // without a program is told on the console, not only in the report.
+    const bool noProgram = c.reason != nullptr && Has(c.reason, "no program now");
+    EXPECT_EQ(Has(run.err, "moduł nie ma teraz programu; uruchom programowanie jeszcze raz"), noProgram) << run.err;
   }
 }
 

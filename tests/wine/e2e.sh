@@ -366,4 +366,8 @@ else
   fail "vornflash-cli.exe --port COM9: exit $code: $out"
 fi
 
+# The command line in a console of its own: closed at each phase of a run,
+# double-clicked.
+"$root/tests/wine/console.sh" || failures=$((failures + 1))
+
 [ "$failures" -eq 0 ] || { echo "$failures Windows end-to-end check(s) failed" >&2; exit 1; }

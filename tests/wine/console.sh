@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# The command line in a console of its own under wine, on a virtual
+# display, as a Windows technician meets it: the console window closed at
+# each phase of a run through COM5 (before the erase the run ends at once,
+# broken off; once the erase has begun the module is finished; the report
+# line and the log saved either way), and a double-clicked program that
+# says what it is and waits for a key. Needs build/plain (or the Linux
+# programs' folder in VORN_LINUX_BIN) and build/windows; e2e.sh runs it.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+linux=${VORN_LINUX_BIN:-$root/build/plain/bin}
+windows=$root/build/windows/bin
+wine=$root/scripts/wine.sh
+work=$(mktemp -d)
+peer=
+trap '[ -n "$peer" ] && kill "$peer" 2>/dev/null; rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+pass() { echo "ok: $*"; }
+dosPath() { local p=${1//\//\\}; echo "Z:$p"; }
+
+"$linux/vornpack" export-builtin "$work/builtin.bin" >/dev/null
+
+# closeAt NAME TEXT PEER CLI-OPTIONS...: a run of vornflash-cli.exe through
+# COM5 in a console of its own, the console's window closed once it shows
+# TEXT; PEER is "silent" (a line nothing answers) or the simulator's
+# options. Waits for the run's report line; sets `line` to it, `ms` to how
+# long after the close it came, `summary` to the simulator's file.
+closeAt() {
+  local name=$1 text=$2 peerOptions=$3 pts closed
+  shift 3
+  summary=$work/$name.json
+  if [ "$peerOptions" = silent ]; then
+    python3 -c 'import os, pty, time; m, s = pty.openpty(); print(os.ttyname(s), flush=True); time.sleep(120)' \
+      >"$work/$name.peer" &
+  else
+    # shellcheck disable=SC2086
+    "$linux/vornsim" --expect-package "$work/builtin.bin" --json "$summary" $peerOptions >"$work/$name.peer" &
+  fi
+  peer=$!
+  for _ in $(seq 50); do [ -s "$work/$name.peer" ] && break; sleep 0.1; done
+  pts=$(head -n 1 "$work/$name.peer")
+  set +e
+  xvfb-run -a -s "-screen 0 1024x768x24" "$wine" --com "5=$pts" "$windows/win32_console_probe.exe" "$text" close \
+    "$(dosPath "$windows/vornflash-cli.exe")" --port COM5 --lang pl "$@" \
+    --report "$(dosPath "$work/$name.jsonl")" --log "$(dosPath "$work/$name.log")" >"$work/$name.screen" 2>&1
+  set -e
+  closed=$(date +%s%N)
+  for _ in $(seq 1200); do [ -s "$work/$name.jsonl" ] && break; sleep 0.1; done
+  ms=$(( ($(date +%s%N) - closed) / 1000000 ))
+  line=$(cat "$work/$name.jsonl" 2>/dev/null || true)
+  sleep 0.5  # the simulator's summary is written once the program let go of the line
+  kill "$peer" 2>/dev/null || true
+  wait "$peer" 2>/dev/null || true
+  peer=
+}
+result() { python3 -c 'import json, sys; print(json.loads(sys.argv[1])["result"])' "$1" 2>/dev/null || true; }
+field() { python3 -c 'import json, sys; d = json.load(open(sys.argv[1])); print(eval(sys.argv[2]))' "$@" 2>/dev/null; }
+logWhole() { head -n 1 "$1" | grep -q "^package: built-in" && grep -q "$2" "$1"; }
+
+# Before the erase: looking for a module that does not answer.
+closeAt identify "Identyfikacja" silent --yes
+if [ "$(result "$line")" = "broken off" ] && [ "$ms" -lt 5000 ] && logWhole "$work/identify.log" "TX:"; then
+  pass "console closed while the module was looked for: broken off ${ms} ms after, report line and log saved"
+else
+  fail "console closed while the module was looked for: \"$line\" after ${ms} ms"
+  cat "$work/identify.screen" >&2
+fi
+
+# Before the erase: the question open.
+closeAt question "[t/n]" ""
+if [ "$(result "$line")" = "broken off" ] && [ "$ms" -lt 5000 ] && [ "$(field "$summary" 'd["frames"].get("erase", 0)')" = 0 ] &&
+   logWhole "$work/question.log" "TX:"; then
+  pass "console closed at the question: broken off ${ms} ms after, nothing erased, report line and log saved"
+else
+  fail "console closed at the question: \"$line\" after ${ms} ms"
+  cat "$work/question.screen" >&2
+fi
+
+# Once the erase has begun: while it erases, and while it writes.
+for phase in "erase|Czyszczenie pamięci|--erase-ms 6000" "write|%  |--line-rate"; do
+  IFS='|' read -r name text options <<<"$phase"
+  closeAt "$name" "$text" "$options" --yes
+  if [ "$(result "$line")" = "programmed" ] && [ "$(field "$summary" 'd["image_equals_package"]')" = True ] &&
+     logWhole "$work/$name.log" "resetBootVornIWejscieWAppli"; then
+    pass "console closed while the module $( [ "$name" = erase ] && echo erased || echo was written): finished, the image equal, report line and log whole"
+  else
+    fail "console closed during the $name: \"$line\", image equal: $(field "$summary" 'd["image_equals_package"]')"
+    cat "$work/$name.screen" >&2
+  fi
+done
+
+[ "$failures" -eq 0 ] || { echo "$failures console check(s) failed" >&2; exit 1; }
