@@ -296,8 +296,10 @@ if [ -x "$windows/vornflash.exe" ]; then
       cat "$work/probe.err" >&2
     fi
   done
+  # The installer, the notices and the signatures of what package.sh made.
+  "$root/tests/wine/installer.sh" || failures=$((failures + 1))
 else
-  echo "not tried: the window (no Qt for Windows; scripts/qt-windows.sh makes it)"
+  echo "not tried: the window and the installer (no Qt for Windows; scripts/qt-windows.sh makes it)"
 fi
 
 # Ctrl-C (wine turns SIGINT into the console's Ctrl+C) while a silent module
