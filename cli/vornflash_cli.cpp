@@ -39,11 +39,33 @@ int ListPorts() {
 #endif
 }
 
+// Double-clicked in Explorer, the program has a console of its own that
+// closes as soon as it ends: it says what it is and how to start it, and
+// keeps the console open until a key is pressed.
+int TellWhatThisIs() {
+  InstallLanguage(ChooseLanguage(""));
+  std::cout << Tr("Cli",
+                  "vornflash-cli zapisuje nowy program do modułu ethernetowego VORN centrali alarmowej, jak okno "
+                  "vornflash.exe, ale z wiersza poleceń.\n\n"
+                  "Uruchamia się go w oknie wiersza poleceń: w folderze programu w Eksploratorze wpisz cmd w pasku "
+                  "adresu i naciśnij Enter, a potem wpisz na przykład:\n"
+                  "  vornflash-cli --port COM1       zapisuje moduł na porcie COM1\n"
+                  "  vornflash-cli --list-ports      wypisuje porty szeregowe\n"
+                  "  vornflash-cli --help            wszystkie opcje\n"
+                  "(w PowerShell: .\\vornflash-cli --port COM1).\n\n"
+                  "Do zapisu modułu bez wiersza poleceń służy okno: vornflash.exe.")
+            << "\n\n"
+            << Tr("Cli", "Naciśnij dowolny klawisz, aby zamknąć to okno.") << std::flush;
+  WaitForKey();
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   EnsureStandardStreams();
   PrepareConsole();
+  if (ProgramArguments(argc, argv).size() == 1 && AloneInOwnConsole()) return TellWhatThisIs();
   TOptions options;
   if (const std::string problem = Parse(ProgramArguments(argc, argv), options); !problem.empty())
     return UsageError(problem);

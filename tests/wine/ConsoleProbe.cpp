@@ -85,8 +85,11 @@ int main() {
     return 1;
   }
   // Attached to the program's console only while looking at it: a closing
-  // console ends whoever is attached.
+  // console ends whoever is attached. The first look comes once the program
+  // has started (wine takes a second or two), since a program that looks
+  // whether it is alone in its console would find the probe there too.
   ::FreeConsole();
+  ::Sleep(3000);
   std::wstring shown;
   bool seen = false;
   for (int tries = 0; tries < 600 && !seen; ++tries) {

@@ -3,21 +3,17 @@
 # display, as a Windows technician meets it: the console window closed at
 # each phase of a run through COM5 (before the erase the run ends at once,
 # broken off; once the erase has begun the module is finished; the report
-# line and the log saved either way), and a double-clicked program that
-# says what it is and waits for a key. Needs build/plain (or the Linux
-# programs' folder in VORN_LINUX_BIN) and build/windows; e2e.sh runs it.
+# line and the log saved either way); a double-clicked program that says
+# what it is, in the system's language, and waits for a key; and what the
+# command line writes into a file or a pipe of a Polish console (code page
+# 852), which cmd's type and PowerShell read in that code page, while the
+# JSON report stays UTF-8. Needs build/plain (or the Linux programs' folder
+# in VORN_LINUX_BIN) and build/windows; e2e.sh runs it.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
-linux=${VORN_LINUX_BIN:-$root/build/plain/bin}
-windows=$root/build/windows/bin
-wine=$root/scripts/wine.sh
-work=$(mktemp -d)
+# shellcheck source=tests/wine/checks.sh
+. "$(dirname "$0")/checks.sh"
 peer=
 trap '[ -n "$peer" ] && kill "$peer" 2>/dev/null; rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
-dosPath() { local p=${1//\//\\}; echo "Z:$p"; }
 
 "$linux/vornpack" export-builtin "$work/builtin.bin" >/dev/null
 
@@ -89,5 +85,55 @@ for phase in "erase|Czyszczenie pamięci|--erase-ms 6000" "write|%  |--line-rate
     cat "$work/$name.screen" >&2
   fi
 done
+
+# Double-clicked: alone in a console of its own, with no arguments. In the
+# prefix's English and on a Polish system (wine takes the system's language
+# from the locale it is given).
+for language in en pl; do
+  for program in vornflash-cli vornpack; do
+    case "$language" in
+      en) locale=C.UTF-8 press="Press any key to close this window." usage="$program --help" ;;
+      # (ASCII: the probe's argument passes through a locale this machine may lack)
+      pl) locale=pl_PL.UTF-8 press="dowolny klawisz, aby zamkn" usage="$program --help" ;;
+    esac
+    set +e
+    LC_ALL=$locale xvfb-run -a -s "-screen 0 1024x768x24" "$wine" "$windows/win32_console_probe.exe" "$press" key       "$(dosPath "$windows/$program.exe")" >"$work/double-click.screen" 2>/dev/null
+    code=$?
+    set -e
+    screen=$(tr -d '\r' <"$work/double-click.screen")
+    if [ "$code" = 0 ] && grep -q "^$program " <<<"$screen" && grep -qF "$usage" <<<"$screen" &&
+       grep -q "^exit 0$" <<<"$screen"; then
+      pass "$program.exe double-clicked ($language): says what it is and how to start it, waits for a key, exit 0"
+    else
+      fail "$program.exe double-clicked ($language): probe exit $code"
+      cat "$work/double-click.screen" >&2
+    fi
+  done
+done
+
+# Into a file and through a pipe on a Polish console: code page 852, as
+# type, more and PowerShell read it; the report in UTF-8.
+polish="$work/pakiet_żółć.bin"
+cp "$work/builtin.bin" "$polish"
+# The package's Polish name reaches cmd through the environment (wine's cmd
+# reads a batch file in its own code page, whatever chcp says).
+cat >"$work/redirect.bat" <<BAT
+@chcp 852 >nul
+@"$(dosPath "$windows/vornflash-cli.exe")" --fast-demo --yes --lang pl --package "%VORN_PACKAGE_NAME%" --report "$(dosPath "$work/redirect.jsonl")" > "$(dosPath "$work/redirect.txt")" 2>&1
+@"$(dosPath "$windows/vornflash-cli.exe")" --lang pl --help | find "naraz" > "$(dosPath "$work/pipe.txt")"
+BAT
+VORN_PACKAGE_NAME=$(dosPath "$polish") LC_ALL=C.UTF-8 script -qec "'$wine' cmd /c '$(dosPath "$work/redirect.bat")'" \
+  /dev/null >/dev/null 2>&1 || true
+fileText=$(iconv -f CP852 -t UTF-8 "$work/redirect.txt" 2>/dev/null | tr -d '\r' || true)
+pipeText=$(iconv -f CP852 -t UTF-8 "$work/pipe.txt" 2>/dev/null | tr -d '\r' || true)
+reportFile=$(python3 -c 'import json, sys; print(json.loads(open(sys.argv[1], encoding="utf-8").read())["package"]["file"])' \
+  "$work/redirect.jsonl" 2>/dev/null || true)
+if grep -q "Podłącz przewód KRT do modułu" <<<"$fileText" && ! iconv -f UTF-8 -t UTF-8 "$work/redirect.txt" >/dev/null 2>&1 &&
+   grep -q "port modułu; podany kilka razy: programowanie na każdym porcie naraz" <<<"$pipeText" &&
+   [ "$reportFile" = "$(dosPath "$polish")" ]; then
+  pass "on a Polish console a file and a pipe get code page 852 (\"Podłącz przewód KRT do modułu\"), the report UTF-8"
+else
+  fail "on a Polish console: the file reads \"$(tail -n 3 <<<"$fileText")\", the pipe \"$pipeText\", the report names \"$reportFile\""
+fi
 
 [ "$failures" -eq 0 ] || { echo "$failures console check(s) failed" >&2; exit 1; }

@@ -269,7 +269,7 @@ if [ -x "$windows/vornflash.exe" ]; then
   refusal=$("$wine" "$(dirname "$exe")/vornpack.exe" verify "$(dosPath "$polish")" 2>&1 | tr -d '\r')
   unsignedCode=${PIPESTATUS[0]}
   set -e
-  if [ "$signedCode" = 0 ] && [ -z "$out" ] && [ "$unsignedCode" = 1 ] && grep -q "missing" <<<"$refusal"; then
+  if [ "$signedCode" = 0 ] && [ -z "$out" ] && [ "$unsignedCode" = 1 ] && grep -q "no signature" <<<"$refusal"; then
     pass "the zip's vornpack.exe with a key in trusted-keys beside it: signed verified, unsigned refused"
   else
     fail "the zip's vornpack.exe with a key beside it: exit $signedCode signed, $unsignedCode unsigned: $out $refusal"
