@@ -205,7 +205,7 @@ std::string Parse(const std::vector<std::string>& args, TOptions& o) {
 }
 
 int UsageError(const std::string& problem) {
-  std::cerr << "vornflash-cli: " << problem << "\nTry 'vornflash-cli --help' for more.\n";
+  std::cerr << "vornflash-cli: " << problem << "\n" << Tr("Cli", "Więcej: vornflash-cli --help") << "\n";
   return 64;
 }
 
@@ -223,7 +223,8 @@ std::string OutputFileProblem(const std::string& what, const std::string& log, c
       return Fill(Tr("Cli", "%1 %2 to plik pakietu %3"), what, log, package);
   }
   std::FILE* file = OpenFile(log, "ab");
-  if (file == nullptr) return Fill(Tr("Cli", "%1 %2 nie może być zapisany: %3"), what, log, std::strerror(errno));
+  if (file == nullptr)
+    return Fill(Tr("Cli", "%1 %2 nie może być zapisany: %3"), what, log, SystemSays(std::strerror(errno)));
   std::fclose(file);
   return {};
 }

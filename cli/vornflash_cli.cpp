@@ -66,6 +66,8 @@ int main(int argc, char** argv) {
   EnsureStandardStreams();
   PrepareConsole();
   if (ProgramArguments(argc, argv).size() == 1 && AloneInOwnConsole()) return TellWhatThisIs();
+  // A usage error is told in the system's language; --lang chooses for the rest.
+  InstallLanguage(ChooseLanguage(""));
   TOptions options;
   if (const std::string problem = Parse(ProgramArguments(argc, argv), options); !problem.empty())
     return UsageError(problem);

@@ -117,7 +117,8 @@ int UsageError(const std::string& problem) {
 bool ReadImage(const std::string& path, TBytes& bytes) {
   std::ifstream in(PathFromUtf8(path), std::ios::binary | std::ios::ate);
   if (!in) {
-    std::cerr << "vornpack: " << Fill(Tr("Pack", "nie można otworzyć %1: %2"), path, std::strerror(errno)) << "\n";
+    std::cerr << "vornpack: " << Fill(Tr("Pack", "nie można otworzyć %1: %2"), path, SystemSays(std::strerror(errno)))
+              << "\n";
     return false;
   }
   const std::streamoff size = in.tellg();
@@ -132,7 +133,8 @@ bool ReadImage(const std::string& path, TBytes& bytes) {
   bytes.resize(static_cast<std::size_t>(std::max<std::streamoff>(size, 0)));
   in.seekg(0);
   if (size < 0 || !in.read(reinterpret_cast<char*>(bytes.data()), size)) {
-    std::cerr << "vornpack: " << Fill(Tr("Pack", "nie można odczytać %1: %2"), path, std::strerror(errno)) << "\n";
+    std::cerr << "vornpack: " << Fill(Tr("Pack", "nie można odczytać %1: %2"), path, SystemSays(std::strerror(errno)))
+              << "\n";
     return false;
   }
   return true;
@@ -143,7 +145,8 @@ bool WriteFile(const std::string& path, const TBytes& bytes) {
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   out.close();
   if (!out) {
-    std::cerr << "vornpack: " << Fill(Tr("Pack", "nie można zapisać %1: %2"), path, std::strerror(errno)) << "\n";
+    std::cerr << "vornpack: " << Fill(Tr("Pack", "nie można zapisać %1: %2"), path, SystemSays(std::strerror(errno)))
+              << "\n";
     return false;
   }
   return true;

@@ -296,6 +296,10 @@ To program a module without the command line, use the window: vornflash.exe.</tr
         <source>Naciśnij dowolny klawisz, aby zamknąć to okno.</source>
         <translation>Press any key to close this window.</translation>
     </message>
+    <message>
+        <source>Więcej: vornflash-cli --help</source>
+        <translation>Try 'vornflash-cli --help' for more.</translation>
+    </message>
 </context>
 <context>
     <name>Failure</name>
@@ -480,11 +484,11 @@ It runs in a command prompt window: in the program&apos;s folder in Explorer, ty
     </message>
     <message>
         <source>wersja pakietu, tak jak poda ją moduł</source>
-        <translation>the package's version, as the module will report it</translation>
+        <translation>the package&apos;s version, as the module will report it</translation>
     </message>
     <message>
         <source>data pakietu</source>
-        <translation>the package's date</translation>
+        <translation>the package&apos;s date</translation>
     </message>
     <message>
         <source>typ urządzenia, dla którego jest pakiet</source>
@@ -492,15 +496,15 @@ It runs in a command prompt window: in the program&apos;s folder in Explorer, ty
     </message>
     <message>
         <source>obraz pamięci modułu do zapisania</source>
-        <translation>the module's memory image to write</translation>
+        <translation>the module&apos;s memory image to write</translation>
     </message>
     <message>
         <source>gdzie obraz zaczyna się w pamięci modułu (domyślnie 0)</source>
-        <translation>where the image starts in the module's memory (default 0)</translation>
+        <translation>where the image starts in the module&apos;s memory (default 0)</translation>
     </message>
     <message>
         <source>--address przyjmuje 24-bitową liczbę szesnastkową, a nie „%1”</source>
-        <translation>--address takes a 24-bit hex number, not "%1"</translation>
+        <translation>--address takes a 24-bit hex number, not &quot;%1&quot;</translation>
     </message>
     <message>
         <source>bajty danych w jednym rekordzie</source>
@@ -508,15 +512,15 @@ It runs in a command prompt window: in the program&apos;s folder in Explorer, ty
     </message>
     <message>
         <source>--record-data przyjmuje liczbę bajtów, a nie „%1”</source>
-        <translation>--record-data takes a number of bytes, not "%1"</translation>
+        <translation>--record-data takes a number of bytes, not &quot;%1&quot;</translation>
     </message>
     <message>
         <source>ziarno kluczy rekordów (to samo ziarno, ten sam pakiet)</source>
-        <translation>the seed of the records' keys (the same seed, the same package)</translation>
+        <translation>the seed of the records&apos; keys (the same seed, the same package)</translation>
     </message>
     <message>
         <source>--seed przyjmuje liczbę, a nie „%1”</source>
-        <translation>--seed takes a number, not "%1"</translation>
+        <translation>--seed takes a number, not &quot;%1&quot;</translation>
     </message>
     <message>
         <source>buduje pakiet także dla innego typu urządzenia</source>
@@ -540,15 +544,15 @@ It runs in a command prompt window: in the program&apos;s folder in Explorer, ty
     </message>
     <message>
         <source>--lang: język tego, co program mówi (domyślnie: język systemu)</source>
-        <translation>--lang: the language the program speaks (by default the system's)</translation>
+        <translation>--lang: the language the program speaks (by default the system&apos;s)</translation>
     </message>
     <message>
         <source>opcje polecenia build:</source>
-        <translation>build's options:</translation>
+        <translation>build&apos;s options:</translation>
     </message>
     <message>
         <source>Więcej: vornpack --help</source>
-        <translation>Try 'vornpack --help' for more.</translation>
+        <translation>Try &apos;vornpack --help&apos; for more.</translation>
     </message>
     <message>
         <source>nie można otworzyć %1: %2</source>
@@ -556,7 +560,7 @@ It runs in a command prompt window: in the program&apos;s folder in Explorer, ty
     </message>
     <message>
         <source>%1 ma %2 B, więcej, niż obejmuje przestrzeń adresowa modułu (%3 B)</source>
-        <translation>%1 is %2 bytes, more than the module's %3-byte address space</translation>
+        <translation>%1 is %2 bytes, more than the module&apos;s %3-byte address space</translation>
     </message>
     <message>
         <source>nie można odczytać %1: %2</source>
@@ -664,7 +668,7 @@ It runs in a command prompt window: in the program&apos;s folder in Explorer, ty
     </message>
     <message>
         <source>data „%1” nie jest datą, którą programy umieją pokazać; pytanie o wersję będzie bez niej</source>
-        <translation>the stamp "%1" is no date the programs can show; the version question will lack it</translation>
+        <translation>the stamp &quot;%1&quot; is no date the programs can show; the version question will lack it</translation>
     </message>
     <message>
         <source>data %1 przyjęta jako %2 (%3)</source>
@@ -676,19 +680,19 @@ It runs in a command prompt window: in the program&apos;s folder in Explorer, ty
     </message>
     <message>
         <source>wersja „%1” byłaby źle porównywana z wersją modułu: zapisz ją jako D.DD (1.06, 2.00)</source>
-        <translation>the version "%1" would be ordered wrongly against a module's: write it as D.DD (1.06, 2.00)</translation>
+        <translation>the version &quot;%1&quot; would be ordered wrongly against a module&apos;s: write it as D.DD (1.06, 2.00)</translation>
     </message>
     <message>
         <source>data „%1” nie jest ani liczbą sekund od 1970, ani datą YYYY-MM-DD</source>
-        <translation>the stamp "%1" is neither seconds since 1970 nor a date YYYY-MM-DD</translation>
+        <translation>the stamp &quot;%1&quot; is neither seconds since 1970 nor a date YYYY-MM-DD</translation>
     </message>
     <message>
         <source>programy zapisują typ urządzenia %1, a nie „%2” (--force buduje mimo to)</source>
-        <translation>the programs write device type %1, not "%2" (--force builds it anyway)</translation>
+        <translation>the programs write device type %1, not &quot;%2&quot; (--force builds it anyway)</translation>
     </message>
     <message>
         <source>--lang przyjmuje %1, a nie „%2”</source>
-        <translation>--lang takes %1, not "%2"</translation>
+        <translation>--lang takes %1, not &quot;%2&quot;</translation>
     </message>
     <message>
         <source>brak polecenia: info, verify, build albo export-builtin</source>
@@ -1033,6 +1037,45 @@ The file %1 stays unchanged.</translation>
     <message>
         <source>Pakiet nie jest podpisany zaufanym kluczem producenta</source>
         <translation>The package is not signed with a trusted maker&apos;s key</translation>
+    </message>
+    <message>
+        <source>system: „%1”</source>
+        <translation>system: "%1"</translation>
+    </message>
+</context>
+<context>
+    <name>Window</name>
+    <message>
+        <source>%1 %2 (pakiet wbudowany %3)</source>
+        <translation>%1 %2 (built-in package %3)</translation>
+    </message>
+    <message>
+        <source>użycie:</source>
+        <translation>usage:</translation>
+    </message>
+    <message>
+        <source>Kreator, który zapisuje program (firmware) do modułu VORN przez łącze szeregowe.
+  P=FILE   zapisuje ten pakiet zamiast wbudowanego
+  K=FILE   ufa temu kluczowi publicznemu minisign (można podać kilka razy): zapisywany
+           jest tylko pakiet z jego podpisem (pakiet.bin.minisig obok pakietu)
+  C=n      port wybrany na początku (COMn)
+  --add-port PATH   dodaje do listy port, którego system nie wylicza
+  --demo   ustawia moduł symulowany w programie: kreatora można wypróbować bez modułu,
+           przewodu i sterownika, w tempie do oglądania (prawdziwy zapis trwający 80 s
+           i więcej w około 20 s); --fast-demo z pełną szybkością
+  --screenshot FILE  zapisuje obraz okna na kroku portu i kończy
+  --lang   język okna (domyślnie: język systemu)</source>
+        <translation>The wizard that writes firmware into the VORN module over a serial line.
+  P=FILE   writes this package instead of the built-in one
+  K=FILE   trusts this minisign public key (may be given more than once): only a package
+           it signed is written (package.bin.minisig beside the package)
+  C=n      the port chosen at the start (COMn)
+  --add-port PATH   puts a port the system does not list into the list
+  --demo   presets a module simulated inside the program: the wizard can be tried
+           without a module, a cable or a driver, at a pace a watcher can follow (a real
+           run of 80 s and more in about 20 s); --fast-demo runs it at full speed
+  --screenshot FILE  saves a picture of the window at the port step and ends
+  --lang   the window's language (by default the system's)</translation>
     </message>
 </context>
 </TS>

@@ -554,7 +554,7 @@ void TForm1::BitDalejClick() {
         // The Part's words first, then why and what to do about it.
         QString text = tr("    Błąd otwarcia portu %1 !    ").arg(Q(FPort));
         if (FPortFailure) {
-          text += "\n\n" + Q(FPortFailure->reason);
+          text += "\n\n" + Q(SystemSays(FPortFailure->reason));
           if (const std::string hint = OpenFailureHint(FPortFailure->kind); !hint.empty()) text += "\n" + Q(hint);
         }
         showMessage(text);

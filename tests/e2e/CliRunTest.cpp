@@ -354,9 +354,10 @@ TEST_F(CliRun, UsageAndPortErrors) {
   const TRun missing = cli({"--port", "/dev/vorn-no-such-port", "--yes"});
   EXPECT_EQ(missing.exit, 4);
   // In the operator's language, the system's words and the advice that fits.
-  EXPECT_TRUE(Has(missing.err,
-                  "vornflash-cli: nie można otworzyć portu /dev/vorn-no-such-port: No such file or directory\n"
-                  "Wskazówka: Nie ma takiego portu: sprawdź, czy adapter jest podłączony, i wybierz port z listy.\n"))
+  EXPECT_TRUE(
+      Has(missing.err,
+          "vornflash-cli: nie można otworzyć portu /dev/vorn-no-such-port: system: „No such file or directory”\n"
+          "Wskazówka: Nie ma takiego portu: sprawdź, czy adapter jest podłączony, i wybierz port z listy.\n"))
       << missing.err;
   EXPECT_EQ(cli({"--port", "x", "--package", (dir / "nothing.bin").string()}).exit, 5);
   EXPECT_TRUE(Has(simSummary(), "\"frames\": {\n  }"));
@@ -378,7 +379,7 @@ TEST_F(CliRun, ALogThatCannotBeWrittenIsRefusedBeforeAnythingIsSent) {
       {(dir / "same-package.bin").string(), "to plik pakietu"},  // the same file by another name
       {(dir / "folder").string(), "to folder, a nie plik"},
       {port, "nie jest zwykłym plikiem"},
-      {(dir / "no-such-folder" / "log.txt").string(), "nie może być zapisany: No such file or directory"},
+      {(dir / "no-such-folder" / "log.txt").string(), "nie może być zapisany: system: „No such file or directory”"},
   };
   for (const auto& c : cases) {
     const TRun run = cli({"--port", port, "--package", pkg, "--yes", "--time-scale", "5", "--log", c.log});
@@ -594,8 +595,8 @@ TEST_F(CliRun, RefusalsSayWhy) {
       {writePackage(BuildPackage({"1.07", "1767225600", "7", 0, 50, 1}, image), "type7.bin"),
        "pakiet jest dla urządzenia typu „7”, a ten program zapisuje typ 4",
        "the package is for device type \"7\"; this program writes device type 4"},
-      {(dir / "no-such.bin").string(), "pakiet odrzucony: No such file or directory",
-       "the package is refused: No such file or directory"},
+      {(dir / "no-such.bin").string(), "pakiet odrzucony: system: „No such file or directory”",
+       "the package is refused: system: \"No such file or directory\""},
       {dir.string(), "pakiet odrzucony: „" + dir.string() + "” nie jest plikiem",
        "the package is refused: \"" + dir.string() + "\" is no file"},
   };

@@ -126,9 +126,10 @@ TEST_F(Window, NavigationAndPortMessages) {
   const std::string reason = lines[1].substr(std::string("! Bad open COM /dev/vorn-missing: ").size());
   EXPECT_FALSE(reason.empty());
   form->BitDalejClick();
-  // The Part's words, then the system's reason and what to do, in the window's language.
-  EXPECT_EQ(messages.back(), QString::fromUtf8("    Błąd otwarcia portu /dev/vorn-missing !    \n\n") +
-                                 QString::fromStdString(reason) +
+  // The Part's words, then the system's reason (marked as the system's) and
+  // what to do, in the window's language.
+  EXPECT_EQ(messages.back(), QString::fromUtf8("    Błąd otwarcia portu /dev/vorn-missing !    \n\nsystem: „") +
+                                 QString::fromStdString(reason) + QString::fromUtf8("”") +
                                  QString::fromUtf8("\nNie ma takiego portu: sprawdź, czy adapter jest podłączony, i "
                                                    "wybierz port z listy."));
   form->ComboBox1Edited();  // typed into the field: no entry chosen

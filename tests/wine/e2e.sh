@@ -237,7 +237,7 @@ if [ -x "$windows/vornflash.exe" ]; then
   out=$("$wine" "$windows/vornflash.exe" --help 2>&1 | tr -d '\r')
   code=${PIPESTATUS[0]}
   set -e
-  if [ "$code" = 0 ] && grep -q "^usage: vornflash " <<<"$out" && grep -q -- "--demo presets" <<<"$out"; then
+  if [ "$code" = 0 ] && grep -q "^usage: vornflash " <<<"$out" && grep -q "K=FILE   trusts this minisign public key" <<<"$out"; then
     pass "vornflash.exe --help: exit 0, the usage in the pipe"
   else
     fail "vornflash.exe --help: exit $code: $out"
