@@ -136,9 +136,7 @@ int main(int argc, char** argv) {
     return kExitBadPackage;
   }
   // The log's first lines say which package the run writes.
-  AddLog("package: " + (options.package.empty() ? std::string("built-in") : options.package) + ", version " +
-         package.Version + ", stamp " + package.Stamp + ", " + std::to_string(package.Records) + " records, SHA-256 " +
-         package.Sha256 + (signatureLine.empty() ? std::string() : ", " + package.Signature.Account));
+  AddLog(PackageLogLine(package));
 
   TSimulatedModule demo(DemoModule(options.demoFast));
   if (options.demo) {
@@ -205,6 +203,7 @@ int main(int argc, char** argv) {
       code = ExitCodeOf(outcome.end);
       TellEnd(outcome);
       report.outcome(outcome, ResultText(outcome.end), code);
+      AddLog(ResultLogLine(outcome.end, outcome.reason));
     }
   }
   SaveLog(options.log);

@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
 
   TWizardWindow wizard(args);
   if (!wizard.started()) {  // a refused package: the wizard never runs
-    if (const QString text = wizard.form.refusedPackageText(); !text.isEmpty()) PlainMessageBox(text, nullptr)->exec();
+    if (const QString text = wizard.form.refusedPackageText(); !text.isEmpty()) ErrorMessageBox(text, nullptr)->exec();
     return 1;
   }
   TForm1& form = wizard.form;

@@ -139,6 +139,9 @@ TEST_F(CliRun, ProgramsTheBuiltinPackageThroughTheApplication) {
   const std::string sha = Sha256Of(builtin);
   EXPECT_EQ(log.rfind("package: built-in, version 1.05, stamp ", 0), 0u) << log.substr(0, 200);
   EXPECT_TRUE(Has(log.substr(0, log.find("\r\n")), "1545 records, SHA-256 " + sha)) << log.substr(0, 200);
+  // The last one how the run ended.
+  EXPECT_TRUE(log.size() > 22 && log.substr(log.size() - 22) == "\r\nresult: programmed\r\n")
+      << log.substr(log.size() - 200);
   EXPECT_TRUE(Has(log,
                   "\r\nstartProc(): Start process\r\ngetVersionAppli(): Ask about version adr=00\r\n"
                   "TX:FF FF 00 02 80 80 \r\n"))

@@ -38,6 +38,11 @@ TEST_F(Window, PlainMessagesShowTheTextAndAnOkButtonOnly) {
   EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
   EXPECT_EQ(box->text(), "    Nie wybrano portu COM !   ");
   EXPECT_TRUE(box->windowTitle().isEmpty());
+  // What ends the program (a refused package) shows an error's icon.
+  const auto error = ErrorMessageBox("refused", nullptr);
+  EXPECT_EQ(error->icon(), QMessageBox::Critical);
+  EXPECT_EQ(error->standardButtons(), QMessageBox::Ok);
+  EXPECT_EQ(error->text(), "refused");
 }
 
 // 870 x 640 at 87, 144 where the screen has room (tests/ui/scaling.sh and
