@@ -15,12 +15,16 @@
 namespace {
 
 // Reads the operator's answer on this program's console and passes it on.
-// Left waiting when the run ends first (a break), never joined: it holds
-// the child while it waits.
+// A console that gives no line is going away (its window closed): that is
+// passed on as the close it is, never as an answer. Left waiting when the
+// run ends first (a break), never joined: it holds the child while it waits.
 void PassAnswerOn(std::shared_ptr<TChildProcess> child) {
   std::thread([child] {
     std::string line;
-    child->TellAnswer(ReadTerminalLine(line) ? line : std::string());
+    if (ReadTerminalLine(line))
+      child->TellAnswer(line);
+    else
+      child->Tell(TChildProcess::TRequest::HangUp);
   }).detach();
 }
 

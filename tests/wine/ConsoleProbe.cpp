@@ -62,6 +62,27 @@ void PressEnter() {
   ::CloseHandle(in);
 }
 
+// The processor time a process has used, in 100 ns.
+ULONGLONG CpuTime(HANDLE process) {
+  FILETIME created, exited, kernel, user;
+  if (!::GetProcessTimes(process, &created, &exited, &kernel, &user)) return 0;
+  const auto add = [](const FILETIME& t) { return (ULONGLONG{t.dwHighDateTime} << 32) | t.dwLowDateTime; };
+  return add(kernel) + add(user);
+}
+
+// Waits (at most 30 s) until the process has used no processor time for a
+// second: started, and waiting (for a key).
+void WaitUntilIdle(HANDLE process) {
+  ULONGLONG last = CpuTime(process);
+  int still = 0;
+  for (int tries = 0; tries < 300 && still < 10; ++tries) {
+    ::Sleep(100);
+    const ULONGLONG now = CpuTime(process);
+    still = now == last ? still + 1 : 0;
+    last = now;
+  }
+}
+
 }  // namespace
 
 int main() {
@@ -86,10 +107,12 @@ int main() {
   }
   // Attached to the program's console only while looking at it: a closing
   // console ends whoever is attached. The first look comes once the program
-  // has started (wine takes a second or two), since a program that looks
-  // whether it is alone in its console would find the probe there too.
+  // has started (wine takes a second or more); for a key, once it waits,
+  // since a program that looks whether it is alone in its console would
+  // find the probe there too.
   ::FreeConsole();
   ::Sleep(3000);
+  if (action == L"key") WaitUntilIdle(process.hProcess);
   std::wstring shown;
   bool seen = false;
   for (int tries = 0; tries < 600 && !seen; ++tries) {
