@@ -2,8 +2,14 @@
 
 #include <cstddef>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
+
+// The lines on the channel.
+inline constexpr const char* kChannelBreak = "break";
+inline constexpr const char* kChannelHangUp = "hangup";
+inline constexpr const char* kChannelAnswer = "answer ";  // followed by what the operator typed
 
 // This program started again for one part of the work: its standard output
 // and error read through pipes, its standard input the channel on which
@@ -38,19 +44,23 @@ class TChildProcess {
   // Blocks until some of the child's `stream` is there; 0 at its end.
   std::size_t Read(TStream stream, char* buffer, std::size_t size);
   // Passes the operator's request on to the child.
-  void Tell(TRequest request);
+  void Tell(TRequest request) { Send(request == TRequest::Break ? kChannelBreak : kChannelHangUp); }
+  // Passes the operator's answer to the child's question on (ConsoleRelay.h).
+  void TellAnswer(const std::string& answer) { Send(std::string(kChannelAnswer) + answer); }
   // Waits for the child's end.
   TEnd Wait();
 
  private:
+  // One line on the channel, from any thread.
+  void Send(const std::string& line);
+
   struct TSystem;
   std::unique_ptr<TSystem> FSystem;
+  std::mutex FSending;
 };
 
-// The lines on the channel, and what a child reads from it: blocks until
-// the parent writes; 0 once the parent closed it or is gone.
-inline constexpr const char* kChannelBreak = "break";
-inline constexpr const char* kChannelHangUp = "hangup";
+// What a child reads from the channel: blocks until the parent writes; 0
+// once the parent closed it or is gone.
 std::size_t ReadParentChannel(char* buffer, std::size_t size);
 
 // Whether standard output, a terminal, takes the escape sequences that move

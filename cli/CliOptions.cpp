@@ -139,6 +139,14 @@ TOptionTable OptionTable(TOptions& o) {
       // Started by a several-ports run for one port: standard input is the
       // parent's channel. Not for operators, so not in the usage.
       {"--parent-channel", "", "", flag(o.parentChannel)},
+      {"--parent-console", "STREAMS", "",
+       [&o](const std::string& value) -> std::string {
+         if (value.empty() || value.find_first_not_of(value == "-" ? "-" : "oi") != std::string::npos)
+           return "--parent-console takes o, i, oi or -";
+         o.parentChannel = true;
+         o.parentConsole = value;
+         return {};
+       }},
   });
 }
 
@@ -198,7 +206,7 @@ std::string Parse(const std::vector<std::string>& args, TOptions& o) {
 }
 
 int UsageError(const std::string& problem) {
-  std::cerr << "vornflash-cli: " << problem << "\nTry 'vornflash-cli --help' for more.\n";
+  std::cerr << "vornflash-cli: " << problem << "\n" << Tr("Cli", "Więcej: vornflash-cli --help") << "\n";
   return 64;
 }
 
@@ -222,7 +230,8 @@ std::string OutputFileProblem(const std::string& what, const std::string& log, c
           return Fill(Tr("Cli", "%1 %2 to plik, który program czyta: %3"), what, log, read);
   }
   std::FILE* file = OpenFile(log, "ab");
-  if (file == nullptr) return Fill(Tr("Cli", "%1 %2 nie może być zapisany: %3"), what, log, std::strerror(errno));
+  if (file == nullptr)
+    return Fill(Tr("Cli", "%1 %2 nie może być zapisany: %3"), what, log, SystemSays(std::strerror(errno)));
   std::fclose(file);
   return {};
 }

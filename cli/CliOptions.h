@@ -23,6 +23,9 @@ struct TOptions {
   // Started by a several-ports run for one port: standard input is the
   // parent's channel (ParentChannel.h). Not for operators, so not in the usage.
   bool parentChannel = false;
+  // Started so by a program that passes its console on (ConsoleRelay.h),
+  // with the channel too: which of that program's streams are a console.
+  std::string parentConsole;
 };
 
 // Reads the arguments; answers what is wrong with them, or nothing.

@@ -1,6 +1,7 @@
 #include "ConsoleView.h"
 
 #include "Console.h"
+#include "ParentChannel.h"
 
 #include <iostream>
 
@@ -116,9 +117,8 @@ bool TConsoleView::askConfirmation(const TJudgement& judgement) {
     yes = FAnswer == TAnswer::Yes;
     if (!FQuiet) std::cout << (yes ? Tr("VornFlash", "Tak (--yes)") : Tr("VornFlash", "Nie (--no)")) << "\n";
   } else if (interactive) {
-    std::cout << Tr("VornFlash", "[t/n] ") << std::flush;
     std::string answer;
-    std::getline(std::cin, answer);
+    AskOperator(Tr("VornFlash", "[t/n] "), answer);
     yes = !answer.empty() && (answer[0] == 't' || answer[0] == 'T' || answer[0] == 'y' || answer[0] == 'Y');
   } else if (!FQuiet) {
     std::cout << Tr("VornFlash", "Nie (brak terminala do pytania; użyj --yes)") << "\n";

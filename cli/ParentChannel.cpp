@@ -1,7 +1,10 @@
 #include "ParentChannel.h"
 
 #include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <iostream>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -12,6 +15,17 @@ namespace {
 
 std::atomic<bool> gListening{false};
 
+// The answers the parent passed on, and what wakes a question waiting for
+// one (an answer, a break, a hang-up).
+std::mutex gAnswerLock;
+std::condition_variable gAnswerCame;
+std::deque<std::string> gAnswers;
+
+void Wake() {
+  { std::lock_guard<std::mutex> guard(gAnswerLock); }
+  gAnswerCame.notify_all();
+}
+
 void Listen() {
   std::string pending;
   char buffer[256];
@@ -21,9 +35,15 @@ void Listen() {
       const std::string line = pending.substr(0, at);
       if (line == kChannelBreak) RaiseInterrupt();
       if (line == kChannelHangUp) RaiseHangUp();
+      if (line.rfind(kChannelAnswer, 0) == 0) {
+        std::lock_guard<std::mutex> guard(gAnswerLock);
+        gAnswers.push_back(line.substr(std::string(kChannelAnswer).size()));
+      }
+      Wake();
     }
   }
   RaiseHangUp();
+  Wake();
 }
 
 }  // namespace
@@ -38,4 +58,18 @@ void ListenToParent() {
   // Blocked in a read of the channel for the program's whole life: the
   // program ends without waiting for it.
   std::thread(Listen).detach();
+}
+
+bool AskOperator(const std::string& prompt, std::string& answer) {
+  if (!gListening) {
+    std::cout << prompt << std::flush;
+    return static_cast<bool>(std::getline(std::cin, answer));
+  }
+  std::cout << kAskMark << prompt << std::flush;
+  std::unique_lock<std::mutex> lock(gAnswerLock);
+  gAnswerCame.wait(lock, [] { return !gAnswers.empty() || BreakRequested(); });
+  if (gAnswers.empty()) return false;
+  answer = gAnswers.front();
+  gAnswers.pop_front();
+  return true;
 }

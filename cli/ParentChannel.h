@@ -16,3 +16,12 @@ inline constexpr char kResultMark = '\x1e';
 // Writes such a line on standard output: marked where a parent listens
 // (ListenToParent was called), as it is otherwise.
 void PrintResult(const std::string& line);
+
+// The mark before a question's prompt in what a run whose parent passes its
+// console on (ConsoleRelay.h) writes: the parent reads the answer from its
+// console and passes it back on the channel.
+inline constexpr char kAskMark = '\x05';
+// The operator's answer typed after `prompt`: on this program's terminal,
+// or on the parent's console where the parent passes it on. False when none
+// came: the input's end, a break or a hang-up.
+bool AskOperator(const std::string& prompt, std::string& answer);

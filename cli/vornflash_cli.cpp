@@ -8,6 +8,7 @@
 #include "Console.h"
 #include "Bench.h"
 #include "CliOptions.h"
+#include "ConsoleRelay.h"
 #include "ConsoleView.h"
 #include "FileSystem.h"
 #include "LogStore.h"
@@ -39,11 +40,35 @@ int ListPorts() {
 #endif
 }
 
+// Double-clicked in Explorer, the program has a console of its own that
+// closes as soon as it ends: it says what it is and how to start it, and
+// keeps the console open until a key is pressed.
+int TellWhatThisIs() {
+  InstallLanguage(ChooseLanguage(""));
+  std::cout << Tr("Cli",
+                  "vornflash-cli zapisuje nowy program do modułu ethernetowego VORN centrali alarmowej, jak okno "
+                  "vornflash.exe, ale z wiersza poleceń.\n\n"
+                  "Uruchamia się go w oknie wiersza poleceń: w folderze programu w Eksploratorze wpisz cmd w pasku "
+                  "adresu i naciśnij Enter, a potem wpisz na przykład:\n"
+                  "  vornflash-cli --port COM1       zapisuje moduł na porcie COM1\n"
+                  "  vornflash-cli --list-ports      wypisuje porty szeregowe\n"
+                  "  vornflash-cli --help            wszystkie opcje\n"
+                  "(w PowerShell: .\\vornflash-cli --port COM1).\n\n"
+                  "Do zapisu modułu bez wiersza poleceń służy okno: vornflash.exe.")
+            << "\n\n"
+            << Tr("Cli", "Naciśnij dowolny klawisz, aby zamknąć to okno.") << std::flush;
+  WaitForKey();
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   EnsureStandardStreams();
   PrepareConsole();
+  if (ProgramArguments(argc, argv).size() == 1 && AloneInOwnConsole()) return TellWhatThisIs();
+  // A usage error is told in the system's language; --lang chooses for the rest.
+  InstallLanguage(ChooseLanguage(""));
   TOptions options;
   if (const std::string problem = Parse(ProgramArguments(argc, argv), options); !problem.empty())
     return UsageError(problem);
@@ -57,7 +82,11 @@ int main(int argc, char** argv) {
   }
   if (options.listPorts) return ListPorts();
   if (options.parentChannel) ListenToParent();
+  if (!options.parentConsole.empty())
+    ShowAsTerminal(options.parentConsole.find('o') != std::string::npos,
+                   options.parentConsole.find('i') != std::string::npos);
   if (options.ports.size() > 1) return RunPortFanOut(ProgramArguments(argc, argv), options);
+  if (RunNeedsOwnProcess(options)) return RunInOwnProcess(ProgramArguments(argc, argv), options);
 
   TFlashRun::StartProgram();
 
@@ -108,9 +137,7 @@ int main(int argc, char** argv) {
     return kExitBadPackage;
   }
   // The log's first lines say which package the run writes.
-  AddLog("package: " + (options.package.empty() ? std::string("built-in") : options.package) + ", version " +
-         package.Version + ", stamp " + package.Stamp + ", " + std::to_string(package.Records) + " records, SHA-256 " +
-         package.Sha256 + (signatureLine.empty() ? std::string() : ", " + package.Signature.Account));
+  AddLog(PackageLogLine(package));
 
   TSimulatedModule demo(DemoModule(options.demoFast));
   if (options.demo) {
@@ -156,10 +183,15 @@ int main(int argc, char** argv) {
       report.outcome(outcome, found ? "identified" : broken ? "broken off" : "error", code);
     } else {
       if (outcome.end == TRunEnd::Broken) {
-        if (outcome.left == TLeftOnModule::WholeProgram)
+        if (outcome.left == TLeftOnModule::WholeProgram) {
           std::cout << LeftOnModuleText(outcome.left) << "\n";
-        else
+        } else {
           view.showStep(TStepCode::Broken);
+          // A module left without a program is the one thing the technician
+          // must act on: said even with --quiet.
+          if (outcome.left == TLeftOnModule::NoProgram)
+            std::cerr << "vornflash-cli: " << LeftOnModuleText(outcome.left) << "\n";
+        }
       }
       if (!options.quiet) {
         // How it ended, then what is left for the technician's hands.
@@ -172,6 +204,7 @@ int main(int argc, char** argv) {
       code = ExitCodeOf(outcome.end);
       TellEnd(outcome);
       report.outcome(outcome, ResultText(outcome.end), code);
+      AddLog(ResultLogLine(outcome.end, outcome.reason));
     }
   }
   SaveLog(options.log);

@@ -34,26 +34,32 @@ function(vorn_deploy_qt target)
     VERBATIM)
 endfunction()
 
-# vorn_windows_resources(TARGET DESCRIPTION): the program's icon (made from
-# packaging/vornflash.svg with rsvg-convert and icoutils' icotool, which
-# scripts/deps.sh windows installs), its version information and its
-# manifest, so that Explorer, the task bar and Properties show what it is.
+# vorn_windows_resources(TARGET DESCRIPTION [ICON SVG]): the program's icon
+# (made from SVG, by default packaging/vornflash.svg, with rsvg-convert and
+# icoutils' icotool, which scripts/deps.sh windows installs), its version
+# information and its manifest, so that Explorer, the task bar and
+# Properties show what it is.
 function(vorn_windows_resources target description)
   if(NOT WIN32)
     return()
   endif()
-  set(ico ${CMAKE_BINARY_DIR}/windows/vornflash.ico)
-  if(NOT TARGET vorn_icon)
+  cmake_parse_arguments(arg "" "ICON" "" ${ARGN})
+  set(svg ${PROJECT_SOURCE_DIR}/packaging/vornflash.svg)
+  if(arg_ICON)
+    set(svg ${arg_ICON})
+  endif()
+  get_filename_component(icon_name ${svg} NAME_WE)
+  set(ico ${CMAKE_BINARY_DIR}/windows/${icon_name}.ico)
+  if(NOT TARGET vorn_icon_${icon_name})
     find_program(VORN_RSVG_CONVERT rsvg-convert)
     find_program(VORN_ICOTOOL icotool)
     if(NOT VORN_RSVG_CONVERT OR NOT VORN_ICOTOOL)
       message(FATAL_ERROR "The programs' icon needs rsvg-convert and icotool: scripts/deps.sh windows")
     endif()
-    set(svg ${PROJECT_SOURCE_DIR}/packaging/vornflash.svg)
     set(pngs)
     set(icotool_args)
     foreach(size 16 24 32 48 64 256)
-      set(png ${CMAKE_BINARY_DIR}/windows/icon-${size}.png)
+      set(png ${CMAKE_BINARY_DIR}/windows/${icon_name}-${size}.png)
       add_custom_command(OUTPUT ${png} COMMAND ${VORN_RSVG_CONVERT} -w ${size} -h ${size} -o ${png} ${svg}
                          DEPENDS ${svg} VERBATIM)
       list(APPEND pngs ${png})
@@ -64,7 +70,7 @@ function(vorn_windows_resources target description)
       endif()
     endforeach()
     add_custom_command(OUTPUT ${ico} COMMAND ${VORN_ICOTOOL} -c -o ${ico} ${icotool_args} DEPENDS ${pngs} VERBATIM)
-    add_custom_target(vorn_icon DEPENDS ${ico})
+    add_custom_target(vorn_icon_${icon_name} DEPENDS ${ico})
   endif()
   set(VORN_RC_NAME ${target})
   set(VORN_RC_DESCRIPTION "${description}")
@@ -75,5 +81,5 @@ function(vorn_windows_resources target description)
   target_sources(${target} PRIVATE ${CMAKE_BINARY_DIR}/windows/${target}.rc)
   set_source_files_properties(${CMAKE_BINARY_DIR}/windows/${target}.rc PROPERTIES
     OBJECT_DEPENDS "${ico};${VORN_RC_MANIFEST}")
-  add_dependencies(${target} vorn_icon)
+  add_dependencies(${target} vorn_icon_${icon_name})
 endfunction()

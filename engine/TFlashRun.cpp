@@ -7,6 +7,22 @@
 #include "Sha256.h"
 #include "UTrans.h"
 
+std::string PackageLogLine(const TPackage& p) {
+  const bool told = p.Signature.State != TSignatureState::BuiltIn &&
+                    (p.Signature.State != TSignatureState::NoKey || p.Signature.Present);
+  return "package: " + (p.FileName.empty() ? std::string("built-in") : p.FileName) + ", version " + p.Version +
+         ", stamp " + p.Stamp + ", " + std::to_string(p.Records) + " records, SHA-256 " + p.Sha256 +
+         (told ? ", " + p.Signature.Account : std::string());
+}
+
+std::string ResultLogLine(TRunEnd end, const std::string& reason) {
+  const char* said = end == TRunEnd::Programmed ? "programmed"
+                     : end == TRunEnd::Declined ? "declined"
+                     : end == TRunEnd::Broken   ? "broken off"
+                                                : "error";
+  return std::string("result: ") + said + (reason.empty() ? std::string() : ": " + reason);
+}
+
 int ExitCodeOf(TRunEnd end) {
   switch (end) {
     case TRunEnd::Programmed: return kExitProgrammed;

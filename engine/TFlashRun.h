@@ -51,6 +51,12 @@ struct TPackageLoad {
 TPackageLoad LoadPackage(const std::string& fileName, const TTrust& trust);
 // The package loaded last (empty facts before any).
 const TPackage& LoadedPackage();
+// The log's line that says which package is written (the built-in one or
+// the file's), its version, date, records and SHA-256, and what its
+// signature check found; both front ends log it first.
+std::string PackageLogLine(const TPackage& package);
+// The log's line that says how a run ended, with the English account of why.
+std::string ResultLogLine(TRunEnd end, const std::string& reason);
 // The day of a package's Stamp, as the program shows it ("dd.mm.yyyy").
 std::string PackageDate(const std::string& stamp);
 

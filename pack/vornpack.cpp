@@ -23,6 +23,8 @@
 #include "UFlasher.h"
 #include "CheckSignature.h"
 #include "PrintableText.h"
+#include "Language.h"
+#include "Words.h"
 
 namespace {
 
@@ -52,59 +54,62 @@ TOptionTable BuildOptions(TBuildRequest& r) {
     return into <= most;
   };
   return TOptionTable({
-      {"--version", "D.DD", "the package's version, as the module will report it",
+      {"--version", "D.DD", Tr("Pack", "wersja pakietu, tak jak poda ją moduł"),
        text(r.Params.Version, &r.HaveVersion)},
-      {"--stamp", "SECONDS|YYYY-MM-DD", "the package's date", text(r.Stamp)},
-      {"--devtype", "4", "the device type the package is for", text(r.Params.DevType, &r.HaveDevType)},
-      {"--image", "FILE", "the module's memory image to write", text(r.Image)},
-      {"--address", "HEX", "where the image starts in the module's memory (default 0)",
+      {"--stamp", "SECONDS|YYYY-MM-DD", Tr("Pack", "data pakietu"), text(r.Stamp)},
+      {"--devtype", "4", Tr("Pack", "typ urządzenia, dla którego jest pakiet"), text(r.Params.DevType, &r.HaveDevType)},
+      {"--image", "FILE", Tr("Pack", "obraz pamięci modułu do zapisania"), text(r.Image)},
+      {"--address", "HEX", Tr("Pack", "gdzie obraz zaczyna się w pamięci modułu (domyślnie 0)"),
        [&r, number](const std::string& v) {
          unsigned long long n = 0;
-         if (!number(v, 16, 0xFFFFFF, n)) return "--address takes a 24-bit hex number, not \"" + v + "\"";
+         if (!number(v, 16, 0xFFFFFF, n))
+           return Fill(Tr("Pack", "--address przyjmuje 24-bitową liczbę szesnastkową, a nie „%1”"), v);
          r.Params.Address = static_cast<std::uint32_t>(n);
          return std::string();
        }},
-      {"--record-data", "N", "data bytes a record carries",
+      {"--record-data", "N", Tr("Pack", "bajty danych w jednym rekordzie"),
        [&r, number](const std::string& v) {
          unsigned long long n = 0;
-         if (!number(v, 10, 1000, n)) return "--record-data takes a number of bytes, not \"" + v + "\"";
+         if (!number(v, 10, 1000, n)) return Fill(Tr("Pack", "--record-data przyjmuje liczbę bajtów, a nie „%1”"), v);
          r.Params.RecordData = static_cast<int>(n);
          return std::string();
        }},
-      {"--seed", "N", "the seed of the records' keys (the same seed, the same package)",
+      {"--seed", "N", Tr("Pack", "ziarno kluczy rekordów (to samo ziarno, ten sam pakiet)"),
        [&r, number](const std::string& v) {
          unsigned long long n = 0;
-         if (!number(v, 10, ~0ULL, n)) return "--seed takes a number, not \"" + v + "\"";
+         if (!number(v, 10, ~0ULL, n)) return Fill(Tr("Pack", "--seed przyjmuje liczbę, a nie „%1”"), v);
          r.Params.Seed = n;
          return std::string();
        }},
-      {"--force", "", "builds a package for another device type too",
+      {"--force", "", Tr("Pack", "buduje pakiet także dla innego typu urządzenia"),
        [&r](const std::string&) {
          r.Force = true;
          return std::string();
        }},
-      {"-o", "OUT", "the package file to write", text(r.Out)},
+      {"-o", "OUT", Tr("Pack", "plik pakietu do zapisania"), text(r.Out)},
   });
 }
 
 int Usage(std::ostream& out = std::cerr, int code = kUsage) {
-  out << "usage:\n"
-         "  vornpack info FILE [--trusted-key FILE]... [--signature FILE]\n"
-         "                          what the package holds, its SHA-256, its signature and every check\n"
-         "  vornpack verify FILE [--trusted-key FILE]... [--signature FILE]\n"
-         "                          the same verdict, silent\n"
-         "  vornpack build --version D.DD --stamp SECONDS|YYYY-MM-DD --devtype 4 --image FILE\n"
+  out << Tr("Pack", "użycie:") << "\n"
+      << "  vornpack [--lang " << LanguageChoices() << "] info FILE [--trusted-key FILE]... [--signature FILE]\n"
+      << "                          " << Tr("Pack", "co zawiera pakiet, jego SHA-256, jego podpis i każde sprawdzenie")
+      << "\n"
+      << "  vornpack verify FILE [--trusted-key FILE]... [--signature FILE]\n"
+      << "                          " << Tr("Pack", "ten sam werdykt, po cichu") << "\n"
+      << "  vornpack build --version D.DD --stamp SECONDS|YYYY-MM-DD --devtype 4 --image FILE\n"
          "                 [--address HEX] [--record-data N] [--seed N] [--force] -o OUT\n"
          "  vornpack export-builtin OUT\n"
          "  vornpack --help | --version\n"
-         "build's options:\n";
+      << Tr("Pack", "--lang: język tego, co program mówi (domyślnie: język systemu)") << "\n"
+      << Tr("Pack", "opcje polecenia build:") << "\n";
   TBuildRequest ignored;
   BuildOptions(ignored).Print(out);
   return code;
 }
 
 int UsageError(const std::string& problem) {
-  std::cerr << "vornpack: " << problem << "\nTry 'vornpack --help' for more.\n";
+  std::cerr << "vornpack: " << problem << "\n" << Tr("Pack", "Więcej: vornpack --help") << "\n";
   return kUsage;
 }
 
@@ -113,20 +118,24 @@ int UsageError(const std::string& problem) {
 bool ReadImage(const std::string& path, TBytes& bytes) {
   std::ifstream in(PathFromUtf8(path), std::ios::binary | std::ios::ate);
   if (!in) {
-    std::cerr << "vornpack: cannot open " << path << ": " << std::strerror(errno) << "\n";
+    std::cerr << "vornpack: " << Fill(Tr("Pack", "nie można otworzyć %1: %2"), path, SystemSays(std::strerror(errno)))
+              << "\n";
     return false;
   }
   const std::streamoff size = in.tellg();
   constexpr std::streamoff kMaxImage = std::streamoff{1} << 24;
   if (size > kMaxImage) {
-    std::cerr << "vornpack: " << path << " is " << size << " bytes, more than the module's " << kMaxImage
-              << "-byte address space\n";
+    std::cerr << "vornpack: "
+              << Fill(Tr("Pack", "%1 ma %2 B, więcej, niż obejmuje przestrzeń adresowa modułu (%3 B)"), path,
+                      std::to_string(size), std::to_string(kMaxImage))
+              << "\n";
     return false;
   }
   bytes.resize(static_cast<std::size_t>(std::max<std::streamoff>(size, 0)));
   in.seekg(0);
   if (size < 0 || !in.read(reinterpret_cast<char*>(bytes.data()), size)) {
-    std::cerr << "vornpack: cannot read " << path << ": " << std::strerror(errno) << "\n";
+    std::cerr << "vornpack: " << Fill(Tr("Pack", "nie można odczytać %1: %2"), path, SystemSays(std::strerror(errno)))
+              << "\n";
     return false;
   }
   return true;
@@ -137,10 +146,33 @@ bool WriteFile(const std::string& path, const TBytes& bytes) {
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   out.close();
   if (!out) {
-    std::cerr << "vornpack: cannot write " << path << ": " << std::strerror(errno) << "\n";
+    std::cerr << "vornpack: " << Fill(Tr("Pack", "nie można zapisać %1: %2"), path, SystemSays(std::strerror(errno)))
+              << "\n";
     return false;
   }
   return true;
+}
+
+// A label and its value, the values in one column whatever the language's
+// labels (counted in characters, not bytes).
+std::string Row(const std::string& label, const std::string& value) {
+  constexpr std::size_t kColumn = 20;
+  std::size_t width = 0;
+  for (const char c : label) width += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  // Values come from the file: shown, never obeyed by the terminal.
+  return label + std::string(width < kColumn ? kColumn - width : 1, ' ') + Printable(value) + "\n";
+}
+
+// What the reading found wrong, in the operator's words.
+std::string FaultText(const TPackageScan& scan) {
+  TPackageRefusal facts;
+  facts.Kind = scan.Fault == TPackageFault::DeviceType ? TRefusedAs::OtherDevice : TRefusedAs::Damaged;
+  facts.Fault = scan.Fault;
+  facts.Size = scan.Size;
+  facts.Record = scan.FaultRecord;
+  facts.Offset = scan.FaultOffset;
+  facts.DevType = scan.DevType;
+  return PackageRefusalDetail(facts);
 }
 
 std::string StampDate(const std::string& stamp) {
@@ -167,7 +199,7 @@ int Info(const std::string& path, bool quiet, const TTrust& trust) {
   TPackageScan scan;
   std::string error;
   if (!ReadPackageFile(path, bytes, scan, error)) {
-    std::cerr << "vornpack: " << Printable(error) << "\n";
+    std::cerr << "vornpack: " << Fill(Tr("Pack", "pakiet nie może być odczytany: %1"), error) << "\n";
     return 1;
   }
   bool loaded = false;
@@ -189,56 +221,62 @@ int Info(const std::string& path, bool quiet, const TTrust& trust) {
     const bool recordsRead = headerOk && fault != F::DeviceType;
     std::size_t dataBytes = 0;
     for (const TLDane& record : scan.Records) dataBytes += RecordDataLength(record);
-    auto check = [](const char* name, bool ok) { std::cout << name << (ok ? "ok" : "FAILED") << "\n"; };
-    // Every text from the file is shown, never obeyed by the terminal.
-    std::cout << "file:               " << Printable(path) << "\n"
-              << "package bytes:      " << scan.Size << "\n"
-              << "sha-256:            " << fingerprint << "\n"
-              << "signature:          " << Printable(signature.Account) << "\n";
+    auto check = [](const std::string& name, bool ok) {
+      std::cout << Row(name, ok ? Tr("Pack", "dobrze") : Tr("Pack", "BŁĄD"));
+    };
+    const std::string told = SignatureLine(signature);
+    std::cout << Row(Tr("Pack", "plik:"), path) << Row(Tr("Pack", "bajty pakietu:"), std::to_string(scan.Size))
+              << Row(Tr("Pack", "sha-256:"), fingerprint)
+              << Row(Tr("Pack", "podpis:"), told.empty() ? Tr("Pack", "brak, i nie ma zaufanego klucza") : told);
     if (headerOk) {
-      std::cout << "version:            " << Printable(scan.Version) << "\n"
-                << "stamp:              " << Printable(scan.Stamp) << " (" << StampDate(scan.Stamp) << ")\n"
-                << "device type:        " << Printable(scan.DevType) << "\n";
+      std::cout << Row(Tr("Pack", "wersja:"), scan.Version)
+                << Row(Tr("Pack", "data:"), scan.Stamp + " (" + StampDate(scan.Stamp) + ")")
+                << Row(Tr("Pack", "typ urządzenia:"), scan.DevType);
     }
     if (recordsRead) {
-      std::cout << "records:            " << scan.Records.size() << (fault == F::None ? "" : " before the fault")
-                << "\n"
-                << "data bytes:         " << dataBytes << "\n";
+      const std::string records = std::to_string(scan.Records.size());
+      std::cout << Row(Tr("Pack", "rekordy:"),
+                       fault == F::None ? records : Fill(Tr("Pack", "%1 przed błędem"), records))
+                << Row(Tr("Pack", "bajty danych:"), std::to_string(dataBytes));
     }
-    if (signature.State != TSignatureState::NoKey) check("signature:          ", signatureOk);
-    check("size within limit:  ", fault != F::TooLarge);
-    if (fault != F::TooLarge) check("header complete:    ", fault != F::HeaderTruncated);
-    if (fault != F::TooLarge && fault != F::HeaderTruncated) check("header check byte:  ", fault != F::HeaderCheck);
+    if (signature.State != TSignatureState::NoKey) check(Tr("Pack", "podpis:"), signatureOk);
+    check(Tr("Pack", "rozmiar dozwolony:"), fault != F::TooLarge);
+    if (fault != F::TooLarge) check(Tr("Pack", "cały nagłówek:"), fault != F::HeaderTruncated);
+    if (fault != F::TooLarge && fault != F::HeaderTruncated)
+      check(Tr("Pack", "bajt kontr. nagł.:"), fault != F::HeaderCheck);
     if (headerOk) {
-      check("device type 4:      ", fault != F::DeviceType);
+      check(Tr("Pack", "typ urządzenia 4:"), fault != F::DeviceType);
       // The programs accept such a header but cannot show its date next to
       // the module's in the version question.
-      check("stamp is a date:    ", dated);
+      check(Tr("Pack", "data jest datą:"), dated);
     }
     if (recordsRead) {
-      check("records complete:   ", fault != F::RecordTruncated);
-      check("record check bytes: ", fault != F::RecordCheck);
+      check(Tr("Pack", "całe rekordy:"), fault != F::RecordTruncated);
+      check(Tr("Pack", "bajty kontr. rek.:"), fault != F::RecordCheck);
       const bool walked = fault != F::RecordTruncated && fault != F::RecordCheck;
       if (walked) {
-        check("end mark last only: ", fault != F::EndMarkEarly);
+        check(Tr("Pack", "znak końca ostatni:"), fault != F::EndMarkEarly);
         if (fault != F::EndMarkEarly) {
-          check("has records:        ", fault != F::NoRecords);
-          if (fault != F::NoRecords) check("ends on end mark:   ", fault != F::EndMarkMissing);
+          check(Tr("Pack", "są rekordy:"), fault != F::NoRecords);
+          if (fault != F::NoRecords) check(Tr("Pack", "kończy znak końca:"), fault != F::EndMarkMissing);
         }
       }
     }
   }
   if (!loaded) {
-    std::cerr << "vornpack: " << Printable(path) << ": " << Printable(DescribeFault(scan)) << "\n";
+    std::cerr << "vornpack: " << Printable(path) << ": " << FaultText(scan) << "\n";
     return 1;
   }
   if (!signatureOk) {
-    std::cerr << "vornpack: " << Printable(path) << ": " << Printable(signature.Account) << "\n";
+    std::cerr << "vornpack: " << Printable(path) << ": " << SignatureRefusalDetail(signature) << "\n";
     return 1;
   }
   if (!dated && !quiet)
-    std::cerr << "vornpack: " << Printable(path) << ": the stamp \"" << Printable(scan.Stamp)
-              << "\" is no date the programs can show; the version question will lack it\n";
+    std::cerr << "vornpack: " << Printable(path) << ": "
+              << Fill(Tr("Pack",
+                         "data „%1” nie jest datą, którą programy umieją pokazać; pytanie o wersję będzie bez niej"),
+                      scan.Stamp)
+              << "\n";
   return 0;
 }
 
@@ -262,7 +300,8 @@ std::string StampSeconds(const std::string& text) {
   const year_month_day date{year{y}, month{static_cast<unsigned>(m)}, day{static_cast<unsigned>(d)}};
   if (!date.ok() || y < 1970) return {};
   const std::string seconds = std::to_string(sys_days{date}.time_since_epoch().count() * 86400LL);
-  std::cerr << "vornpack: stamp " << text << " taken as " << seconds << " (" << StampDate(seconds) << ")\n";
+  std::cerr << "vornpack: " << Fill(Tr("Pack", "data %1 przyjęta jako %2 (%3)"), text, seconds, StampDate(seconds))
+            << "\n";
   return seconds;
 }
 
@@ -278,16 +317,21 @@ int Build(const std::vector<std::string>& args) {
                                     {haveDevType, "--devtype"},
                                     {!image.empty(), "--image"},
                                     {!out.empty(), "-o"}})
-    if (!given) return UsageError(std::string("build: ") + name + " is missing");
+    if (!given) return UsageError("build: " + Fill(Tr("Pack", "brak %1"), name));
   if (!VersionOrderable(params.Version))
-    return UsageError("build: the version \"" + params.Version +
-                      "\" would be ordered wrongly against a module's: write it as D.DD (1.06, 2.00)");
+    return UsageError("build: " + Fill(Tr("Pack",
+                                          "wersja „%1” byłaby źle porównywana z wersją modułu: zapisz ją jako D.DD "
+                                          "(1.06, 2.00)"),
+                                       params.Version));
   params.Stamp = StampSeconds(stamp);
   if (params.Stamp.empty())
-    return UsageError("build: the stamp \"" + stamp + "\" is neither seconds since 1970 nor a date YYYY-MM-DD");
+    return UsageError("build: " +
+                      Fill(Tr("Pack", "data „%1” nie jest ani liczbą sekund od 1970, ani datą YYYY-MM-DD"), stamp));
   if (params.DevType != std::to_string(module::kDeviceType) && !force)
-    return UsageError("build: the programs write device type " + std::to_string(module::kDeviceType) + ", not \"" +
-                      params.DevType + "\" (--force builds it anyway)");
+    return UsageError("build: " + Fill(Tr("Pack",
+                                          "programy zapisują typ urządzenia %1, a nie „%2” (--force buduje "
+                                          "mimo to)"),
+                                       std::to_string(module::kDeviceType), params.DevType));
   TBytes bytes;
   if (!ReadImage(image, bytes)) return 1;
   try {
@@ -298,14 +342,43 @@ int Build(const std::vector<std::string>& args) {
   }
 }
 
+// Double-clicked in Explorer, the program has a console of its own that
+// closes as soon as it ends: it says what it is and how to start it, and
+// keeps the console open until a key is pressed.
+int TellWhatThisIs() {
+  std::cout << Tr("Pack",
+                  "vornpack sprawdza pakiety z programem dla modułu VORN (i buduje je dla producenta).\n\n"
+                  "Uruchamia się go w oknie wiersza poleceń: w folderze programu w Eksploratorze wpisz cmd w pasku "
+                  "adresu i naciśnij Enter, a potem wpisz na przykład:\n"
+                  "  vornpack info PAKIET.bin      opisuje pakiet i jego podpis\n"
+                  "  vornpack verify PAKIET.bin    sprawdza pakiet i jego podpis\n"
+                  "  vornpack --help               wszystkie polecenia\n"
+                  "(w PowerShell: .\\vornpack info PAKIET.bin).")
+            << "\n\n"
+            << Tr("Cli", "Naciśnij dowolny klawisz, aby zamknąć to okno.") << std::flush;
+  WaitForKey();
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   EnsureStandardStreams();
   PrepareConsole();
   std::vector<std::string> args = ProgramArguments(argc, argv);
+  // The operator's texts follow --lang, before the command, else the
+  // system's language.
+  InstallLanguage(ChooseLanguage(""));
+  if (args.size() >= 3 && args[1] == "--lang") {
+    const std::string language = ChooseLanguage(args[2]);
+    if (language.empty())
+      return UsageError(Fill(Tr("Pack", "--lang przyjmuje %1, a nie „%2”"), LanguageChoices(), args[2]));
+    InstallLanguage(language);
+    args.erase(args.begin() + 1, args.begin() + 3);
+  }
+  if (args.size() == 1 && AloneInOwnConsole()) return TellWhatThisIs();
   args.erase(args.begin());
-  if (args.empty()) return UsageError("no command: info, verify, build or export-builtin");
+  if (args.empty()) return UsageError(Tr("Pack", "brak polecenia: info, verify, build albo export-builtin"));
   const std::string command = args[0];
   args.erase(args.begin());
   if ((command == "--help" || command == "-h") && args.empty()) return Usage(std::cout, 0);
@@ -317,14 +390,17 @@ int main(int argc, char** argv) {
     // FILE, then the keys to trust beside the system's and the program's folders.
     TTrust trust;
     for (std::size_t i = 1; i < args.size(); i += 2) {
-      if (i + 1 >= args.size() || args[i + 1].empty()) return UsageError(args[i] + " needs a file name");
+      if (i + 1 >= args.size() || args[i + 1].empty())
+        return UsageError(Fill(Tr("Pack", "%1 wymaga nazwy pliku"), args[i]));
       if (args[i] == "--trusted-key")
         trust.KeyFiles.push_back(args[i + 1]);
       else if (args[i] == "--signature")
         trust.SignatureFile = args[i + 1];
       else
-        return UsageError(command + " takes exactly one file, then --trusted-key FILE or --signature FILE, not " +
-                          args[i]);
+        return UsageError(Fill(Tr("Pack",
+                                  "%1 przyjmuje dokładnie jeden plik, potem --trusted-key FILE albo "
+                                  "--signature FILE, a nie %2"),
+                               command, args[i]));
     }
     return Info(args[0], command == "verify", trust);
   }
@@ -334,6 +410,6 @@ int main(int argc, char** argv) {
     return WriteFile(args[0], TBytes(bytes.begin(), bytes.end())) ? 0 : 1;
   }
   if (command == "info" || command == "verify" || command == "export-builtin")
-    return UsageError(command + " takes exactly one file");
-  return UsageError("unknown command " + command);
+    return UsageError(Fill(Tr("Pack", "%1 przyjmuje dokładnie jeden plik"), command));
+  return UsageError(Fill(Tr("Pack", "nieznane polecenie %1"), command));
 }

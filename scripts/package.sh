@@ -2,12 +2,16 @@
 # package.sh: builds the Debian package build/package/vornflash_<version>_amd64.deb
 # (Release, without the tests) and checks it with lintian.
 # package.sh windows: the zip for technicians on Windows,
-# build/package/vornflash-<version>-windows-x64.zip: the window
-# (vornflash.exe, when Qt for Windows is there: scripts/qt-windows.sh) with
-# the Qt and runtime DLLs and plugins beside it as windeployqt lays them
-# out, vornflash-cli.exe and vornpack.exe (their runtime linked in),
-# libgcrypt's two DLLs that all three check signatures with, with its
-# licence, and a short text in Polish and English.
+# build/package/vornflash-<version>-windows-x64.zip, and the installer
+# companies deploy, build/package/vornflash-<version>-windows-x64.msi
+# (packaging/windows/msi.sh): the window (vornflash.exe, when Qt for Windows
+# is there: scripts/qt-windows.sh) with the Qt and runtime DLLs and plugins
+# beside it as windeployqt lays them out, vornflash-cli.exe and vornpack.exe,
+# libgcrypt's two DLLs that all three check signatures with, every
+# third-party component's licence with a notices file
+# (packaging/windows/notices.sh), and a short text in Polish and English.
+# The programs and the installer are signed where a company's certificate
+# is given (packaging/windows/sign.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ "${1:-}" = windows ]; then
@@ -15,17 +19,13 @@ if [ "${1:-}" = windows ]; then
   version=$(sed -n 's/^project(VornFlash VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
   name=vornflash-$version-windows-x64
   stage=build/package/windows/$name
-  rm -rf "$stage" "build/package/$name.zip"
+  rm -rf "$stage" "build/package/$name.zip" "build/package/$name.msi"
   mkdir -p "$stage"
   bin=build/windows/bin
   for program in vornflash vornflash-cli vornpack; do
     [ -f "$bin/$program.exe" ] && x86_64-w64-mingw32-strip -o "$stage/$program.exe" "$bin/$program.exe"
   done
   cp "$bin"/libgcrypt-20.dll "$bin"/libgpg-error-0.dll "$stage/"
-  mkdir -p "$stage/licenses"
-  cp /usr/share/doc/libgcrypt-mingw-w64-dev/copyright "$stage/licenses/libgcrypt.txt"
-  cp /usr/share/doc/libgpg-error-mingw-w64-dev/copyright "$stage/licenses/libgpg-error.txt"
-  cp /usr/share/common-licenses/LGPL-2.1 "$stage/licenses/LGPL-2.1.txt"
   if [ -f "$stage/vornflash.exe" ]; then
     mkdir -p "$stage/platforms" "$stage/styles"
     cp "$bin"/Qt6Core.dll "$bin"/Qt6Gui.dll "$bin"/Qt6Widgets.dll "$bin"/libstdc++-6.dll "$bin"/libgcc_s_seh-1.dll \
@@ -41,9 +41,19 @@ if [ "${1:-}" = windows ]; then
   fi
   find "$stage" -name '*.dll' -exec x86_64-w64-mingw32-strip --strip-unneeded {} +
   cp packaging/windows/README.txt "$stage/"
-  for text in "$stage"/README.txt "$stage"/licenses/*.txt; do sed -i 's/$/\r/' "$text"; done  # Notepad's line ends
+  packaging/windows/notices.sh "$stage"
+  for text in "$stage"/README.txt "$stage"/NOTICES.txt "$stage"/licenses/*.txt; do sed -i 's/$/\r/' "$text"; done  # Notepad's line ends
+  packaging/windows/sign.sh "$stage"/*.exe
   (cd build/package/windows && zip -qr "../$name.zip" "$name")
   echo "build/package/$name.zip"
+  if [ -f "$stage/vornflash.exe" ]; then
+    scripts/deps.sh msi
+    packaging/windows/msi.sh "$stage" "$version" "build/package/$name.msi"
+    packaging/windows/sign.sh "build/package/$name.msi"
+    echo "build/package/$name.msi"
+  else
+    echo "package.sh: no installer without the window" >&2
+  fi
   exit 0
 fi
 scripts/deps.sh package

@@ -12,5 +12,5 @@ lupdate=/usr/lib/qt6/bin/lupdate
 for language in $(grep -E '^[a-z]{2}$' translations/languages | tail -n +2); do
   ts=translations/vornflash_$language.ts
   "$lupdate" -silent -no-obsolete -locations none -tr-function-alias translate+=Tr \
-    -source-language pl -target-language "$language" ui words cli -ts "$ts"
+    -source-language pl -target-language "$language" ui words cli pack -ts "$ts"
 done

@@ -55,10 +55,6 @@
         <translation>Bench on %1: waiting for the next module</translation>
     </message>
     <message>
-        <source>Stanowisko na %1: adapter odłączony, czekam na jego podłączenie (Ctrl-C kończy)</source>
-        <translation>Bench on %1: the adapter was unplugged, waiting for it to be plugged in (Ctrl-C ends)</translation>
-    </message>
-    <message>
         <source>moduł %1  %2  był %3  %4  %5 s</source>
         <translation>module %1  %2  was %3  %4  %5 s</translation>
     </message>
@@ -267,6 +263,46 @@
     <message>
         <source>zapisuje pakiet, którego podpis nie przeszedł sprawdzenia, i mówi o tym w każdym raporcie</source>
         <translation>writes a package whose signature did not pass, and says so on every line that reports the run</translation>
+    </message>
+    <message>
+        <source>nie można uruchomić programowania: %1</source>
+        <translation>cannot start the programming: %1</translation>
+    </message>
+    <message>
+        <source>programowanie skończyło się nagle: %1</source>
+        <translation>the programming ended abruptly: %1</translation>
+    </message>
+    <message>
+        <source>vornflash-cli zapisuje nowy program do modułu ethernetowego VORN centrali alarmowej, jak okno vornflash.exe, ale z wiersza poleceń.
+
+Uruchamia się go w oknie wiersza poleceń: w folderze programu w Eksploratorze wpisz cmd w pasku adresu i naciśnij Enter, a potem wpisz na przykład:
+  vornflash-cli --port COM1       zapisuje moduł na porcie COM1
+  vornflash-cli --list-ports      wypisuje porty szeregowe
+  vornflash-cli --help            wszystkie opcje
+(w PowerShell: .\vornflash-cli --port COM1).
+
+Do zapisu modułu bez wiersza poleceń służy okno: vornflash.exe.</source>
+        <translation>vornflash-cli writes a new program into the VORN ethernet module of an alarm control panel, as the vornflash.exe window does, but from the command line.
+
+It runs in a command prompt window: in the program&apos;s folder in Explorer, type cmd in the address bar and press Enter, then type for example:
+  vornflash-cli --port COM1       programs the module on COM1
+  vornflash-cli --list-ports      lists the serial ports
+  vornflash-cli --help            every option
+(in PowerShell: .\vornflash-cli --port COM1).
+
+To program a module without the command line, use the window: vornflash.exe.</translation>
+    </message>
+    <message>
+        <source>Naciśnij dowolny klawisz, aby zamknąć to okno.</source>
+        <translation>Press any key to close this window.</translation>
+    </message>
+    <message>
+        <source>Więcej: vornflash-cli --help</source>
+        <translation>Try &apos;vornflash-cli --help&apos; for more.</translation>
+    </message>
+    <message>
+        <source>Stanowisko na %1: adapter odłączony, czekam na jego podłączenie (Ctrl-C kończy)</source>
+        <translation>Bench on %1: the adapter was unplugged, waiting for it to be plugged in (Ctrl-C ends)</translation>
     </message>
     <message>
         <source>%1 %2 to plik, który program czyta: %3</source>
@@ -485,6 +521,257 @@
     <message>
         <source>Naciśnij Dalej, aby sprawdzić port ponownie, albo wybierz inny port z listy.</source>
         <translation>Press Next to test the port again, or choose another port from the list.</translation>
+    </message>
+</context>
+<context>
+    <name>Pack</name>
+    <message>
+        <source>vornpack sprawdza pakiety z programem dla modułu VORN (i buduje je dla producenta).
+
+Uruchamia się go w oknie wiersza poleceń: w folderze programu w Eksploratorze wpisz cmd w pasku adresu i naciśnij Enter, a potem wpisz na przykład:
+  vornpack info PAKIET.bin      opisuje pakiet i jego podpis
+  vornpack verify PAKIET.bin    sprawdza pakiet i jego podpis
+  vornpack --help               wszystkie polecenia
+(w PowerShell: .\vornpack info PAKIET.bin).</source>
+        <translation>vornpack checks the firmware packages for the VORN module (and builds them for their maker).
+
+It runs in a command prompt window: in the program&apos;s folder in Explorer, type cmd in the address bar and press Enter, then type for example:
+  vornpack info PACKAGE.bin      describes the package and its signature
+  vornpack verify PACKAGE.bin    checks the package and its signature
+  vornpack --help                every command
+(in PowerShell: .\vornpack info PACKAGE.bin).</translation>
+    </message>
+    <message>
+        <source>wersja pakietu, tak jak poda ją moduł</source>
+        <translation>the package&apos;s version, as the module will report it</translation>
+    </message>
+    <message>
+        <source>data pakietu</source>
+        <translation>the package&apos;s date</translation>
+    </message>
+    <message>
+        <source>typ urządzenia, dla którego jest pakiet</source>
+        <translation>the device type the package is for</translation>
+    </message>
+    <message>
+        <source>obraz pamięci modułu do zapisania</source>
+        <translation>the module&apos;s memory image to write</translation>
+    </message>
+    <message>
+        <source>gdzie obraz zaczyna się w pamięci modułu (domyślnie 0)</source>
+        <translation>where the image starts in the module&apos;s memory (default 0)</translation>
+    </message>
+    <message>
+        <source>--address przyjmuje 24-bitową liczbę szesnastkową, a nie „%1”</source>
+        <translation>--address takes a 24-bit hex number, not &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>bajty danych w jednym rekordzie</source>
+        <translation>data bytes a record carries</translation>
+    </message>
+    <message>
+        <source>--record-data przyjmuje liczbę bajtów, a nie „%1”</source>
+        <translation>--record-data takes a number of bytes, not &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>ziarno kluczy rekordów (to samo ziarno, ten sam pakiet)</source>
+        <translation>the seed of the records&apos; keys (the same seed, the same package)</translation>
+    </message>
+    <message>
+        <source>--seed przyjmuje liczbę, a nie „%1”</source>
+        <translation>--seed takes a number, not &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>buduje pakiet także dla innego typu urządzenia</source>
+        <translation>builds a package for another device type too</translation>
+    </message>
+    <message>
+        <source>plik pakietu do zapisania</source>
+        <translation>the package file to write</translation>
+    </message>
+    <message>
+        <source>użycie:</source>
+        <translation>usage:</translation>
+    </message>
+    <message>
+        <source>co zawiera pakiet, jego SHA-256, jego podpis i każde sprawdzenie</source>
+        <translation>what the package holds, its SHA-256, its signature and every check</translation>
+    </message>
+    <message>
+        <source>ten sam werdykt, po cichu</source>
+        <translation>the same verdict, silent</translation>
+    </message>
+    <message>
+        <source>--lang: język tego, co program mówi (domyślnie: język systemu)</source>
+        <translation>--lang: the language the program speaks (by default the system&apos;s)</translation>
+    </message>
+    <message>
+        <source>opcje polecenia build:</source>
+        <translation>build&apos;s options:</translation>
+    </message>
+    <message>
+        <source>Więcej: vornpack --help</source>
+        <translation>Try &apos;vornpack --help&apos; for more.</translation>
+    </message>
+    <message>
+        <source>nie można otworzyć %1: %2</source>
+        <translation>cannot open %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 ma %2 B, więcej, niż obejmuje przestrzeń adresowa modułu (%3 B)</source>
+        <translation>%1 is %2 bytes, more than the module&apos;s %3-byte address space</translation>
+    </message>
+    <message>
+        <source>nie można odczytać %1: %2</source>
+        <translation>cannot read %1: %2</translation>
+    </message>
+    <message>
+        <source>nie można zapisać %1: %2</source>
+        <translation>cannot write %1: %2</translation>
+    </message>
+    <message>
+        <source>pakiet nie może być odczytany: %1</source>
+        <translation>the package cannot be read: %1</translation>
+    </message>
+    <message>
+        <source>dobrze</source>
+        <translation>ok</translation>
+    </message>
+    <message>
+        <source>BŁĄD</source>
+        <translation>FAILED</translation>
+    </message>
+    <message>
+        <source>plik:</source>
+        <translation>file:</translation>
+    </message>
+    <message>
+        <source>bajty pakietu:</source>
+        <translation>package bytes:</translation>
+    </message>
+    <message>
+        <source>sha-256:</source>
+        <translation>sha-256:</translation>
+    </message>
+    <message>
+        <source>podpis:</source>
+        <translation>signature:</translation>
+    </message>
+    <message>
+        <source>brak, i nie ma zaufanego klucza</source>
+        <translation>none, and no trusted key</translation>
+    </message>
+    <message>
+        <source>wersja:</source>
+        <translation>version:</translation>
+    </message>
+    <message>
+        <source>data:</source>
+        <translation>stamp:</translation>
+    </message>
+    <message>
+        <source>typ urządzenia:</source>
+        <translation>device type:</translation>
+    </message>
+    <message>
+        <source>rekordy:</source>
+        <translation>records:</translation>
+    </message>
+    <message>
+        <source>%1 przed błędem</source>
+        <translation>%1 before the fault</translation>
+    </message>
+    <message>
+        <source>bajty danych:</source>
+        <translation>data bytes:</translation>
+    </message>
+    <message>
+        <source>rozmiar dozwolony:</source>
+        <translation>size within limit:</translation>
+    </message>
+    <message>
+        <source>cały nagłówek:</source>
+        <translation>header complete:</translation>
+    </message>
+    <message>
+        <source>bajt kontr. nagł.:</source>
+        <translation>header check byte:</translation>
+    </message>
+    <message>
+        <source>typ urządzenia 4:</source>
+        <translation>device type 4:</translation>
+    </message>
+    <message>
+        <source>data jest datą:</source>
+        <translation>stamp is a date:</translation>
+    </message>
+    <message>
+        <source>całe rekordy:</source>
+        <translation>records complete:</translation>
+    </message>
+    <message>
+        <source>bajty kontr. rek.:</source>
+        <translation>record check bytes:</translation>
+    </message>
+    <message>
+        <source>znak końca ostatni:</source>
+        <translation>end mark last only:</translation>
+    </message>
+    <message>
+        <source>są rekordy:</source>
+        <translation>has records:</translation>
+    </message>
+    <message>
+        <source>kończy znak końca:</source>
+        <translation>ends on end mark:</translation>
+    </message>
+    <message>
+        <source>data „%1” nie jest datą, którą programy umieją pokazać; pytanie o wersję będzie bez niej</source>
+        <translation>the stamp &quot;%1&quot; is no date the programs can show; the version question will lack it</translation>
+    </message>
+    <message>
+        <source>data %1 przyjęta jako %2 (%3)</source>
+        <translation>stamp %1 taken as %2 (%3)</translation>
+    </message>
+    <message>
+        <source>brak %1</source>
+        <translation>%1 is missing</translation>
+    </message>
+    <message>
+        <source>wersja „%1” byłaby źle porównywana z wersją modułu: zapisz ją jako D.DD (1.06, 2.00)</source>
+        <translation>the version &quot;%1&quot; would be ordered wrongly against a module&apos;s: write it as D.DD (1.06, 2.00)</translation>
+    </message>
+    <message>
+        <source>data „%1” nie jest ani liczbą sekund od 1970, ani datą YYYY-MM-DD</source>
+        <translation>the stamp &quot;%1&quot; is neither seconds since 1970 nor a date YYYY-MM-DD</translation>
+    </message>
+    <message>
+        <source>programy zapisują typ urządzenia %1, a nie „%2” (--force buduje mimo to)</source>
+        <translation>the programs write device type %1, not &quot;%2&quot; (--force builds it anyway)</translation>
+    </message>
+    <message>
+        <source>--lang przyjmuje %1, a nie „%2”</source>
+        <translation>--lang takes %1, not &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>brak polecenia: info, verify, build albo export-builtin</source>
+        <translation>no command: info, verify, build or export-builtin</translation>
+    </message>
+    <message>
+        <source>%1 wymaga nazwy pliku</source>
+        <translation>%1 needs a file name</translation>
+    </message>
+    <message>
+        <source>%1 przyjmuje dokładnie jeden plik, potem --trusted-key FILE albo --signature FILE, a nie %2</source>
+        <translation>%1 takes exactly one file, then --trusted-key FILE or --signature FILE, not %2</translation>
+    </message>
+    <message>
+        <source>%1 przyjmuje dokładnie jeden plik</source>
+        <translation>%1 takes exactly one file</translation>
+    </message>
+    <message>
+        <source>nieznane polecenie %1</source>
+        <translation>unknown command %1</translation>
     </message>
 </context>
 <context>
@@ -880,6 +1167,10 @@ The lines collected are kept.</translation>
         <translation>The package is not signed with a trusted maker&apos;s key</translation>
     </message>
     <message>
+        <source>system: „%1”</source>
+        <translation>system: &quot;%1&quot;</translation>
+    </message>
+    <message>
         <source>to nie jest plik (to folder, FIFO albo urządzenie)</source>
         <translation>it is no file (a folder, a FIFO or a device)</translation>
     </message>
@@ -902,6 +1193,41 @@ The lines collected are kept.</translation>
     <message>
         <source>pominięte w folderach kluczy: %1</source>
         <translation>passed over in the key folders: %1</translation>
+    </message>
+</context>
+<context>
+    <name>Window</name>
+    <message>
+        <source>%1 %2 (pakiet wbudowany %3)</source>
+        <translation>%1 %2 (built-in package %3)</translation>
+    </message>
+    <message>
+        <source>użycie:</source>
+        <translation>usage:</translation>
+    </message>
+    <message>
+        <source>Kreator, który zapisuje program (firmware) do modułu VORN przez łącze szeregowe.
+  P=FILE   zapisuje ten pakiet zamiast wbudowanego
+  K=FILE   ufa temu kluczowi publicznemu minisign (można podać kilka razy): zapisywany
+           jest tylko pakiet z jego podpisem (pakiet.bin.minisig obok pakietu)
+  C=n      port wybrany na początku (COMn)
+  --add-port PATH   dodaje do listy port, którego system nie wylicza
+  --demo   ustawia moduł symulowany w programie: kreatora można wypróbować bez modułu,
+           przewodu i sterownika, w tempie do oglądania (prawdziwy zapis trwający 80 s
+           i więcej w około 20 s); --fast-demo z pełną szybkością
+  --screenshot FILE  zapisuje obraz okna na kroku portu i kończy
+  --lang   język okna (domyślnie: język systemu)</source>
+        <translation>The wizard that writes firmware into the VORN module over a serial line.
+  P=FILE   writes this package instead of the built-in one
+  K=FILE   trusts this minisign public key (may be given more than once): only a package
+           it signed is written (package.bin.minisig beside the package)
+  C=n      the port chosen at the start (COMn)
+  --add-port PATH   puts a port the system does not list into the list
+  --demo   presets a module simulated inside the program: the wizard can be tried
+           without a module, a cable or a driver, at a pace a watcher can follow (a real
+           run of 80 s and more in about 20 s); --fast-demo runs it at full speed
+  --screenshot FILE  saves a picture of the window at the port step and ends
+  --lang   the window&apos;s language (by default the system&apos;s)</translation>
     </message>
 </context>
 </TS>

@@ -1,5 +1,7 @@
 #include "URoot.h"
 
+#include <QStyle>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
@@ -43,7 +45,31 @@ QFont SansFont(bool bold = false) {
   return font;
 }
 
+// What a button's caption needs across, its style's margins and frame
+// included.
+int CaptionWidth(const QPushButton* button) {
+  const QStyle* style = button->style();
+  return button->fontMetrics().size(Qt::TextShowMnemonic, button->text()).width() +
+         2 * (style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button) +
+              style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button));
+}
+
+// The bottom row's buttons side by side from the left, each its designed
+// 75 wide or as wide as its caption needs in the font it is drawn with, so
+// that a font that draws wider (Windows' at 150 %) clips no caption.
+void FitButtonRow(std::initializer_list<QPushButton*> buttons) {
+  int left = 2;
+  for (QPushButton* button : buttons) {
+    button->setGeometry(left, 2, std::max(75, CaptionWidth(button)), 25);
+    left += button->width();
+  }
+}
+
 }  // namespace
+
+std::unique_ptr<QMessageBox> ErrorMessageBox(const QString& text, QWidget* parent) {
+  return std::make_unique<QMessageBox>(QMessageBox::Critical, QString(), text, QMessageBox::Ok, parent);
+}
 
 std::unique_ptr<QMessageBox> PlainMessageBox(const QString& text, QWidget* parent) {
   return std::make_unique<QMessageBox>(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, parent);
@@ -76,9 +102,8 @@ void TForm1::FormCreate(const std::vector<std::string>& args) {
   trust.KeyFiles = FCommandLine.TrustedKeys;
   FPackage = LoadPackage(FCommandLine.PackageFile, trust);
   FStarted = FPackage.Package.has_value();  // a refused package ends the program
-  // What the signature check found, where there is something to tell.
-  if (FPackage.Package && !SignatureLine(FPackage.Package->Signature).empty())
-    AddLog("package: " + FCommandLine.PackageFile + ", " + FPackage.Package->Signature.Account);
+  // Which package is written, as the command line's log says it first.
+  if (FPackage.Package) AddLog(PackageLogLine(*FPackage.Package));
   FStep = TStepCode::WizardReset;
 }
 
@@ -234,6 +259,7 @@ void TForm1::layoutControls() {
   RunOutcome->setGeometry(Image1->geometry());
   PDolny->setGeometry(0, bottom, w, kButtonRowHeight);
   StatusBar1->setGeometry(0, height() - kStatusHeight, w, kStatusHeight);
+  FitButtonRow({BitDalej, BitBreak});
   ButLog->move(PDolny->width() - ButLog->width() - 4, 2);
   ButInfo->move(ButLog->x() - ButInfo->width() - 1, 2);
   ComboBox1->move(PcmdCom->width() - ComboBox1->width() - 4, (PcmdCom->height() - ComboBox1->height()) / 2);
@@ -382,6 +408,7 @@ void TForm1::showStep(TStepCode code) {
     case C::Error:
       if (FCurPanel) FCurPanel->setCaption(Q(code == C::Broken ? BrokenPrefix() : ErrorPrefix()) + FCurText);
       if (code == C::Broken) showResult(TRunEnd::Broken);
+      if (code == C::Error) AddLog(ResultLogLine(TRunEnd::Error, FRun ? FRun->failureReason() : std::string()));
       break;
     case C::PageServiceMode:
       BitBreak->setEnabled(false);
@@ -458,8 +485,10 @@ void TForm1::tellPanelStates() {
 
 void TForm1::applyButtons(const TWindowSettings& settings) {
   if (settings.Next != TSet::Keep) BitDalej->setEnabled(settings.Next == TSet::On);
-  if (settings.BreakReturns != TSet::Keep)
+  if (settings.BreakReturns != TSet::Keep) {
     BitBreak->setText(settings.BreakReturns == TSet::On ? tr("&Powrót") : tr("&Przerwij"));
+    FitButtonRow({BitDalej, BitBreak});
+  }
   if (settings.Clock == TSet::On) startClock();
   if (settings.Clock == TSet::Off) Timer1->stop();
 }
@@ -497,6 +526,8 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
 }
 
 void TForm1::showResult(TRunEnd end) {
+  // How the run ended closes its part of the log, as on the command line.
+  AddLog(ResultLogLine(end, FRun ? FRun->failureReason() : std::string()));
   const qint64 ms = Timer1->isActive() || FStartTime.isValid() ? FStartTime.msecsTo(QDateTime::currentDateTime()) : 0;
   QString text = Q(RunResultText(end, FRun ? FRun->recordsWritten() : 0, static_cast<double>(ms) / 1000.0));
   // Written, but the restart went unconfirmed: said too.
@@ -693,6 +724,7 @@ void TForm1::BitBreakClick() {
     FBrokenOff = true;
     if (FRun) FRun->breakOff();
     BitBreak->setText(tr("&Powrót"));
+    FitButtonRow({BitDalej, BitBreak});
     showStep(C::Broken);
   }
 }

@@ -211,3 +211,5 @@ class TForm1 : public QWidget, public TWizardView {
 int fitWidth(const QComboBox* combo, const QString& text, int width);
 // An operator message: the text and an OK button, no icon.
 std::unique_ptr<QMessageBox> PlainMessageBox(const QString& text, QWidget* parent);
+// The same with an error's icon, for what ends the program (a refused package).
+std::unique_ptr<QMessageBox> ErrorMessageBox(const QString& text, QWidget* parent);

@@ -8,6 +8,7 @@
 #include "TPortField.h"
 #include "UAbout.h"
 #include "URoot.h"
+#include "Words.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ QString TForm1::portFailureMessage() const {
   // The program's own message first, then why and what to do about it.
   QString text = tr("    Błąd otwarcia portu %1 !    ").arg(Q(FPort));
   if (FPortFailure) {
-    text += "\n\n" + Q(FPortFailure->reason);
+    text += "\n\n" + Q(SystemSays(FPortFailure->reason));
     if (const std::string hint = OpenFailureHint(FPortFailure->kind); !hint.empty()) text += "\n" + Q(hint);
   }
   return text;

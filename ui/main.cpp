@@ -14,6 +14,7 @@
 #include "UAbout.h"
 #include "UMemo.h"
 #include "Language.h"
+#include "Words.h"
 #include "Translation.h"
 #include "URoot.h"
 #include "WizardWindow.h"
@@ -21,29 +22,40 @@
 
 namespace {
 
-// Answered before any window exists, so that they work without a display.
+// Answered before any window exists, so that they work without a display;
+// in the language --lang names, else the system's.
 bool AnswerHelpOrVersion(int argc, char** argv, int& code) {
+  std::string language;
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::string(argv[i]) == "--lang") language = argv[i + 1];
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if (a == "--help" || a == "-h" || a == "--version") UseParentConsole();
-    if (a == "--help" || a == "-h") {
-      std::cout << "usage: vornflash [P=package.bin] [C=n] [--add-port PATH ...] [--demo | --fast-demo]\n"
-                   "                 [--screenshot FILE] [--lang "
-                << LanguageChoices()
-                << "]\n"
-                   "       vornflash --help | --version\n"
-                   "The wizard that writes firmware into the VORN module over a serial line.\n"
-                   "--demo presets a module simulated inside the program: the wizard can be tried\n"
-                   "without a module, a cable or a driver. It runs at a pace a watcher can follow (a\n"
-                   "real run of 80 s and more in about 20 s); --fast-demo runs it at full speed.\n";
-      code = 0;
-      return true;
-    }
+    if (a != "--help" && a != "-h" && a != "--version") continue;
+    UseParentConsole();
+    InstallLanguage(ChooseLanguage(language).empty() ? ChooseLanguage("") : ChooseLanguage(language));
     if (a == "--version") {
-      std::cout << "vornflash " << VORN_VERSION << " (built-in package " << BuiltinPackageVersion() << ")\n";
-      code = 0;
-      return true;
+      std::cout << Fill(Tr("Window", "%1 %2 (pakiet wbudowany %3)"), "vornflash", VORN_VERSION, BuiltinPackageVersion())
+                << "\n";
+    } else {
+      std::cout << Tr("Window", "użycie:") << " vornflash [P=package.bin] [K=key.pub]... [C=n] [--add-port PATH ...]\n"
+                << "                 [--demo | --fast-demo] [--screenshot FILE] [--lang " << LanguageChoices() << "]\n"
+                << "       vornflash --help | --version\n"
+                << Tr("Window",
+                      "Kreator, który zapisuje program (firmware) do modułu VORN przez łącze szeregowe.\n"
+                      "  P=FILE   zapisuje ten pakiet zamiast wbudowanego\n"
+                      "  K=FILE   ufa temu kluczowi publicznemu minisign (można podać kilka razy): zapisywany\n"
+                      "           jest tylko pakiet z jego podpisem (pakiet.bin.minisig obok pakietu)\n"
+                      "  C=n      port wybrany na początku (COMn)\n"
+                      "  --add-port PATH   dodaje do listy port, którego system nie wylicza\n"
+                      "  --demo   ustawia moduł symulowany w programie: kreatora można wypróbować bez modułu,\n"
+                      "           przewodu i sterownika, w tempie do oglądania (prawdziwy zapis trwający 80 s\n"
+                      "           i więcej w około 20 s); --fast-demo z pełną szybkością\n"
+                      "  --screenshot FILE  zapisuje obraz okna na kroku portu i kończy\n"
+                      "  --lang   język okna (domyślnie: język systemu)")
+                << "\n";
     }
+    code = 0;
+    return true;
   }
   return false;
 }
@@ -68,7 +80,7 @@ int main(int argc, char** argv) {
 
   TWizardWindow wizard(args);
   if (!wizard.started()) {  // a refused package: the wizard never runs
-    if (const QString text = wizard.form.refusedPackageText(); !text.isEmpty()) PlainMessageBox(text, nullptr)->exec();
+    if (const QString text = wizard.form.refusedPackageText(); !text.isEmpty()) ErrorMessageBox(text, nullptr)->exec();
     return 1;
   }
   TForm1& form = wizard.form;

@@ -67,7 +67,7 @@ std::string FailureText(const TFailure& f) {
       return Tr("Failure", "Nazwa portu prowadzi teraz do innego urządzenia niż to, na którym zaczęto");
     case TFailureKind::PortNotReopened:
       return Fill(Tr("Failure", "Portu nie udało się ponownie otworzyć przy zmianie ustawień linii: %1"),
-                  f.SystemWords);
+                  SystemSays(f.SystemWords));
     case TFailureKind::EventsStopped: return Tr("Failure", "Port szeregowy przestał zgłaszać odebrane bajty");
   }
   return {};
@@ -158,7 +158,7 @@ std::string OpenFailureHint(TOpenFailureKind kind) {
 }
 
 std::string PortOpenFailureText(const std::string& port, const std::string& systemWords) {
-  return Fill(Tr("Failure", "nie można otworzyć portu %1: %2"), port, systemWords);
+  return Fill(Tr("Failure", "nie można otworzyć portu %1: %2"), port, SystemSays(systemWords));
 }
 
 std::string RunResultText(TRunEnd end, std::int32_t records, double seconds) {

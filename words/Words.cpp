@@ -73,11 +73,13 @@ std::string PackageRefusal(TRefusedAs why) {
   return {};
 }
 
+std::string SystemSays(const std::string& words) { return Fill(Tr("VornFlash", "system: „%1”"), words); }
+
 std::string PackageRefusalDetail(const TPackageRefusal& r) {
   const std::string record = std::to_string(r.Record), offset = std::to_string(r.Offset);
   switch (r.Kind) {
     case TRefusedAs::Unreadable:
-      return r.NotAFile ? Fill(Tr("VornFlash", "„%1” nie jest plikiem"), r.File) : r.SystemWords;
+      return r.NotAFile ? Fill(Tr("VornFlash", "„%1” nie jest plikiem"), r.File) : SystemSays(r.SystemWords);
     case TRefusedAs::Signature: return SignatureRefusalDetail(r.Signature);
     case TRefusedAs::Damaged:
     case TRefusedAs::OtherDevice: break;

@@ -21,6 +21,11 @@ std::string Fill(std::string text, const T&... values) {
   return FillList(std::move(text), {std::string(values)...});
 }
 
+// The system's own words (an error's text, in the system's language) set
+// apart from the operator's sentence they follow: named as the system's and
+// quoted.
+std::string SystemSays(const std::string& words);
+
 // The step panel's caption; empty for None and Current.
 std::string PanelCaption(TPanel panel);
 // The erase panel's caption once the erase was acknowledged.

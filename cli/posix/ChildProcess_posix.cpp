@@ -86,9 +86,10 @@ std::size_t TChildProcess::Read(TStream stream, char* buffer, std::size_t size) 
   }
 }
 
-void TChildProcess::Tell(TRequest request) {
+void TChildProcess::Send(const std::string& text) {
+  std::lock_guard<std::mutex> guard(FSending);
   if (FSystem->Channel < 0) return;
-  const std::string line = std::string(request == TRequest::Break ? kChannelBreak : kChannelHangUp) + "\n";
+  const std::string line = text + "\n";
   // A child that has ended reads nothing: EPIPE (SIGPIPE is ignored) is
   // no news.
   while (::write(FSystem->Channel, line.data(), line.size()) < 0 && errno == EINTR) {

@@ -82,9 +82,14 @@ bool TChildProcess::Start(const std::vector<std::string>& args, std::string& err
   // program passes it on, and a closing console, which ends every program
   // attached to it a few seconds later, does not end a run that is writing
   // a module: the run finishes it once it sees this program gone.
-  const BOOL started =
-      ::CreateProcessW(Widen(args[0]).c_str(), line.data(), nullptr, nullptr, TRUE,
-                       DETACHED_PROCESS | CREATE_NEW_PROCESS_GROUP, nullptr, nullptr, &start, &FSystem->Process);
+  // Out of the job the console's host may end with itself, where the job
+  // lets it go.
+  const auto create = [&](DWORD flags) {
+    return ::CreateProcessW(Widen(args[0]).c_str(), line.data(), nullptr, nullptr, TRUE,
+                            DETACHED_PROCESS | CREATE_NEW_PROCESS_GROUP | flags, nullptr, nullptr, &start,
+                            &FSystem->Process);
+  };
+  const BOOL started = create(CREATE_BREAKAWAY_FROM_JOB) || create(0);
   const DWORD why = ::GetLastError();
   CloseIf(inRead);
   CloseIf(outWrite);
@@ -105,9 +110,10 @@ std::size_t TChildProcess::Read(TStream stream, char* buffer, std::size_t size) 
   return got;
 }
 
-void TChildProcess::Tell(TRequest request) {
+void TChildProcess::Send(const std::string& text) {
+  std::lock_guard<std::mutex> guard(FSending);
   if (FSystem->Channel == nullptr) return;
-  const std::string line = std::string(request == TRequest::Break ? kChannelBreak : kChannelHangUp) + "\n";
+  const std::string line = text + "\n";
   DWORD written = 0;
   ::WriteFile(FSystem->Channel, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
 }

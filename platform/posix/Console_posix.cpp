@@ -10,6 +10,7 @@ namespace {
 // Lock-free, so that a signal handler and other threads may both set them.
 std::atomic<bool> gInterrupted{false};
 std::atomic<bool> gHangUp{false};
+std::atomic<bool> gShownOut{false}, gShownIn{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 void OnInterrupt(int) { gInterrupted = true; }
 void OnHangUp(int) { gHangUp = true; }
@@ -23,8 +24,32 @@ void PrepareConsole() { std::signal(SIGPIPE, SIG_IGN); }
 // A terminal program here has its parent's terminal already.
 void UseParentConsole() { PrepareConsole(); }
 
-bool StdinIsTerminal() { return ::isatty(STDIN_FILENO) == 1; }
-bool StdoutIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
+bool StdinIsTerminal() { return gShownIn || ::isatty(STDIN_FILENO) == 1; }
+bool StdoutIsTerminal() { return gShownOut || ::isatty(STDOUT_FILENO) == 1; }
+
+void ShowAsTerminal(bool out, bool in) {
+  gShownOut = out;
+  gShownIn = in;
+}
+
+bool ReadTerminalLine(std::string& line) {
+  std::string bytes;
+  char c = 0;
+  ssize_t got = 0;
+  while ((got = ::read(STDIN_FILENO, &c, 1)) == 1 || (got < 0 && errno == EINTR && !gInterrupted && !gHangUp)) {
+    if (got != 1) continue;
+    if (c == '\n') break;
+    bytes.push_back(c);
+  }
+  if (bytes.empty() && got != 1) return false;
+  line = bytes;
+  return true;
+}
+
+// A closing terminal sends a hang-up, which the program answers itself.
+bool ClosingConsoleEndsProgram() { return false; }
+bool AloneInOwnConsole() { return false; }
+void WaitForKey() {}
 
 void WatchBreakRequests() {
   struct sigaction action {};

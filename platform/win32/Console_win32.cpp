@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <io.h>
 #include <iostream>
@@ -11,13 +12,14 @@
 #include <shellapi.h>
 #include <streambuf>
 
+#include "CloseHold.h"
 #include "Utf16.h"
 
 namespace {
 
 std::atomic<bool> gInterrupted{false};
 std::atomic<bool> gHangUp{false};
-constexpr DWORD kCloseGraceMs = 4500;
+std::atomic<bool> gShownOut{false}, gShownIn{false};
 
 BOOL WINAPI OnConsoleControl(DWORD type) {
   switch (type) {
@@ -25,14 +27,17 @@ BOOL WINAPI OnConsoleControl(DWORD type) {
     case CTRL_BREAK_EVENT: gInterrupted = true; return TRUE;
     case CTRL_CLOSE_EVENT:
     case CTRL_LOGOFF_EVENT:
-    case CTRL_SHUTDOWN_EVENT:
-      // The system ends the program as soon as this returns (at the latest
-      // five seconds after the close): held until just before then, a run
+    case CTRL_SHUTDOWN_EVENT: {
+      // The system ends the program as soon as this returns: held, a run
       // that breaks off or ends meanwhile saves its log and report, and
-      // the program ends by itself.
+      // the program ends by itself with its own exit code.
+      const auto seen = std::chrono::steady_clock::now();
       gHangUp = true;
-      ::Sleep(kCloseGraceMs);
+      TCloseHold(std::chrono::steady_clock::now, [](std::chrono::milliseconds ms) {
+        ::Sleep(static_cast<DWORD>(ms.count()));
+      }).hold(seen);
       return TRUE;
+    }
     default: return FALSE;
   }
 }
@@ -50,15 +55,11 @@ std::size_t CompleteUtf8Prefix(const std::string& text) {
   return n;
 }
 
-// Writes the program's UTF-8 to a console through its wide output, so that
-// what the console shows does not depend on its code page, and the code
-// page, which the console shares with the shell that started the program,
-// is left as it was.
-class TConsoleBuf final : public std::streambuf {
- public:
-  explicit TConsoleBuf(HANDLE console) : FConsole(console) {}
-
+// Takes the program's UTF-8 and hands it on in whole characters, widened.
+class TWideningBuf : public std::streambuf {
  protected:
+  virtual void emit(const std::wstring& wide) = 0;
+
   int_type overflow(int_type c) override {
     if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
     const char ch = traits_type::to_char_type(c);
@@ -78,6 +79,23 @@ class TConsoleBuf final : public std::streambuf {
     if (complete == 0) return;
     const std::wstring wide = Widen(FPending.substr(0, complete));
     FPending.erase(0, complete);
+    emit(wide);
+  }
+
+  std::mutex FLock;
+  std::string FPending;
+};
+
+// Writes to a console through its wide output, so that what the console
+// shows does not depend on its code page, and the code page, which the
+// console shares with the shell that started the program, is left as it
+// was.
+class TConsoleBuf final : public TWideningBuf {
+ public:
+  explicit TConsoleBuf(HANDLE console) : FConsole(console) {}
+
+ protected:
+  void emit(const std::wstring& wide) override {
     for (std::size_t done = 0; done < wide.size();) {
       DWORD written = 0;
       const auto chunk = static_cast<DWORD>(std::min<std::size_t>(wide.size() - done, 8192));
@@ -86,14 +104,36 @@ class TConsoleBuf final : public std::streambuf {
     }
   }
 
+ private:
   const HANDLE FConsole;
-  std::mutex FLock;
-  std::string FPending;
+};
+
+// Into a file or a pipe of a program that has a console, in that console's
+// code page: what cmd's type and more and PowerShell read such output in.
+// A character the code page lacks becomes its stand-in ('?'). The bytes go
+// on through the stream's own buffer, which ends lines as Windows does.
+class TCodePageBuf final : public TWideningBuf {
+ public:
+  TCodePageBuf(UINT codePage, std::streambuf* next) : FCodePage(codePage), FNext(next) {}
+
+ protected:
+  void emit(const std::wstring& wide) override {
+    const int size = static_cast<int>(wide.size());
+    const int n = ::WideCharToMultiByte(FCodePage, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<std::size_t>(n > 0 ? n : 0), '\0');
+    ::WideCharToMultiByte(FCodePage, 0, wide.data(), size, bytes.data(), n, nullptr, nullptr);
+    FNext->sputn(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+  int sync() override { return FNext->pubsync(); }
+
+ private:
+  const UINT FCodePage;
+  std::streambuf* const FNext;
 };
 
 // The streams' own buffers come back before the program's end flushes them.
 struct TConsoleStreams {
-  std::unique_ptr<TConsoleBuf> out, err;
+  std::unique_ptr<std::streambuf> out, err;
   std::streambuf* oldOut = nullptr;
   std::streambuf* oldErr = nullptr;
   std::streambuf* oldLog = nullptr;
@@ -109,6 +149,21 @@ struct TConsoleStreams {
 bool IsConsole(HANDLE handle) {
   DWORD mode = 0;
   return handle != nullptr && handle != INVALID_HANDLE_VALUE && ::GetConsoleMode(handle, &mode) != 0;
+}
+
+// The code page a file or a pipe of this program's is read in; none (0) for
+// a program without a console, or one that takes UTF-8 as it is.
+UINT RedirectedCodePage() {
+  const UINT codePage = ::GetConsoleOutputCP();
+  return codePage == CP_UTF8 ? 0 : codePage;
+}
+
+// The buffer a standard stream writes through: the console's, or one that
+// turns UTF-8 into the console's code page; none where UTF-8 goes as it is.
+std::unique_ptr<std::streambuf> BufferFor(HANDLE handle, std::streambuf* own) {
+  if (IsConsole(handle)) return std::make_unique<TConsoleBuf>(handle);
+  if (const UINT codePage = RedirectedCodePage(); codePage != 0) return std::make_unique<TCodePageBuf>(codePage, own);
+  return nullptr;
 }
 
 // A standard handle that leads to a file or a pipe: the caller chose where
@@ -134,14 +189,9 @@ void PrepareConsole() {
   static TConsoleStreams streams;
   std::cout.flush();
   std::cerr.flush();
-  const HANDLE out = ::GetStdHandle(STD_OUTPUT_HANDLE);
-  if (!streams.out && IsConsole(out)) {
-    streams.out = std::make_unique<TConsoleBuf>(out);
+  if (!streams.out && (streams.out = BufferFor(::GetStdHandle(STD_OUTPUT_HANDLE), std::cout.rdbuf())))
     streams.oldOut = std::cout.rdbuf(streams.out.get());
-  }
-  const HANDLE err = ::GetStdHandle(STD_ERROR_HANDLE);
-  if (!streams.err && IsConsole(err)) {
-    streams.err = std::make_unique<TConsoleBuf>(err);
+  if (!streams.err && (streams.err = BufferFor(::GetStdHandle(STD_ERROR_HANDLE), std::cerr.rdbuf()))) {
     streams.oldErr = std::cerr.rdbuf(streams.err.get());
     streams.oldLog = std::clog.rdbuf(streams.err.get());
   }
@@ -167,8 +217,59 @@ void UseParentConsole() {
   PrepareConsole();
 }
 
-bool StdinIsTerminal() { return ::_isatty(0) != 0; }
-bool StdoutIsTerminal() { return ::_isatty(1) != 0; }
+bool StdinIsTerminal() { return gShownIn || ::_isatty(0) != 0; }
+bool StdoutIsTerminal() { return gShownOut || ::_isatty(1) != 0; }
+
+void ShowAsTerminal(bool out, bool in) {
+  gShownOut = out;
+  gShownIn = in;
+}
+
+bool ReadTerminalLine(std::string& line) {
+  const HANDLE in = ::GetStdHandle(STD_INPUT_HANDLE);
+  std::wstring wide;
+  if (IsConsole(in)) {
+    // Typed and ended with Enter, the console hands the line over whole.
+    wchar_t buffer[512];
+    DWORD got = 0;
+    while (::ReadConsoleW(in, buffer, 512, &got, nullptr) && got > 0) {
+      wide.append(buffer, got);
+      if (wide.back() == L'\n') break;
+    }
+    if (wide.empty()) return false;
+    while (!wide.empty() && (wide.back() == L'\n' || wide.back() == L'\r')) wide.pop_back();
+    line = Narrow(wide);
+    return true;
+  }
+  std::string bytes;
+  char c = 0;
+  DWORD got = 0;
+  while (::ReadFile(in, &c, 1, &got, nullptr) && got == 1 && c != '\n') bytes.push_back(c);
+  if (bytes.empty() && got == 0) return false;
+  if (!bytes.empty() && bytes.back() == '\r') bytes.pop_back();
+  line = bytes;
+  return true;
+}
+
+bool ClosingConsoleEndsProgram() {
+  DWORD process = 0;
+  return ::GetConsoleProcessList(&process, 1) > 0;
+}
+
+bool AloneInOwnConsole() {
+  DWORD processes[2] = {};
+  return ::GetConsoleProcessList(processes, 2) == 1;
+}
+
+void WaitForKey() {
+  const HANDLE in = ::GetStdHandle(STD_INPUT_HANDLE);
+  if (!IsConsole(in)) return;
+  ::FlushConsoleInputBuffer(in);
+  INPUT_RECORD record{};
+  DWORD got = 0;
+  while (::ReadConsoleInputW(in, &record, 1, &got) && got == 1)
+    if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown) return;
+}
 
 void WatchBreakRequests() { ::SetConsoleCtrlHandler(OnConsoleControl, TRUE); }
 

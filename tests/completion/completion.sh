@@ -47,11 +47,14 @@ function=_vornpack
 expect "info" vornpack inf
 expect "--force" vornpack build --fo
 expect "4" vornpack build --devtype ""
+expect "$languages" vornpack --lang ""
+expect "verify" vornpack --lang en veri
 
 source "$root/packaging/bash-completion/vornflash"
 function=_vornflash
 expect "--demo" vornflash --de
 expect "$languages" vornflash --lang ""
+expect "K=" vornflash K
 # Every option the help names is offered: a new option cannot be forgotten.
 for option in $("$1" --help | grep -o -- '--[a-z0-9-]*' | sort -u); do
   function=_vornflash_cli

@@ -144,6 +144,9 @@ TEST_F(CliRun, ProgramsTheBuiltinPackageThroughTheApplication) {
   const std::string sha = Sha256Of(builtin);
   EXPECT_EQ(log.rfind("package: built-in, version 1.05, stamp ", 0), 0u) << log.substr(0, 200);
   EXPECT_TRUE(Has(log.substr(0, log.find("\r\n")), "1545 records, SHA-256 " + sha)) << log.substr(0, 200);
+  // The last one how the run ended.
+  EXPECT_TRUE(log.size() > 22 && log.substr(log.size() - 22) == "\r\nresult: programmed\r\n")
+      << log.substr(log.size() - 200);
   EXPECT_TRUE(Has(log,
                   "\r\nstartProc(): Start process\r\ngetVersionAppli(): Ask about version adr=00\r\n"
                   "TX:FF FF 00 02 80 80 \r\n"))
@@ -359,9 +362,10 @@ TEST_F(CliRun, UsageAndPortErrors) {
   const TRun missing = cli({"--port", "/dev/vorn-no-such-port", "--yes"});
   EXPECT_EQ(missing.exit, 4);
   // In the operator's language, the system's words and the advice that fits.
-  EXPECT_TRUE(Has(missing.err,
-                  "vornflash-cli: nie można otworzyć portu /dev/vorn-no-such-port: No such file or directory\n"
-                  "Wskazówka: Nie ma takiego portu: sprawdź, czy adapter jest podłączony, i wybierz port z listy.\n"))
+  EXPECT_TRUE(
+      Has(missing.err,
+          "vornflash-cli: nie można otworzyć portu /dev/vorn-no-such-port: system: „No such file or directory”\n"
+          "Wskazówka: Nie ma takiego portu: sprawdź, czy adapter jest podłączony, i wybierz port z listy.\n"))
       << missing.err;
   EXPECT_EQ(cli({"--port", "x", "--package", (dir / "nothing.bin").string()}).exit, 5);
   EXPECT_TRUE(Has(simSummary(), "\"frames\": {\n  }"));
@@ -383,7 +387,7 @@ TEST_F(CliRun, ALogThatCannotBeWrittenIsRefusedBeforeAnythingIsSent) {
       {(dir / "same-package.bin").string(), "to plik pakietu"},  // the same file by another name
       {(dir / "folder").string(), "to folder, a nie plik"},
       {port, "nie jest zwykłym plikiem"},
-      {(dir / "no-such-folder" / "log.txt").string(), "nie może być zapisany: No such file or directory"},
+      {(dir / "no-such-folder" / "log.txt").string(), "nie może być zapisany: system: „No such file or directory”"},
   };
   for (const auto& c : cases) {
     const TRun run = cli({"--port", port, "--package", pkg, "--yes", "--time-scale", "5", "--log", c.log});
@@ -577,6 +581,10 @@ TEST_F(CliRun, ABrokenOffRunSaysInItsReportWhatItLeftOnTheModule) {
     } else {
       EXPECT_TRUE(line["reason"].is_string() && Has(line["reason"].get<std::string>(), c.reason)) << line["reason"];
     }
+    // The technician reads it too, with what to do next: a module left
+    // without a program is told on the console, not only in the report.
+    const bool noProgram = c.reason != nullptr && Has(c.reason, "no program now");
+    EXPECT_EQ(Has(run.err, "moduł nie ma teraz programu; uruchom programowanie jeszcze raz"), noProgram) << run.err;
   }
 }
 
@@ -595,8 +603,8 @@ TEST_F(CliRun, RefusalsSayWhy) {
       {writePackage(BuildPackage({"1.07", "1767225600", "7", 0, 50, 1}, image), "type7.bin"),
        "pakiet jest dla urządzenia typu „7”, a ten program zapisuje typ 4",
        "the package is for device type \"7\"; this program writes device type 4"},
-      {(dir / "no-such.bin").string(), "pakiet odrzucony: No such file or directory",
-       "the package is refused: No such file or directory"},
+      {(dir / "no-such.bin").string(), "pakiet odrzucony: system: „No such file or directory”",
+       "the package is refused: system: \"No such file or directory\""},
       {dir.string(), "pakiet odrzucony: „" + dir.string() + "” nie jest plikiem",
        "the package is refused: \"" + dir.string() + "\" is no file"},
   };

@@ -81,7 +81,10 @@ TEST_F(WindowField, APresetPortIsTestedOnceWhenThePortStepIsFirstShown) {
     w.form.show();
     w.clickNext();
     w.clickNext();
-    EXPECT_EQ(LogStore().Count(), 0u) << c.port;  // start-up and the first pages open nothing
+    // Start-up says which package it writes; it and the first pages open nothing.
+    ASSERT_EQ(LogStore().Count(), 1u) << c.port;
+    EXPECT_EQ(LogStore().Lines().front().rfind("package: built-in, ", 0), 0u);
+    LogStore().Clear();
     w.clickNext();
     ASSERT_EQ(w.form.currentStep(), 8_step);
     EXPECT_EQ(w.form.FPort, c.port);
@@ -187,6 +190,26 @@ TEST_F(WindowField, ASlowAdapterIsAdvisedBesideTheClock) {
 
 // A run that ends in an error says why: on the panel that turned red, in the
 // status bar once the clock has stopped, and in the log.
+// The window's log says, as the command line's does, which package it
+// writes (the built-in one too: its version and SHA-256) and how the run
+// ended.
+TEST_F(WindowField, TheLogSaysWhichPackageItWritesAndHowTheRunEnded) {
+  TSimulatedModule inProgram;
+  inProgram.serveAs("sim:log");
+  LogStore().Clear();
+  TWindowUnderTest w({"--add-port", "sim:log"});
+  w.form.show();
+  for (int i = 0; i < 4; ++i) w.clickNext();
+  ASSERT_TRUE(WaitFor([&] { return w.form.currentStep() == 30_step || w.form.currentStep() == 2_step; }));
+  EXPECT_EQ(w.form.currentStep(), 30_step) << w.run.failureReason();
+  const auto lines = LogStore().Lines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front().rfind("package: built-in, version " + BuiltinPackageVersion() + ", stamp ", 0), 0u)
+      << lines.front();
+  EXPECT_NE(lines.front().find(", SHA-256 " + LoadedPackage().Sha256), std::string::npos) << lines.front();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "result: programmed"), 1);
+}
+
 TEST_F(WindowField, EveryErrorEndShowsItsReason) {
   struct Case {
     std::vector<std::string> simArgs;
@@ -248,6 +271,7 @@ TEST_F(WindowField, EveryErrorEndShowsItsReason) {
     EXPECT_TRUE(text.startsWith(shown.chopped(1)) || shown == text) << shown.toStdString();
     const auto lines = LogStore().Lines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "doStep(): " + reason), lines.end()) << reason;
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "result: error: " + reason), lines.end()) << reason;
     w.form.BitBreakClick();  // the reset takes the reason away with the red panel
     EXPECT_TRUE(red->toolTip().isEmpty());
     EXPECT_TRUE(w.form.StatusPanel1->text().isEmpty());

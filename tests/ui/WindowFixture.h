@@ -62,8 +62,10 @@ struct TWindowUnderTest {
 class Window : public ::testing::Test {
  protected:
   void SetUp() override {
-    LogStore().Clear();
     wizard = std::make_unique<TWizardWindow>(args());
+    // The package line start-up logs is WindowField's to check: each test
+    // here starts from an empty log.
+    LogStore().Clear();
     form = &wizard->form;
     run = &wizard->run;
     log = &wizard->log;

@@ -1,6 +1,9 @@
 // The window in the language its --lang names, as the program starts it.
 #include "WindowFixture.h"
 
+#include <QStyle>
+#include <functional>
+
 #include "Translation.h"
 #include "Words.h"
 
@@ -117,4 +120,44 @@ TEST_F(WindowInEnglish, ShowsEnglishCaptionsAndButtons) {
   for (auto* panel : panels())
     widest = std::max(widest, QFontMetrics(form->ComboBox1->font()).horizontalAdvance(panel->caption()));
   EXPECT_EQ(form->frameGeometry().width(), widest + 80);
+}
+
+namespace {
+
+// A font that draws the captions twice as wide as the design's (as
+// Windows' can at 150 %): the bottom row's buttons grow to their captions,
+// side by side, short of Info.
+void ExpectCaptionsFit(TForm1& form, const std::function<void()>& toReturn) {
+  QFont wide = form.BitBreak->font();
+  if (wide.pixelSize() > 0)
+    wide.setPixelSize(wide.pixelSize() * 2);
+  else
+    wide.setPointSizeF(wide.pointSizeF() * 2);
+  form.BitDalej->setFont(wide);
+  form.BitBreak->setFont(wide);
+  toReturn();
+  // What a caption needs across inside its button's margins and frame.
+  const auto needed = [](const QPushButton* button) {
+    const QStyle* style = button->style();
+    return button->fontMetrics().size(Qt::TextShowMnemonic, button->text()).width() +
+           2 * (style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button) +
+                style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button));
+  };
+  ASSERT_GT(needed(form.BitBreak), 75);  // wider than designed: the case at hand
+  for (QPushButton* button : {form.BitDalej, form.BitBreak})
+    EXPECT_GE(button->width(), needed(button)) << button->text().toStdString();
+  EXPECT_EQ(form.BitBreak->x(), form.BitDalej->x() + form.BitDalej->width());
+  EXPECT_LE(form.BitBreak->x() + form.BitBreak->width(), form.ButInfo->x());
+}
+
+}  // namespace
+
+TEST_F(WindowInPolish, CaptionsOfAWiderFontFitTheirButtons) {
+  ExpectCaptionsFit(*form, [this] { toSecondPage(); });
+  EXPECT_EQ(form->BitBreak->text(), U("&Powrót"));
+}
+
+TEST_F(WindowInEnglish, CaptionsOfAWiderFontFitTheirButtons) {
+  ExpectCaptionsFit(*form, [this] { toSecondPage(); });
+  EXPECT_EQ(form->BitBreak->text(), "&Return");
 }

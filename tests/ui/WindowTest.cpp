@@ -42,6 +42,11 @@ TEST_F(Window, PlainMessagesShowTheTextAndAnOkButtonOnly) {
   EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
   EXPECT_EQ(box->text(), "    Nie wybrano portu COM !   ");
   EXPECT_TRUE(box->windowTitle().isEmpty());
+  // What ends the program (a refused package) shows an error's icon.
+  const auto error = ErrorMessageBox("refused", nullptr);
+  EXPECT_EQ(error->icon(), QMessageBox::Critical);
+  EXPECT_EQ(error->standardButtons(), QMessageBox::Ok);
+  EXPECT_EQ(error->text(), "refused");
 }
 
 // 870 x 640 at 87, 144 where the screen has room (tests/ui/scaling.sh and
@@ -130,9 +135,10 @@ TEST_F(Window, NavigationAndPortMessages) {
   const std::string reason = lines[1].substr(std::string("! Bad open COM /dev/vorn-missing: ").size());
   EXPECT_FALSE(reason.empty());
   form->BitDalejClick();
-  // The program's own message, then the system's reason and what to do, in the window's language.
-  EXPECT_EQ(messages.back(), QString::fromUtf8("    Błąd otwarcia portu /dev/vorn-missing !    \n\n") +
-                                 QString::fromStdString(reason) +
+  // The program's own message, then the system's reason (marked as the
+  // system's) and what to do, in the window's language.
+  EXPECT_EQ(messages.back(), QString::fromUtf8("    Błąd otwarcia portu /dev/vorn-missing !    \n\nsystem: „") +
+                                 QString::fromStdString(reason) + QString::fromUtf8("”") +
                                  QString::fromUtf8("\nNie ma takiego portu: sprawdź, czy adapter jest podłączony, i "
                                                    "wybierz port z listy."));
   form->ComboBox1Edited();  // typed into the field: no entry chosen

@@ -237,7 +237,7 @@ if [ -x "$windows/vornflash.exe" ]; then
   out=$("$wine" "$windows/vornflash.exe" --help 2>&1 | tr -d '\r')
   code=${PIPESTATUS[0]}
   set -e
-  if [ "$code" = 0 ] && grep -q "^usage: vornflash " <<<"$out" && grep -q -- "--demo presets" <<<"$out"; then
+  if [ "$code" = 0 ] && grep -q "^usage: vornflash " <<<"$out" && grep -q "K=FILE   trusts this minisign public key" <<<"$out"; then
     pass "vornflash.exe --help: exit 0, the usage in the pipe"
   else
     fail "vornflash.exe --help: exit $code: $out"
@@ -269,7 +269,7 @@ if [ -x "$windows/vornflash.exe" ]; then
   refusal=$("$wine" "$(dirname "$exe")/vornpack.exe" verify "$(dosPath "$polish")" 2>&1 | tr -d '\r')
   unsignedCode=${PIPESTATUS[0]}
   set -e
-  if [ "$signedCode" = 0 ] && [ -z "$out" ] && [ "$unsignedCode" = 1 ] && grep -q "missing" <<<"$refusal"; then
+  if [ "$signedCode" = 0 ] && [ -z "$out" ] && [ "$unsignedCode" = 1 ] && grep -q "no signature" <<<"$refusal"; then
     pass "the zip's vornpack.exe with a key in trusted-keys beside it: signed verified, unsigned refused"
   else
     fail "the zip's vornpack.exe with a key beside it: exit $signedCode signed, $unsignedCode unsigned: $out $refusal"
@@ -296,8 +296,10 @@ if [ -x "$windows/vornflash.exe" ]; then
       cat "$work/probe.err" >&2
     fi
   done
+  # The installer, the notices and the signatures of what package.sh made.
+  "$root/tests/wine/installer.sh" || failures=$((failures + 1))
 else
-  echo "not tried: the window (no Qt for Windows; scripts/qt-windows.sh makes it)"
+  echo "not tried: the window and the installer (no Qt for Windows; scripts/qt-windows.sh makes it)"
 fi
 
 # Ctrl-C (wine turns SIGINT into the console's Ctrl+C) while a silent module
@@ -365,5 +367,9 @@ if [ "$code" = 4 ] && grep -q "cannot open COM9: ." <<<"$out"; then
 else
   fail "vornflash-cli.exe --port COM9: exit $code: $out"
 fi
+
+# The command line in a console of its own: closed at each phase of a run,
+# double-clicked.
+"$root/tests/wine/console.sh" || failures=$((failures + 1))
 
 [ "$failures" -eq 0 ] || { echo "$failures Windows end-to-end check(s) failed" >&2; exit 1; }

@@ -3,7 +3,8 @@
 # Explorer, the task bar and Properties show: an icon in the usual sizes,
 # version information naming the product and VERSION, and a manifest asking
 # for per-monitor DPI awareness, the common controls 6 and UTF-8 as the
-# process's code page. Read from the files with icoutils; runs no program.
+# process's code page; the command-line programs an icon other than the
+# window's. Read from the files with icoutils; runs no program.
 set -euo pipefail
 version=$1
 shift
@@ -23,6 +24,7 @@ for exe in "$@"; do
   else
     fail "$name: no icon"
   fi
+  [ -s "$work/icon.ico" ] && cp "$work/icon.ico" "$work/$name.ico"
   rm -f "$work/icon.ico"
 
   # The strings of the version information, in UTF-16: without the zero bytes
@@ -39,4 +41,15 @@ for exe in "$@"; do
   done
   [ "$failures" -eq "$before" ] && echo "ok: $name carries its icon, version $version and manifest"
 done
+# A command-line program is told from the window in Explorer by its icon.
+if [ -f "$work/vornflash.exe.ico" ]; then
+  for ico in "$work"/*.ico; do
+    [ "$(basename "$ico")" = vornflash.exe.ico ] && continue
+    if cmp -s "$ico" "$work/vornflash.exe.ico"; then
+      fail "$(basename "$ico" .ico) has the window's icon"
+    else
+      echo "ok: $(basename "$ico" .ico) has an icon of its own, not the window's"
+    fi
+  done
+fi
 [ "$failures" -eq 0 ]

@@ -255,8 +255,8 @@ TEST_F(Catalogue, EachFailureKindIsWordedInBothLanguages) {
        "czasu nie ma programu.",
        "Plug the adapter in again and run the programming again; a module whose erase had begun has no program until "
        "then."},
-      {reopen, "Portu nie udało się ponownie otworzyć przy zmianie ustawień linii: Device or resource busy",
-       "The port would not open again to switch the line settings: Device or resource busy",
+      {reopen, "Portu nie udało się ponownie otworzyć przy zmianie ustawień linii: system: „Device or resource busy”",
+       "The port would not open again to switch the line settings: system: \"Device or resource busy\"",
        "Inny program mógł zająć port albo zmieniły się jego uprawnienia: zwolnij go i uruchom programowanie jeszcze "
        "raz; moduł, którego czyszczenie się zaczęło, do tego czasu nie ma programu.",
        "Another program may have taken the port, or its permissions changed: free it and run the programming again; "
