@@ -29,8 +29,8 @@ using namespace sigtest;
 bool LetEveryoneChange(const fs::path& path) {
   PACL old = nullptr, changed = nullptr;
   PSECURITY_DESCRIPTOR descriptor = nullptr;
-  if (::GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &old,
-                              nullptr, &descriptor) != ERROR_SUCCESS)
+  if (::GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &old, nullptr,
+                              &descriptor) != ERROR_SUCCESS)
     return false;
   BYTE sid[SECURITY_MAX_SID_SIZE];
   DWORD size = sizeof sid;
