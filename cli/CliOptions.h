@@ -23,6 +23,12 @@ struct TOptions {
   // Started by a several-ports run for one port: standard input is the
   // parent's channel (ParentChannel.h). Not for operators, so not in the usage.
   bool parentChannel = false;
+  // A bench started by the bench window for one of its tiles: its events
+  // (BenchEvents.h), the tile and its adapter in each report line, and the
+  // module the tile's bench before handled last. Not in the usage either.
+  bool events = false;
+  unsigned tile = 0;
+  std::string adapter, handled;
 };
 
 // Reads the arguments; answers what is wrong with them, or nothing.

@@ -7,6 +7,7 @@
 #include "StandardStreams.h"
 #include "Console.h"
 #include "Bench.h"
+#include "BenchEvents.h"
 #include "CliOptions.h"
 #include "ConsoleView.h"
 #include "FileSystem.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
   }
   if (options.listPorts) return ListPorts();
   if (options.parentChannel) ListenToParent();
+  if (options.events) TellEvents();
   if (options.ports.size() > 1) return RunPortFanOut(ProgramArguments(argc, argv), options);
 
   TFlashRun::StartProgram();

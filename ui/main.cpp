@@ -5,6 +5,8 @@
 #include <iostream>
 
 #include "StandardStreams.h"
+#include "BenchMain.h"
+#include "BenchOptions.h"
 #include "Console.h"
 #include "MainThread.h"
 #include "MainThreadPump.h"
@@ -31,8 +33,14 @@ bool AnswerHelpOrVersion(int argc, char** argv, int& code) {
                    "                 [--screenshot FILE] [--lang "
                 << LanguageChoices()
                 << "]\n"
-                   "       vornflash --help | --version\n"
+                   "       vornflash --bench [--port DEVICE]... [--package FILE] [--only-if-newer]\n"
+                   "                 [--trusted-key FILE]... [--report FILE] [--start] [--lang "
+                << LanguageChoices()
+                << "]\n"
+                   "       vornflash --help | --version | --bench --help\n"
                    "The wizard that writes firmware into the VORN module over a serial line.\n"
+                   "--bench opens the service bench instead: a tile for each adapter, module after\n"
+                   "module on each (vornflash --bench --help tells more).\n"
                    "--demo presets a module simulated inside the program: the wizard can be tried\n"
                    "without a module, a cable or a driver. It runs at a pace a watcher can follow (a\n"
                    "real run of 80 s and more in about 20 s); --fast-demo runs it at full speed.\n";
@@ -52,6 +60,7 @@ bool AnswerHelpOrVersion(int argc, char** argv, int& code) {
 
 int main(int argc, char** argv) {
   EnsureStandardStreams();
+  if (AsksForBench(std::vector<std::string>(argv + 1, argv + argc))) return BenchMain(argc, argv);
   if (int code = 0; AnswerHelpOrVersion(argc, argv, code)) return code;
   FAbout = nullptr;
   // Scaled as the system asks, or less where the window would not fit.
