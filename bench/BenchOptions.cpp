@@ -57,7 +57,7 @@ TOptionTable BenchOptionTable(TBenchOptions& o) {
          o.TimeScale = static_cast<unsigned>(std::stoul(value));
          return {};
        }},
-      {"--screenshot", "FILE", "saves a picture of the window once every tile has handled a module, and ends",
+      {"--screenshot", "FILE", "saves a picture of the window once every tile has shown what it does, and ends",
        text(o.Screenshot, "--screenshot")},
       {"--help", "", "this text", flag(o.Help)},
   });

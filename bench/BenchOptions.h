@@ -16,7 +16,7 @@ struct TBenchOptions {
   bool Start = false;  // starts every tile at once
   std::string Language;
   unsigned TimeScale = 1;  // a simulated module's faster clock
-  std::string Screenshot;  // a picture of the window once every tile has handled a module, then the end
+  std::string Screenshot;  // a picture of the window once every tile has shown what it does, then the end
   bool Help = false;
 };
 

@@ -71,6 +71,7 @@ TTileState StateOfResult(const std::string& result) {
 
 void TBenchTile::runStarts() {
   State = TTileState::Waiting;
+  WaitingForNext = false;
   Text.clear();
   Hint.clear();
   EraseBegun = false;
@@ -79,9 +80,16 @@ void TBenchTile::runStarts() {
 void TBenchTile::take(const TBenchEvent& e, TClock::time_point now) {
   using K = TBenchEvent::TKind;
   switch (e.Kind) {
-    case K::Waiting: State = TTileState::Waiting; break;
+    case K::Waiting:
+      // How the module before ended stays on the tile, green or red.
+      if (State == TTileState::Programmed || State == TTileState::Declined || State == TTileState::Failed)
+        WaitingForNext = true;
+      else
+        State = TTileState::Waiting;
+      break;
     case K::Module:
       ++Modules;
+      WaitingForNext = false;
       State = TTileState::Identifying;
       Before = e.Version;
       After.clear();

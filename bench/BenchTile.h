@@ -50,7 +50,9 @@ struct TBenchTile {
   // What went wrong, and the advice, in the operator's language.
   std::string Text, Hint;
   bool EraseBegun = false;  // the module has no program until its run ends
-  unsigned Modules = 0;     // modules its runs began on
+  // After a module's end, until the next one: its result stays shown.
+  bool WaitingForNext = false;
+  unsigned Modules = 0;  // modules its runs began on
   TBenchFigures Figures;
   // The module its bench leaves alone while it answers so: handed to the
   // run started anew when the adapter comes back.

@@ -15,14 +15,16 @@
 
 namespace {
 
-// Every tile has handled a module, or cannot: the bench shows all it does.
+// Every tile has handled a module, is well into writing one, or cannot go
+// on: the picture shows what the bench does.
 bool EveryTileHasShownItself(TServiceBench& bench) {
   for (std::size_t i = 0; i < bench.tileCount(); ++i) {
     const TBenchTile& t = bench.tile(i);
     const TBenchFigures& f = t.Figures;
     const bool stuck =
         t.State == TTileState::AdapterMissing || t.State == TTileState::PortFailed || t.State == TTileState::RunFailed;
-    if (f.Programmed + f.Declined + f.Failed == 0 && !stuck) return false;
+    const bool writing = t.State == TTileState::Writing && t.Percent >= 20;
+    if (f.Programmed + f.Declined + f.Failed == 0 && !stuck && !writing) return false;
   }
   return bench.tileCount() > 0;
 }
@@ -68,7 +70,9 @@ int BenchMain(int argc, char** argv) {
       if (!EveryTileHasShownItself(window.bench())) return;
       screenshot.stop();
       window.grab().save(QString::fromStdString(options.Screenshot));
-      app.quit();
+      // Not by closing the window, which would ask: each tile finishes the
+      // module it writes, and the program ends.
+      window.bench().finishAll([&app] { QTimer::singleShot(0, &app, [&app] { app.exit(0); }); });
     });
     screenshot.start();
   }

@@ -124,7 +124,7 @@ void TBenchTileView::show(const TBenchTile& t, bool running, TBenchTile::TClock:
   const bool writing = t.State == TTileState::Writing || t.State == TTileState::Restarting;
   Progress->setValue(writing ? t.Percent : t.State == TTileState::Programmed ? 100 : 0);
   const auto left = t.secondsLeft(now);
-  TimeLeft->setText(left ? Q(TileTimeLeft(*left)) : QString());
+  TimeLeft->setText(left ? Q(TileTimeLeft(*left)) : t.WaitingForNext ? Q(TileWaitingForNext()) : QString());
   Versions->setText(Q(TileVersions(t.Before, t.After)));
   // The state's own words say it all for a port that failed or a run that did not start.
   const bool ownWords = t.State == TTileState::PortFailed || t.State == TTileState::RunFailed;

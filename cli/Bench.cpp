@@ -69,7 +69,9 @@ TRunEnd ProgramModule(const TOptions& o, const TPackage& package, unsigned numbe
   TConsoleView view(o.answer, o.quiet, package.DataBytes);
   TRunEnd end = TRunEnd::Error;
   std::string before = VersionBefore({});
-  std::string failureText, failureHint, reason;  // for a window that follows the bench
+  // For a window that follows the bench: what went wrong, and what the
+  // module runs now (nothing once its erase began and its writing did not end).
+  std::string failureText, failureHint, reason, after;
   {
     TEventView events(view);
     TFlashRun run(&events);
@@ -88,13 +90,18 @@ TRunEnd ProgramModule(const TOptions& o, const TPackage& package, unsigned numbe
       before = VersionBefore(outcome);
       report.outcome(outcome, ResultText(end), ExitCodeOf(end));
       reason = outcome.reason;
+      after = before;
       if (end == TRunEnd::Error) {
         failureText = FailureText(outcome.failure);
         failureHint = FailureHint(outcome.failure);
+        if (StepIs(outcome.failedStep, TStepFlag::EraseBegun)) after.clear();
       } else if (end == TRunEnd::Programmed) {
         failureText = ProgrammedButText(outcome.failure);
+        after = package.Version;
       } else if (end == TRunEnd::Broken) {
         failureText = LeftOnModuleText(outcome.left);
+        if (outcome.left == TLeftOnModule::NoProgram) after.clear();
+        if (outcome.left == TLeftOnModule::WholeProgram) after = package.Version;
       }
     }
   }
@@ -109,7 +116,7 @@ TRunEnd ProgramModule(const TOptions& o, const TPackage& package, unsigned numbe
          {"module", number},
          {"result", ResultText(end)},
          {"before", before},
-         {"after", end == TRunEnd::Programmed ? package.Version : before},
+         {"after", after},
          {"seconds", took},
          {"text", failureText},
          {"hint", failureHint},

@@ -13,3 +13,34 @@ mkdir -p icons
 for size in 16 32 48 256; do
   rsvg-convert -w "$size" -h "$size" vornflash.svg -o "icons/vornflash-$size.png"
 done
+
+# pictures.sh bench: the service bench's window in both languages
+# (docs/bench-pl.png, docs/bench-en.png), drawn by the program built in
+# build/plain against four simulated modules: one programmed, one being
+# written at the line's pace, one failing, and an adapter not plugged in.
+if [ "${1:-}" = bench ]; then
+  cd ..
+  bin=build/plain/bin
+  [ -x "$bin/vornflash" ] || { echo "pictures.sh: build first (scripts/build.sh plain)" >&2; exit 69; }
+  work=$(mktemp -d)
+  sims=()
+  trap 'kill "${sims[@]}" 2>/dev/null || true; rm -rf "$work"' EXIT
+  # Written, a module answers with the package's version.
+  "$bin/vornpack" export-builtin "$work/builtin.bin" >/dev/null
+  for language in pl en; do
+    ports=()
+    for args in "--modules 3 --stay-ms 8000" "--modules 3 --line-rate" "--wrong-answer ones --wrong-answer-every 1"; do
+      # shellcheck disable=SC2086
+      "$bin/vornsim" $args --expect-package "$work/builtin.bin" >"$work/sim" 2>/dev/null &
+      sims+=($!)
+      until [ -s "$work/sim" ]; do sleep 0.05; done
+      ports+=(--port "$(head -n 1 "$work/sim")")
+      rm "$work/sim"
+    done
+    QT_QPA_PLATFORM=offscreen "$bin/vornflash" --bench --lang "$language" "${ports[@]}" \
+      --port /dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A10K3P2X-if00-port0 --start --time-scale 10 \
+      --report "$work/bench.jsonl" --screenshot "docs/bench-$language.png"
+    kill "${sims[@]}" 2>/dev/null || true
+    sims=()
+  done
+fi

@@ -199,16 +199,26 @@
         <translation>Attention</translation>
     </message>
     <message>
-        <source>Czy napewno przerwać proces programowania ?<byte value="xd"/>Przerwanie programowania spowoduje, że urządzenie nie będzie działać !</source>
-        <translation>Do you really want to break off the programming?<byte value="xd"/>Breaking off the programming will leave the device not working!</translation>
+        <source>Czy napewno przerwać proces programowania ?
+Przerwanie programowania spowoduje, że urządzenie nie będzie działać !</source>
+        <translation>Do you really want to break off the programming?
+Breaking off the programming will leave the device not working!</translation>
     </message>
     <message>
-        <source>Moduły są programowane.<byte value="xd"/>Okno zamknie się, gdy ich programowanie się skończy; następne moduły nie będą programowane.<byte value="xd"/>Zamknąć okno ?</source>
-        <translation>Modules are being programmed.<byte value="xd"/>The window closes once their programming is over; no further modules will be programmed.<byte value="xd"/>Close the window?</translation>
+        <source>Moduły są programowane.
+Okno zamknie się, gdy ich programowanie się skończy; następne moduły nie będą programowane.
+Zamknąć okno ?</source>
+        <translation>Modules are being programmed.
+The window closes once their programming is over; no further modules will be programmed.
+Close the window?</translation>
     </message>
     <message>
         <source>Zamykanie: czekam na koniec programowania</source>
         <translation>Closing: waiting for the programming to end</translation>
+    </message>
+    <message>
+        <source>czekam na następny moduł</source>
+        <translation>waiting for the next module</translation>
     </message>
 </context>
 <context>

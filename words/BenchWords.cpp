@@ -38,6 +38,7 @@ std::string BenchPackageRefused(const std::string& why) { return Fill(Tr("Bench"
 
 std::string TileIdle() { return Tr("Bench", "Nie uruchomiono"); }
 std::string TileWaiting() { return Tr("Bench", "Czekam na moduł"); }
+std::string TileWaitingForNext() { return Tr("Bench", "czekam na następny moduł"); }
 std::string TileAsking() { return Tr("Bench", "Porównanie wersji"); }
 std::string TilePreparing() { return Tr("Bench", "Uruchamianie boot loadera"); }
 std::string TileErasing(unsigned seconds) {
@@ -102,14 +103,14 @@ std::string BenchQuestionTitle() { return Tr("Bench", "Uwaga"); }
 
 std::string BenchStopQuestion() {
   return Tr("Bench",
-            "Czy napewno przerwać proces programowania ?\rPrzerwanie programowania spowoduje, że urządzenie nie "
+            "Czy napewno przerwać proces programowania ?\nPrzerwanie programowania spowoduje, że urządzenie nie "
             "będzie działać !");
 }
 
 std::string BenchCloseQuestion() {
   return Tr("Bench",
-            "Moduły są programowane.\rOkno zamknie się, gdy ich programowanie się skończy; następne moduły nie będą "
-            "programowane.\rZamknąć okno ?");
+            "Moduły są programowane.\nOkno zamknie się, gdy ich programowanie się skończy; następne moduły nie będą "
+            "programowane.\nZamknąć okno ?");
 }
 
 std::string BenchClosing() { return Tr("Bench", "Zamykanie: czekam na koniec programowania"); }

@@ -32,6 +32,8 @@ std::string BenchPackageRefused(const std::string& why);
 // A tile's states.
 std::string TileIdle();
 std::string TileWaiting();
+// Beside how the module before ended.
+std::string TileWaitingForNext();
 std::string TileAsking();
 std::string TilePreparing();
 std::string TileErasing(unsigned seconds);

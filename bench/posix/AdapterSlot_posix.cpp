@@ -24,9 +24,12 @@ std::vector<fs::path> LinksTo(const fs::path& folder, const std::string& key) {
   return links;
 }
 
+// Named there, or reaching there: /dev/serial/by-id/x names its adapter
+// whether or not the adapter (and the folder) is there now.
 bool InFolder(const fs::path& path, const fs::path& folder) {
   std::error_code ec;
-  return fs::equivalent(path.parent_path(), folder, ec);
+  return path.parent_path().lexically_normal() == folder.lexically_normal() ||
+         fs::equivalent(path.parent_path(), folder, ec);
 }
 
 }  // namespace

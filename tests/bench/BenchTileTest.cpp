@@ -92,10 +92,15 @@ TEST(BenchTile, FollowsAModuleThroughItsRun) {
   EXPECT_EQ(tile.Modules, 1u);
   EXPECT_EQ(tile.Figures.Programmed, 1u);
   EXPECT_EQ(tile.Figures.medianSeconds(), 41.0);
-  // The result stays shown until the next module; waiting says so.
+  // The result stays shown until the next module, which is waited for.
   tile.take(Parsed(R"({"event":"waiting"})"), t0 + 45s);
-  EXPECT_EQ(tile.State, TTileState::Waiting);
+  EXPECT_EQ(tile.State, TTileState::Programmed);
+  EXPECT_TRUE(tile.WaitingForNext);
   EXPECT_EQ(tile.After, "1.07");
+  tile.take(Parsed(R"({"event":"module","module":2,"version":"1.04"})"), t0 + 50s);
+  EXPECT_EQ(tile.State, TTileState::Identifying);
+  EXPECT_FALSE(tile.WaitingForNext);
+  EXPECT_EQ(tile.After, "");
 }
 
 // Each end counts where it belongs; its words stay on the tile.
