@@ -82,6 +82,7 @@ TBenchTileView::TBenchTileView(QWidget* parent) : QFrame(parent) {
   Detail = Label(this, "detail", 11, false);
   Versions = Label(this, "versions", 13, false);
   TimeLeft = Label(this, "timeLeft", 13, false);
+  TimeLeft->setWordWrap(false);
   Figures = Label(this, "figures", 10, false);
   Progress = new QProgressBar(this);
   Progress->setObjectName("progress");
