@@ -1,6 +1,7 @@
 #include "BenchMain.h"
 
 #include <QApplication>
+#include <QStandardPaths>
 #include <QTimer>
 #include <iostream>
 
@@ -51,7 +52,10 @@ int BenchMain(int argc, char** argv) {
   InstallWindowLanguage(options.Language);
 
   TBenchSettings settings;
-  settings.Program = ProgramDir() + "/vornflash-cli";
+  // The command line beside this program (vornflash-cli.exe on Windows).
+  settings.Program =
+      QStandardPaths::findExecutable("vornflash-cli", {QString::fromStdString(ProgramDir())}).toStdString();
+  if (settings.Program.empty()) settings.Program = ProgramDir() + "/vornflash-cli";
   settings.PackageFile = options.Package;
   settings.TrustedKeys = options.TrustedKeys;
   settings.OnlyIfNewer = options.OnlyIfNewer;
