@@ -22,6 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include "PackageBuilder.h"
+#include "PtyRelay.h"
 #include "SimProcess.h"
 
 extern char** environ;
@@ -528,6 +529,41 @@ TEST_F(Bench, AModuleHandledByTheBenchBeforeIsLeftAlone) {
     EXPECT_EQ((*done)["before"], std::string(c.version).erase(std::string(c.version).rfind('.'), 1));
     EXPECT_EQ((*done)["after"], "1.07");
     EXPECT_EQ(events.back(), (json{{"event", "handled"}, {"module", "0:programmed"}}));
+  }
+}
+
+// An adapter pulled out while the module it reached stays plugged in ends
+// the bench at once as a port lost (exit 4), whether a round of questions
+// was under way or not; the module stays the one handled, for a bench
+// started anew on the adapter's next name.
+TEST_F(Bench, AnAdapterPulledOutEndsTheBenchWithItsModuleStillHandled) {
+  for (int pull = 0; pull < 3; ++pull) {
+    SCOPED_TRACE("pull " + std::to_string(pull));
+    sims.clear();
+    // Behind a slow adapter each answer comes late: the port is open for
+    // most of each round, and most pulls fall into one.
+    const std::string line =
+        startSim({"--modules", "2", "--stay-ms", "8000", "--away-ms", "500", "--adapter-latency-ms", "120"});
+    auto adapter = std::make_unique<testsupport::TPtyRelay>(line);
+    adapter->plugIn();
+    // Pulled at a different moment of the bench's rounds each time.
+    const auto settle = std::chrono::milliseconds(300 + 70 * pull);
+    const TRun run = cliActing(
+        {"--port", adapter->path(), "--package", package, "--repeat", "--yes", "--time-scale", "4", "--events"},
+        [](const std::string& out) { return Has(out, "\"event\":\"done\""); },
+        [&](pid_t) {
+          std::this_thread::sleep_for(settle);
+          adapter.reset();
+        });
+    EXPECT_EQ(run.exit, 4) << run.err;
+    std::vector<json> handled;
+    for (const json& event : Events(run.out))
+      if (event["event"] == "handled") handled.push_back(event["module"]);
+    ASSERT_FALSE(handled.empty()) << run.out;
+    EXPECT_FALSE(handled.back().is_null()) << run.out;
+    EXPECT_TRUE(Has(run.out, "\"event\":\"port lost\"")) << run.out;
+    const json summary = simSummary(0);
+    EXPECT_EQ(summary["modules"][0]["image_equals_package"], true);
   }
 }
 
