@@ -5,8 +5,10 @@
 #include <iostream>
 #include <optional>
 
+#include "BenchEvents.h"
 #include "Console.h"
 #include "ConsoleView.h"
+#include "FailureWords.h"
 #include "LocalTime.h"
 #include "LogStore.h"
 #include "ModuleWatch.h"
@@ -42,6 +44,7 @@ std::string EndWord(TRunEnd end) {
 }
 
 void SayWaiting(const TOptions& o, bool first) {
+  Event({{"event", "waiting"}});
   if (o.quiet) return;
   std::cout << Fill(first ? Tr("Cli", "Stanowisko na %1: czekam na moduł (Ctrl-C kończy)")
                           : Tr("Cli", "Stanowisko na %1: czekam na następny moduł"),
@@ -99,6 +102,7 @@ struct TBenchCounts {
 // report line, its part of the log, and its line on the bench.
 TRunEnd ProgramModule(const TOptions& o, const TPackage& package, unsigned number) {
   TRunReport report(o.port);
+  if (o.tile != 0) report.tile(o.tile, o.adapter);
   report.package(&package, o.package);
   report.signature(package.Signature);
   AddLog("bench: module " + std::to_string(number) + " on " + o.port);
@@ -107,12 +111,19 @@ TRunEnd ProgramModule(const TOptions& o, const TPackage& package, unsigned numbe
   TConsoleView view(o.answer, o.quiet, package.DataBytes);
   TRunEnd end = TRunEnd::Error;
   std::string before = VersionBefore({});
+  // For a window that follows the bench: what went wrong, and what the
+  // module runs now (nothing once its erase began and its writing did not end).
+  std::string failureText, failureHint, reason, after;
   {
-    TFlashRun run(&view);
+    TEventView events(view);
+    TFlashRun run(&events);
     view.judgeBy([&run] { return run.packageNewer(); });
     run.setTimeScale(o.timeScale);
     if (const auto failure = run.start(o.port)) {
-      report.refused("error", kExitNoPort, TellOpenFailure(o.port, *failure));
+      reason = TellOpenFailure(o.port, *failure);
+      report.refused("error", kExitNoPort, reason);
+      failureText = PortOpenFailureText(o.port, failure->reason);
+      failureHint = OpenFailureHint(failure->kind);
     } else {
       if (!o.quiet) TellSlowAdapter(run);
       const TRunOutcome outcome = FollowRun(run, view);
@@ -120,15 +131,38 @@ TRunEnd ProgramModule(const TOptions& o, const TPackage& package, unsigned numbe
       TellEnd(outcome);
       before = VersionBefore(outcome);
       report.outcome(outcome, ResultText(end), ExitCodeOf(end));
+      reason = outcome.reason;
+      after = before;
+      if (end == TRunEnd::Error) {
+        failureText = FailureText(outcome.failure);
+        failureHint = FailureHint(outcome.failure);
+        if (StepIs(outcome.failedStep, TStepFlag::EraseBegun)) after.clear();
+      } else if (end == TRunEnd::Programmed) {
+        failureText = ProgrammedButText(outcome.failure);
+        after = package.Version;
+      } else if (end == TRunEnd::Broken) {
+        failureText = LeftOnModuleText(outcome.left);
+        if (outcome.left == TLeftOnModule::NoProgram) after.clear();
+        if (outcome.left == TLeftOnModule::WholeProgram) after = package.Version;
+      }
     }
   }
   // The log keeps what happened to each module, one after another; what
   // the waits sent is dropped (ModuleWatch).
   SaveLog(o.log, TLogStore::TSave::Append);
   SaveReport(o.report, report);
+  const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   char seconds[32];
-  std::snprintf(seconds, sizeof seconds, "%.1f",
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+  std::snprintf(seconds, sizeof seconds, "%.1f", took);
+  Event({{"event", "done"},
+         {"module", number},
+         {"result", ResultText(end)},
+         {"before", before},
+         {"after", after},
+         {"seconds", took},
+         {"text", failureText},
+         {"hint", failureHint},
+         {"reason", reason}});
   // A package written without its signature passing says so on each module's line.
   const bool overridden = package.Signature.State == TSignatureState::Overridden;
   PrintResult(Fill(Tr("Cli", "moduł %1  %2  był %3  %4  %5 s"), std::to_string(number), startedAt, before, EndWord(end),
@@ -148,17 +182,28 @@ bool StillTheHandledModule(const TModuleSeen& now, const TModuleSeen& before, TR
 
 int RunBench(const TOptions& o, const TPackage& package) {
   WatchBreakRequests();
-  SaveLog(o.log, TLogStore::TSave::Replace);  // the package's line starts the log
+  // The package's line starts the log; a window's bench, run anew for an
+  // adapter that came back, keeps what its runs before wrote.
+  SaveLog(o.log, o.events ? TLogStore::TSave::Append : TLogStore::TSave::Replace);
   TBenchCounts counts;
   int code = kExitProgrammed;
   unsigned number = 0;
   // The module handled last as it answers now: while it answers so, it is
-  // still plugged in and is not written again.
-  std::optional<TModuleSeen> last;
+  // still plugged in and is not written again. A window whose bench for
+  // this adapter ran before hands it on (--handled).
+  std::optional<THandledModule> last = o.handled.empty() ? std::nullopt : HandledFromText(o.handled);
+  const auto tellHandled = [&last] {
+    Event({{"event", "handled"}, {"module", last ? nlohmann::json(HandledText(*last)) : nlohmann::json(nullptr)}});
+  };
   const auto portLost = [&](const TModuleSeen& seen) {
     const std::string account = TellOpenFailure(o.port, seen.Problem);
+    Event({{"event", "port lost"},
+           {"text", PortOpenFailureText(o.port, seen.Problem.reason)},
+           {"hint", OpenFailureHint(seen.Problem.kind)},
+           {"reason", account}});
     if (number == 0) {
       TRunReport report(o.port);
+      if (o.tile != 0) report.tile(o.tile, o.adapter);
       report.package(&package, o.package);
       report.signature(package.Signature);
       report.refused("error", kExitNoPort, account);
@@ -184,15 +229,30 @@ int RunBench(const TOptions& o, const TPackage& package) {
     hadPort = true;
     if (away.back()) SayWaiting(o, false);
     if (seen.Kind == TKind::Nothing) {
-      if (last) SayWaiting(o, false);
-      last.reset();
+      if (last) {
+        last.reset();
+        tellHandled();
+        SayWaiting(o, false);
+      }
       continue;
     }
-    if (last && SameModule(*last, seen)) {
+    if (last && IsHandledModule(*last, seen, package.Version)) {
+      if (last->RunsPackage) {
+        last = THandledModule{seen, false};  // as it answers from now on
+        tellHandled();
+      }
       if (!PauseLikeTheIdentification(o.timeScale)) break;
       continue;
     }
+    Event({{"event", "module"},
+           {"module", number + 1},
+           {"address", seen.Address},
+           {"version", ModuleVersionText(seen.Ident)}});
     const TRunEnd end = ProgramModule(o, package, ++number);
+    // Until it answers again, for a window that may start the bench anew:
+    // a module broken off is not left alone by the next one.
+    last = end == TRunEnd::Broken ? std::nullopt : std::optional(THandledModule{seen, end == TRunEnd::Programmed});
+    tellHandled();
     if (end == TRunEnd::Broken) {
       code = kExitBroken;
       ++counts.Failed;
@@ -218,7 +278,8 @@ int RunBench(const TOptions& o, const TPackage& package) {
       break;
     }
     // Another module swapped in meanwhile is the next one to write.
-    last = StillTheHandledModule(now, seen, end, package) ? std::optional<TModuleSeen>(now) : std::nullopt;
+    last = StillTheHandledModule(now, seen, end, package) ? std::optional(THandledModule{now, false}) : std::nullopt;
+    tellHandled();
     if (!last && now.Kind == TKind::Nothing) SayWaiting(o, false);
   }
   PrintResult(Fill(Tr("Cli", "Stanowisko na %1: zaprogramowane: %2, nieudane: %3, odmówione: %4"), o.port,

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <algorithm>
 
+#include "BenchEvents.h"
 #include "FileSystem.h"
 #include "Language.h"
 #include "OptionTable.h"
@@ -147,6 +148,22 @@ TOptionTable OptionTable(TOptions& o) {
          o.parentConsole = value;
          return {};
        }},
+      // Started by the bench window for one of its tiles (BenchEvents.h).
+      {"--events", "", "", flag(o.events)},
+      {"--tile", "N:ADAPTER", "",
+       [&o](const std::string& value) {
+         const std::size_t colon = value.find(':');
+         if (colon == std::string::npos || colon + 1 == value.size() ||
+             !CountFromOne(value.substr(0, colon), 3, o.tile))
+           return std::string("--tile takes N:ADAPTER");
+         o.adapter = value.substr(colon + 1);
+         return std::string();
+       }},
+      {"--handled", "MODULE", "",
+       [&o](const std::string& value) {
+         o.handled = value;
+         return HandledFromText(value) ? std::string() : "--handled takes ADDRESS:A.B.C[:YYYY-MM-DD]";
+       }},
   });
 }
 
@@ -190,6 +207,8 @@ std::string Parse(const std::vector<std::string>& args, TOptions& o) {
   if (o.repeat && (o.demo || o.identify))
     return "--repeat programs modules on a port: it takes no --demo or --identify";
   if (o.count != 0 && !o.repeat) return "--count is for --repeat";
+  if ((o.events || o.tile != 0 || !o.handled.empty()) && (!o.repeat || o.ports.size() != 1))
+    return "--events, --tile and --handled are for --repeat on one port";
   if (!o.signature.empty() && o.package.empty())
     return "--signature is for --package: the built-in package needs no signature";
   if (o.demo && !o.demoFast) {

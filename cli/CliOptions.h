@@ -26,6 +26,12 @@ struct TOptions {
   // Started so by a program that passes its console on (ConsoleRelay.h),
   // with the channel too: which of that program's streams are a console.
   std::string parentConsole;
+  // A bench started by the bench window for one of its tiles: its events
+  // (BenchEvents.h), the tile and its adapter in each report line, and the
+  // module the tile's bench before handled last. Not in the usage either.
+  bool events = false;
+  unsigned tile = 0;
+  std::string adapter, handled;
 };
 
 // Reads the arguments; answers what is wrong with them, or nothing.

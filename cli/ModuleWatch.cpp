@@ -66,6 +66,11 @@ TModuleSeen LookOnce(const std::string& port, unsigned timeScale, std::optional<
         seen.Kind = TModuleSeen::TKind::Module;
         seen.Address = outcome.address;
         seen.Ident = outcome.ident;
+      } else if (seen.Kind != TModuleSeen::TKind::Broken && outcome.portLost) {
+        // An adapter pulled out during the round is no empty line: the
+        // module it reached may still be plugged in behind it.
+        seen.Kind = TModuleSeen::TKind::NoPort;
+        seen.Problem = {TOpenFailureKind::NotFound, 0, outcome.reason};
       }
     }
   }

@@ -43,6 +43,11 @@ TRunReport::TRunReport(std::string port)
   FLine["signature"] = nullptr;
 }
 
+void TRunReport::tile(unsigned number, const std::string& adapter) {
+  FLine["tile"] = number;
+  FLine["adapter"] = adapter;
+}
+
 void TRunReport::package(const TPackage* loaded, const std::string& fileName) {
   nlohmann::json p;
   p["file"] = fileName.empty() ? "built-in" : fileName;

@@ -15,6 +15,9 @@ class TRunReport {
  public:
   explicit TRunReport(std::string port);
 
+  // The tile of a bench window the run is for, and the adapter the tile is
+  // bound to (the port's name may change when it is plugged in again).
+  void tile(unsigned number, const std::string& adapter);
   // The package as loaded, or, when it was refused (null), its file alone.
   void package(const TPackage* loaded, const std::string& fileName);
   // What the package's signature check found.

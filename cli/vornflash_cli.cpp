@@ -7,6 +7,7 @@
 #include "StandardStreams.h"
 #include "Console.h"
 #include "Bench.h"
+#include "BenchEvents.h"
 #include "CliOptions.h"
 #include "ConsoleRelay.h"
 #include "ConsoleView.h"
@@ -85,6 +86,7 @@ int main(int argc, char** argv) {
   if (!options.parentConsole.empty())
     ShowAsTerminal(options.parentConsole.find('o') != std::string::npos,
                    options.parentConsole.find('i') != std::string::npos);
+  if (options.events) TellEvents();
   if (options.ports.size() > 1) return RunPortFanOut(ProgramArguments(argc, argv), options);
   if (RunNeedsOwnProcess(options)) return RunInOwnProcess(ProgramArguments(argc, argv), options);
 

@@ -29,7 +29,7 @@ install(FILES ${_gz}/changelog.gz ${_pkg}/copyright DESTINATION ${CMAKE_INSTALL_
 install(FILES ${_pkg}/bash-completion/vornflash-cli ${_pkg}/bash-completion/vornpack
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 if(TARGET vornflash)
-  install(FILES ${_pkg}/vornflash.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES ${_pkg}/vornflash.desktop ${_pkg}/vornflash-bench.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${_pkg}/bash-completion/vornflash DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
   install(FILES ${_pkg}/vornflash.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
   # Drawn from the SVG by scripts/pictures.sh, for desktops that take no SVG.

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# pictures.sh [--ends]: draws the window's pictures from their sources in
+# pictures.sh [--ends | bench]: draws the window's pictures from their sources in
 # resources/: the decoration at its design size and at twice it, for screens
 # scaled to 150 % and more; and the program's icon (packaging/vornflash.svg)
 # at the sizes desktops ask for where they take no SVG. With --ends, also the
@@ -19,6 +19,39 @@ mkdir -p icons
 for size in 16 32 48 256; do
   rsvg-convert -w "$size" -h "$size" vornflash.svg -o "icons/vornflash-$size.png"
 done
+
+# pictures.sh bench: the service bench's window in both languages
+# (docs/bench-pl.png, docs/bench-en.png), drawn by the program built in
+# build/plain against four simulated modules: one programmed, one being
+# written at the line's pace, one failing, and an adapter not plugged in.
+if [ "${1:-}" = bench ]; then
+  cd "$root"
+  bin=build/plain/bin
+  [ -x "$bin/vornflash" ] || { echo "pictures.sh: build first (scripts/build.sh plain)" >&2; exit 69; }
+  work=$(mktemp -d)
+  sims=()
+  trap 'kill "${sims[@]}" 2>/dev/null || true; rm -rf "$work"' EXIT
+  # Written, a module answers with the package's version.
+  "$bin/vornpack" export-builtin "$work/builtin.bin" >/dev/null
+  for language in pl en; do
+    ports=()
+    for args in "--modules 3 --stay-ms 8000" "--modules 3 --line-rate" "--wrong-answer ones --wrong-answer-every 1"; do
+      # shellcheck disable=SC2086
+      "$bin/vornsim" $args --expect-package "$work/builtin.bin" >"$work/sim" 2>/dev/null &
+      sims+=($!)
+      until [ -s "$work/sim" ]; do sleep 0.05; done
+      ports+=(--port "$(head -n 1 "$work/sim")")
+      rm "$work/sim"
+    done
+    QT_QPA_PLATFORM=offscreen "$bin/vornflash" --bench --lang "$language" "${ports[@]}" \
+      --port /dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A10K3P2X-if00-port0 --start --time-scale 10 \
+      --report "$work/bench.jsonl" --screenshot "docs/bench-$language.png"
+    kill "${sims[@]}" 2>/dev/null || true
+    sims=()
+  done
+  exit 0
+fi
+
 [ "${1:-}" = "--ends" ] || exit 0
 
 cd "$root"

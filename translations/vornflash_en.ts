@@ -21,6 +21,207 @@
     </message>
 </context>
 <context>
+    <name>Bench</name>
+    <message>
+        <source>Stanowisko serwisowe VORN  v.%1</source>
+        <translation>VORN service bench  v.%1</translation>
+    </message>
+    <message>
+        <source>Porty</source>
+        <translation>Ports</translation>
+    </message>
+    <message>
+        <source>Odśwież</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>Pakiet</source>
+        <translation>Package</translation>
+    </message>
+    <message>
+        <source>Wbudowany</source>
+        <translation>Built-in</translation>
+    </message>
+    <message>
+        <source>Plik...</source>
+        <translation>File...</translation>
+    </message>
+    <message>
+        <source>Programowanie</source>
+        <translation>Programming</translation>
+    </message>
+    <message>
+        <source>każdego modułu</source>
+        <translation>every module</translation>
+    </message>
+    <message>
+        <source>tylko gdy pakiet jest nowszy</source>
+        <translation>only where the package is newer</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Start wszystkich</source>
+        <translation>Start all</translation>
+    </message>
+    <message>
+        <source>Stop wszystkich</source>
+        <translation>Stop all</translation>
+    </message>
+    <message>
+        <source>%1: nie można otworzyć (%2)</source>
+        <translation>%1: cannot be opened (%2)</translation>
+    </message>
+    <message>
+        <source>%1: wersja %2 z %3, SHA-256 %4</source>
+        <translation>%1: version %2 of %3, SHA-256 %4</translation>
+    </message>
+    <message>
+        <source>pakiet wbudowany</source>
+        <translation>built-in package</translation>
+    </message>
+    <message>
+        <source>bez podpisu</source>
+        <translation>no signature</translation>
+    </message>
+    <message>
+        <source>Pakiet odrzucony: %1</source>
+        <translation>Package refused: %1</translation>
+    </message>
+    <message>
+        <source>Nie uruchomiono</source>
+        <translation>Not started</translation>
+    </message>
+    <message>
+        <source>Czekam na moduł</source>
+        <translation>Waiting for a module</translation>
+    </message>
+    <message>
+        <source>Porównanie wersji</source>
+        <translation>Comparing versions</translation>
+    </message>
+    <message>
+        <source>Uruchamianie boot loadera</source>
+        <translation>Starting the boot loader</translation>
+    </message>
+    <message>
+        <source>%1 %2 s</source>
+        <translation>%1 %2 s</translation>
+    </message>
+    <message>
+        <source>Ponowne uruchomienie modułu</source>
+        <translation>Restarting the module</translation>
+    </message>
+    <message>
+        <source>Zaprogramowano %1</source>
+        <translation>Programmed %1</translation>
+    </message>
+    <message>
+        <source>Pominięto: pakiet nie jest nowszy niż %1</source>
+        <translation>Skipped: the package is not newer than %1</translation>
+    </message>
+    <message>
+        <source>Błąd programowania</source>
+        <translation>Programming failed</translation>
+    </message>
+    <message>
+        <source>Przerwano</source>
+        <translation>Broken off</translation>
+    </message>
+    <message>
+        <source>Brak adaptera</source>
+        <translation>Adapter missing</translation>
+    </message>
+    <message>
+        <source>Zatrzymywanie...</source>
+        <translation>Stopping...</translation>
+    </message>
+    <message>
+        <source>Zatrzymano</source>
+        <translation>Stopped</translation>
+    </message>
+    <message>
+        <source>Programowanie nie ruszyło: %1</source>
+        <translation>Programming did not start: %1</translation>
+    </message>
+    <message>
+        <source>przed: %1   po: %2</source>
+        <translation>before: %1   after: %2</translation>
+    </message>
+    <message>
+        <source>zostało %1</source>
+        <translation>%1 left</translation>
+    </message>
+    <message>
+        <source>%1 na %2</source>
+        <translation>%1 on %2</translation>
+    </message>
+    <message>
+        <source>zaprogramowane: %1   pominięte: %2   nieudane: %3   mediana: %4</source>
+        <translation>programmed: %1   skipped: %2   failed: %3   median: %4</translation>
+    </message>
+    <message>
+        <source>Razem: %1</source>
+        <translation>Total: %1</translation>
+    </message>
+    <message>
+        <source>Razem: %1   raport: %2</source>
+        <translation>Total: %1   report: %2</translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <translation>%1 s</translation>
+    </message>
+    <message>
+        <source>%1 prowadzi do adaptera kafelka %2</source>
+        <translation>%1 leads to the adapter of tile %2</translation>
+    </message>
+    <message>
+        <source>Raportu %1 nie można zapisać: %2</source>
+        <translation>The report %1 cannot be written: %2</translation>
+    </message>
+    <message>
+        <source>Nie wybrano portu</source>
+        <translation>No port chosen</translation>
+    </message>
+    <message>
+        <source>Nie ma pakietu do zapisania</source>
+        <translation>There is no package to write</translation>
+    </message>
+    <message>
+        <source>Uwaga</source>
+        <translation>Attention</translation>
+    </message>
+    <message>
+        <source>Czy napewno przerwać proces programowania ?
+Przerwanie programowania spowoduje, że urządzenie nie będzie działać !</source>
+        <translation>Do you really want to break off the programming?
+Breaking off the programming will leave the device not working!</translation>
+    </message>
+    <message>
+        <source>Moduły są programowane.
+Okno zamknie się, gdy ich programowanie się skończy; następne moduły nie będą programowane.
+Zamknąć okno ?</source>
+        <translation>Modules are being programmed.
+The window closes once their programming is over; no further modules will be programmed.
+Close the window?</translation>
+    </message>
+    <message>
+        <source>Zamykanie: czekam na koniec programowania</source>
+        <translation>Closing: waiting for the programming to end</translation>
+    </message>
+    <message>
+        <source>czekam na następny moduł</source>
+        <translation>waiting for the next module</translation>
+    </message>
+</context>
+<context>
     <name>Cli</name>
     <message>
         <source>tylko boot loader</source>
@@ -1216,7 +1417,9 @@ The lines collected are kept.</translation>
            przewodu i sterownika, w tempie do oglądania (prawdziwy zapis trwający 80 s
            i więcej w około 20 s); --fast-demo z pełną szybkością
   --screenshot FILE  zapisuje obraz okna na kroku portu i kończy
-  --lang   język okna (domyślnie: język systemu)</source>
+  --lang   język okna (domyślnie: język systemu)
+  --bench  stanowisko serwisowe zamiast kreatora: kafelek na każdy adapter, moduł po
+           module na każdym (vornflash --bench --help mówi więcej)</source>
         <translation>The wizard that writes firmware into the VORN module over a serial line.
   P=FILE   writes this package instead of the built-in one
   K=FILE   trusts this minisign public key (may be given more than once): only a package
@@ -1227,7 +1430,9 @@ The lines collected are kept.</translation>
            without a module, a cable or a driver, at a pace a watcher can follow (a real
            run of 80 s and more in about 20 s); --fast-demo runs it at full speed
   --screenshot FILE  saves a picture of the window at the port step and ends
-  --lang   the window&apos;s language (by default the system&apos;s)</translation>
+  --lang   the window's language (by default the system's)
+  --bench  the service bench instead of the wizard: a tile for each adapter, module after
+           module on each (vornflash --bench --help tells more)</translation>
     </message>
 </context>
 </TS>

@@ -5,6 +5,8 @@
 #include <iostream>
 
 #include "StandardStreams.h"
+#include "BenchMain.h"
+#include "BenchOptions.h"
 #include "Console.h"
 #include "MainThread.h"
 #include "MainThreadPump.h"
@@ -39,7 +41,10 @@ bool AnswerHelpOrVersion(int argc, char** argv, int& code) {
     } else {
       std::cout << Tr("Window", "użycie:") << " vornflash [P=package.bin] [K=key.pub]... [C=n] [--add-port PATH ...]\n"
                 << "                 [--demo | --fast-demo] [--screenshot FILE] [--lang " << LanguageChoices() << "]\n"
-                << "       vornflash --help | --version\n"
+                << "       vornflash --bench [--port DEVICE]... [--package FILE] [--only-if-newer]\n"
+                << "                 [--trusted-key FILE]... [--report FILE] [--start] [--lang " << LanguageChoices()
+                << "]\n"
+                << "       vornflash --help | --version | --bench --help\n"
                 << Tr("Window",
                       "Kreator, który zapisuje program (firmware) do modułu VORN przez łącze szeregowe.\n"
                       "  P=FILE   zapisuje ten pakiet zamiast wbudowanego\n"
@@ -51,7 +56,9 @@ bool AnswerHelpOrVersion(int argc, char** argv, int& code) {
                       "           przewodu i sterownika, w tempie do oglądania (prawdziwy zapis trwający 80 s\n"
                       "           i więcej w około 20 s); --fast-demo z pełną szybkością\n"
                       "  --screenshot FILE  zapisuje obraz okna na kroku portu i kończy\n"
-                      "  --lang   język okna (domyślnie: język systemu)")
+                      "  --lang   język okna (domyślnie: język systemu)\n"
+                      "  --bench  stanowisko serwisowe zamiast kreatora: kafelek na każdy adapter, moduł po\n"
+                      "           module na każdym (vornflash --bench --help mówi więcej)")
                 << "\n";
     }
     code = 0;
@@ -64,6 +71,7 @@ bool AnswerHelpOrVersion(int argc, char** argv, int& code) {
 
 int main(int argc, char** argv) {
   EnsureStandardStreams();
+  if (AsksForBench(std::vector<std::string>(argv + 1, argv + argc))) return BenchMain(argc, argv);
   if (int code = 0; AnswerHelpOrVersion(argc, argv, code)) return code;
   FAbout = nullptr;
   // Scaled as the system asks, or less where the window would not fit.

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -21,6 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include "PackageBuilder.h"
+#include "PtyRelay.h"
 #include "SimProcess.h"
 
 extern char** environ;
@@ -496,6 +498,111 @@ TEST_F(Bench, ASlowlyStartingModuleIsWrittenOnce) {
   }
 }
 
+// The events a bench writes for a window (--events), one JSON object a
+// line after their mark.
+std::vector<json> Events(const std::string& out) {
+  std::vector<json> events;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);)
+    if (!line.empty() && line[0] == '\x1f') events.push_back(json::parse(line.substr(1)));
+  return events;
+}
+
+// A bench started anew for an adapter that came back is told which module
+// the bench before handled last (--handled): while that module answers so,
+// it is left alone, and the next one is written. The module as it answered,
+// or, right after its programming, whatever runs the package's version at
+// its address.
+TEST_F(Bench, AModuleHandledByTheBenchBeforeIsLeftAlone) {
+  const struct {
+    const char* handled;
+    const char* version;
+    const char* date;
+    bool leftAlone;
+  } cases[] = {
+      {"0:1.0.4:2024-05-17", "1.0.4", "2024-05-17", true},  {"0:1.0.4:2024-05-18", "1.0.4", "2024-05-17", false},
+      {"3:1.0.4:2024-05-17", "1.0.4", "2024-05-17", false}, {"0:programmed", "1.0.7", "2026-01-01", true},
+      {"0:programmed", "1.0.4", "2024-05-17", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.handled) + " against " + c.version + " " + c.date);
+    sims.clear();
+    const std::string report = (dir / "report.jsonl").string();
+    fs::remove(report);
+    const std::string port =
+        startSim({"--modules", "2", "--version", c.version, "--date", c.date, "--stay-ms", "1500", "--away-ms", "500"});
+    const TRun run =
+        cli({"--port", port, "--package", package, "--repeat", "--count", "1", "--yes", "--time-scale", "10",
+             "--report", report, "--events", "--tile", "2:usb-Test_Adapter_7", "--handled", c.handled});
+    EXPECT_EQ(run.exit, 0) << run.out << run.err;
+    const json summary = simSummary(0);
+    ASSERT_GE(summary["modules"].size(), c.leftAlone ? 2u : 1u) << summary.dump(1);
+    EXPECT_EQ(summary["modules"][0]["frames"].value("erase", 0), c.leftAlone ? 0 : 1) << summary.dump(1);
+    if (c.leftAlone) {
+      EXPECT_EQ(summary["modules"][1]["image_equals_package"], true) << summary.dump(1);
+    }
+    const std::vector<json> lines = JsonLines(ReadFile(report));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["tile"], 2);
+    EXPECT_EQ(lines[0]["adapter"], "usb-Test_Adapter_7");
+    // What the window learns: the module begun, its end, and what the
+    // bench leaves alone now (the module just programmed, until it answers).
+    std::vector<std::string> kinds;
+    for (const json& event : Events(run.out))
+      if (event["event"] != "step" && event["event"] != "percent" && event["event"] != "erasing")
+        kinds.push_back(event["event"]);
+    // A module left alone is let go when it is unplugged; one matched by
+    // the package's version is first taken as it answers.
+    std::vector<std::string> expected{"waiting"};
+    if (c.leftAlone && std::string(c.handled).find("programmed") != std::string::npos) expected.push_back("handled");
+    if (c.leftAlone) expected.insert(expected.end(), {"handled", "waiting"});
+    expected.insert(expected.end(), {"module", "answer", "done", "handled"});
+    EXPECT_EQ(kinds, expected) << run.out;
+    const std::vector<json> events = Events(run.out);
+    const auto done = std::find_if(events.begin(), events.end(), [](const json& e) { return e["event"] == "done"; });
+    ASSERT_NE(done, events.end());
+    EXPECT_EQ((*done)["result"], "programmed");
+    EXPECT_EQ((*done)["before"], std::string(c.version).erase(std::string(c.version).rfind('.'), 1));
+    EXPECT_EQ((*done)["after"], "1.07");
+    EXPECT_EQ(events.back(), (json{{"event", "handled"}, {"module", "0:programmed"}}));
+  }
+}
+
+// An adapter pulled out while the module it reached stays plugged in ends
+// the bench at once as a port lost (exit 4), whether a round of questions
+// was under way or not; the module stays the one handled, for a bench
+// started anew on the adapter's next name.
+TEST_F(Bench, AnAdapterPulledOutEndsTheBenchWithItsModuleStillHandled) {
+  for (int pull = 0; pull < 3; ++pull) {
+    SCOPED_TRACE("pull " + std::to_string(pull));
+    sims.clear();
+    // Behind a slow adapter each answer comes late: the port is open for
+    // most of each round, and most pulls fall into one.
+    const std::string line =
+        startSim({"--modules", "2", "--stay-ms", "8000", "--away-ms", "500", "--adapter-latency-ms", "120"});
+    auto adapter = std::make_unique<testsupport::TPtyRelay>(line);
+    adapter->plugIn();
+    // Pulled at a different moment of the bench's rounds each time.
+    const auto settle = std::chrono::milliseconds(300 + 70 * pull);
+    const TRun run = cliActing(
+        {"--port", adapter->path(), "--package", package, "--repeat", "--yes", "--time-scale", "4", "--events"},
+        [](const std::string& out) { return Has(out, "\"event\":\"done\""); },
+        [&](pid_t) {
+          std::this_thread::sleep_for(settle);
+          adapter.reset();
+        });
+    EXPECT_EQ(run.exit, 4) << run.err;
+    std::vector<json> handled;
+    for (const json& event : Events(run.out))
+      if (event["event"] == "handled") handled.push_back(event["module"]);
+    ASSERT_FALSE(handled.empty()) << run.out;
+    EXPECT_FALSE(handled.back().is_null()) << run.out;
+    EXPECT_TRUE(Has(run.out, "\"event\":\"port lost\"")) << run.out;
+    const json summary = simSummary(0);
+    EXPECT_EQ(summary["modules"][0]["image_equals_package"], true);
+  }
+}
+
 TEST_F(Bench, UsageErrors) {
   const std::string port = startSim({});
   const std::string link = (dir / "port").string();
@@ -515,6 +622,12 @@ TEST_F(Bench, UsageErrors) {
       {{"--port", port, "--port", port.substr(5), "--yes"},
        "--port " + port + " and " + port.substr(5) + " reach the same device"},
       {{"--port", port, "--port", link, "--yes"}, "--port " + port + " and " + link + " reach the same device"},
+      {{"--port", "x", "--events"}, "--events, --tile and --handled are for --repeat on one port"},
+      {{"--port", "x", "--port", "y", "--repeat", "--tile", "1:a"}, "--events, --tile and --handled are for --repeat"},
+      {{"--port", "x", "--repeat", "--tile", "a"}, "--tile takes N:ADAPTER"},
+      {{"--port", "x", "--repeat", "--tile", "0:a"}, "--tile takes N:ADAPTER"},
+      {{"--port", "x", "--repeat", "--handled", "1:1.0"}, "--handled takes ADDRESS:A.B.C[:YYYY-MM-DD]"},
+      {{"--port", "x", "--repeat", "--handled", "16:programmed"}, "--handled takes ADDRESS:A.B.C[:YYYY-MM-DD]"},
   };
   for (const auto& c : usage) {
     const TRun run = cli(c.args);
