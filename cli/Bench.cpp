@@ -70,7 +70,9 @@ class TAdapterAway {
   // is lost for good (refused, or never had).
   bool waitOn(const TModuleSeen& seen, bool hadPort, const TOptions& o) {
     const TOpenFailureKind kind = seen.Problem.kind;
-    if (!hadPort) return false;
+    // A bench window keeps each tile bound to its adapter, under whatever
+    // name the adapter comes back: it starts the tile's bench anew there.
+    if (!hadPort || o.events) return false;
     if (kind == TOpenFailureKind::NotFound) {
       if (!FAway) SayAdapterAway(o);
       FAway = true;
