@@ -163,8 +163,10 @@ TAdapterSlot SlotOfPort(const std::string& port, const TAdapterNaming& naming) {
 
 std::string PortOfSlot(const TAdapterSlot& slot, const TAdapterNaming& naming) {
   const TPlaces places(naming);
-  std::wstring port = Widen(slot.Key);  // a port the registry names no adapter for
   for (const TAdapter& adapter : Adapters(places.Enum))
-    if (adapter.Slot.Key == slot.Key) port = adapter.Port;
-  return Present(places.SerialComm, port) ? Narrow(port) : std::string();
+    if (adapter.Slot.Key == slot.Key) return Present(places.SerialComm, adapter.Port) ? Narrow(adapter.Port) : "";
+  // A port the registry names no adapter for (the PC's own, one of a driver
+  // that names none) is its own name, as a device that is always there;
+  // whether it opens is its run's to find.
+  return slot.Key;
 }

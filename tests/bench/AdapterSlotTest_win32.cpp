@@ -54,7 +54,8 @@ class AdapterSlot : public ::testing::Test {
 
 // The serial number where the adapter has one (FTDI's bus, a CP210x), the
 // socket where the system made its instance up (a CH340), the COM name
-// where the registry names no adapter; \\.\COM5 is COM5.
+// where the registry names no adapter (listed in SERIALCOMM or not: a
+// driver may list none); \\.\COM5 is COM5.
 TEST_F(AdapterSlot, BindsTheAdapterWhereTheRegistryNamesIt) {
   device("FTDIBUS\\VID_0403+PID_6001+A10K3P2XA\\0000", "USB Serial Port (COM5)", "", "COM5");
   device("USB\\VID_10C4&PID_EA60\\0001", "Silicon Labs CP210x USB to UART Bridge (COM7)", "Port_#0001.Hub_#0002",
@@ -74,6 +75,7 @@ TEST_F(AdapterSlot, BindsTheAdapterWhereTheRegistryNamesIt) {
       {"com7", "USB\\VID_10C4&PID_EA60\\0001", "Silicon Labs CP210x USB to UART Bridge 0001", "COM7"},
       {"COM3", "USB\\VID_1A86&PID_7523@Port_#0002.Hub_#0001", "USB-SERIAL CH340 Port_#0002.Hub_#0001", "COM3"},
       {"COM1", "COM1", "COM1", "COM1"},
+      {"COM12", "COM12", "COM12", "COM12"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.port);

@@ -8,7 +8,8 @@
 # and command line; text reaches a pipe as UTF-8; signed packages are judged
 # as on Linux and only a trusted key's is written; the unpacked zip's window
 # starts, its vornpack.exe checks signatures and its question boxes' buttons
-# read in Polish. Needs build/plain (or the
+# read in Polish; the service bench's window programs through COM5 too.
+# Needs build/plain (or the
 # Linux programs' folder in VORN_LINUX_BIN) and build/windows.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -217,6 +218,20 @@ if [ -x "$windows/vornflash.exe" ]; then
   else
     fail "vornflash.exe's window through COM5: exit $code"
     cat "$work/walk.out" "$work/window.json" >&2 || true
+  fi
+  # The service bench's window through COM5: its tile runs vornflash-cli.exe
+  # on the port, programs the module, and the report has the tile's line.
+  simOptions=(--modules 1 --stay-ms 20000)
+  WINEQT_QPA_PLATFORM=offscreen onCom5 "$work/bench.json" "$work/bench.out" "$windows/vornflash.exe" --bench \
+    --package "$(dosPath "$polish")" --port COM5 --start --report "$(dosPath "$work/bench.jsonl")" \
+    --screenshot "$(dosPath "$work/bench.png")"
+  simOptions=()
+  if [ "$code" = 0 ] && grep -q '"image_equals_package": true' "$work/bench.json" &&
+     grep -q '"result":"programmed"' "$work/bench.jsonl" && grep -q '"tile":1' "$work/bench.jsonl"; then
+    pass "vornflash.exe --bench through COM5: the tile's run programmed the module, the report has its line"
+  else
+    fail "vornflash.exe --bench through COM5: exit $code"
+    cat "$work/bench.out" "$work/bench.json" "$work/bench.jsonl" >&2 || true
   fi
   # The window's demonstration clicked through: the module simulated inside
   # the program ends with the package in its memory.
