@@ -102,7 +102,10 @@ struct TBenchCounts {
 
 // Programs the module that answered, as a run of its own: its progress, its
 // report line, its part of the log, and its line on the bench.
-TRunEnd ProgramModule(const TOptions& o, const TPackage& package, unsigned number) {
+// `noProgram` tells a module whose run failed once its erase had begun: it
+// has no program left to answer with.
+TRunEnd ProgramModule(const TOptions& o, const TPackage& package, unsigned number, bool& noProgram) {
+  noProgram = false;
   TRunReport report(o.port);
   if (o.tile != 0) report.tile(o.tile, o.adapter);
   report.package(&package, o.package);
@@ -138,7 +141,10 @@ TRunEnd ProgramModule(const TOptions& o, const TPackage& package, unsigned numbe
       if (end == TRunEnd::Error) {
         failureText = FailureText(outcome.failure);
         failureHint = FailureHint(outcome.failure);
-        if (StepIs(outcome.failedStep, TStepFlag::EraseBegun)) after.clear();
+        if (StepIs(outcome.failedStep, TStepFlag::EraseBegun)) {
+          after.clear();
+          noProgram = true;
+        }
       } else if (end == TRunEnd::Programmed) {
         failureText = ProgrammedButText(outcome.failure);
         after = package.Version;
@@ -250,10 +256,15 @@ int RunBench(const TOptions& o, const TPackage& package) {
            {"module", number + 1},
            {"address", seen.Address},
            {"version", ModuleVersionText(seen.Ident)}});
-    const TRunEnd end = ProgramModule(o, package, ++number);
+    bool noProgram = false;
+    const TRunEnd end = ProgramModule(o, package, ++number, noProgram);
     // Until it answers again, for a window that may start the bench anew:
-    // a module broken off is not left alone by the next one.
-    last = end == TRunEnd::Broken ? std::nullopt : std::optional(THandledModule{seen, end == TRunEnd::Programmed});
+    // a module broken off is not left alone by the next one, and neither is
+    // one that failed after its erase: it can no longer answer as it did,
+    // so a module that does (the next of a batch, of the same version) is
+    // another one, to be written.
+    last = end == TRunEnd::Broken || noProgram ? std::nullopt
+                                               : std::optional(THandledModule{seen, end == TRunEnd::Programmed});
     tellHandled();
     if (end == TRunEnd::Broken) {
       code = kExitBroken;
@@ -280,7 +291,8 @@ int RunBench(const TOptions& o, const TPackage& package) {
       break;
     }
     // Another module swapped in meanwhile is the next one to write.
-    last = StillTheHandledModule(now, seen, end, package) ? std::optional(THandledModule{now, false}) : std::nullopt;
+    last = !noProgram && StillTheHandledModule(now, seen, end, package) ? std::optional(THandledModule{now, false})
+                                                                        : std::nullopt;
     tellHandled();
     if (!last && now.Kind == TKind::Nothing) SayWaiting(o, false);
   }

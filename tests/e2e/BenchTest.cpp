@@ -239,6 +239,24 @@ TEST_F(Bench, HandlesModuleAfterModuleEachOnce) {
   }
 }
 
+// A module whose run failed once its erase had begun has no program left to
+// answer with: the next module of the batch, plugged in while the bench
+// still waits for the failed one to start and answering with the same
+// version, is another module and is written, not left alone as that one.
+TEST_F(Bench, TheNextModuleIsNotTakenForOneThatFailedAfterItsErase) {
+  const std::string port = startSim({"--version", "1.0.4", "--modules", "2", "--stay-ms", "300", "--away-ms", "200",
+                                     "--wrong-answer", "ones", "--wrong-answer-every", "1"});
+  const std::string report = (dir / "report.jsonl").string();
+  const TRun run = cli({"--port", port, "--package", package, "--repeat", "--yes", "--time-scale", "10", "--report",
+                        report, "--lang", "en"},
+                       "module 2 ");
+  EXPECT_TRUE(Has(run.out, "module 2 ")) << run.out;
+  const json summary = simSummary(0);
+  ASSERT_EQ(summary["modules"].size(), 2u) << summary.dump(1);
+  for (const json& module : summary["modules"]) EXPECT_EQ(module["frames"].value("erase", 0), 1) << module.dump();
+  EXPECT_EQ(JsonLines(ReadFile(report)).size(), 2u) << ReadFile(report);
+}
+
 // The adapter is pulled out after the first module and another one, with
 // the next module, takes its name (here: the port is a link, removed and
 // made anew to another line): the bench waits for it, says so once, and
