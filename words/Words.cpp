@@ -2,18 +2,30 @@
 
 #include "PrintableText.h"
 
+#include <vector>
+
 #include "UFlasher.h"
 
 // lupdate reads Tr() as QCoreApplication::translate (-tr-function-alias).
 
 std::string FillList(std::string text, std::initializer_list<std::string> values) {
-  int n = 1;
-  for (const std::string& value : values) {
-    const std::string mark = "%" + std::to_string(n++);
+  const std::vector<std::string> shown(values.begin(), values.end());
+  // One pass over the text: every %1 to %9 it holds (a text may name a
+  // value twice), and never a mark that a value itself brings along.
+  std::string filled;
+  filled.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char digit = i + 1 < text.size() ? text[i + 1] : '\0';
+    const std::size_t n = digit >= '1' && digit <= '9' ? static_cast<std::size_t>(digit - '1') : shown.size();
+    if (text[i] != '%' || n >= shown.size()) {
+      filled += text[i];
+      continue;
+    }
     // The values are facts, some from files: shown, never obeyed.
-    if (const auto at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), Printable(value));
+    filled += Printable(shown[n]);
+    ++i;
   }
-  return text;
+  return filled;
 }
 
 std::string PanelCaption(TPanel panel) {

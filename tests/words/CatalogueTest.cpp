@@ -347,3 +347,20 @@ TEST_F(Catalogue, AdapterLatencyHintInBothLanguages) {
             "longer. To lower it to 1 ms until the adapter is unplugged: echo 1 | sudo tee "
             "/sys/bus/usb-serial/devices/ttyUSB0/latency_timer; for good: the udev rule in the README.");
 }
+
+// The values go into their marks once each, every mark of theirs filled,
+// and a value that itself looks like a mark (a file named "%2.bin") or
+// holds a terminal's control bytes stays what it is.
+TEST(Fill, EveryMarkOnceAndValuesAsTheyAre) {
+  const struct {
+    std::string text, filled;
+  } cases[] = {
+      {Fill("%1 and %2", "a", "b"), "a and b"},
+      {Fill("%1, again %1", "port"), "port, again port"},
+      {Fill("%1 then %2", "%2.bin", "x"), "%2.bin then x"},
+      {Fill("%1 %3", "a", "b"), "a %3"},
+      {Fill("100% of %1", "it"), "100% of it"},
+      {Fill("%1", "\x1b[2Kforged"), "\\x1B[2Kforged"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.text, c.filled);
+}
