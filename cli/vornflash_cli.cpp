@@ -46,6 +46,7 @@ int ListPorts() {
 // keeps the console open until a key is pressed.
 int TellWhatThisIs() {
   InstallLanguage(ChooseLanguage(""));
+  TitleConsole("vornflash-cli");
   std::cout << Tr("Cli",
                   "vornflash-cli zapisuje nowy program do modułu ethernetowego VORN centrali alarmowej, jak okno "
                   "vornflash.exe, ale z wiersza poleceń.\n\n"

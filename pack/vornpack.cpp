@@ -346,6 +346,7 @@ int Build(const std::vector<std::string>& args) {
 // closes as soon as it ends: it says what it is and how to start it, and
 // keeps the console open until a key is pressed.
 int TellWhatThisIs() {
+  TitleConsole("vornpack");
   std::cout << Tr("Pack",
                   "vornpack sprawdza pakiety z programem dla modułu VORN (i buduje je dla producenta).\n\n"
                   "Uruchamia się go w oknie wiersza poleceń: w folderze programu w Eksploratorze wpisz cmd w pasku "

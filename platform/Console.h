@@ -36,6 +36,8 @@ bool ClosingConsoleEndsProgram();
 // double-click in Explorer starts a console program: the console closes
 // when the program ends, with whatever it said.
 bool AloneInOwnConsole();
+// Names the program's console window (where it has one of its own).
+void TitleConsole(const std::string& title);
 // Waits for a key on that console (nothing to wait for without one).
 void WaitForKey();
 

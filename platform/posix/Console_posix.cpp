@@ -49,6 +49,7 @@ bool ReadTerminalLine(std::string& line) {
 // A closing terminal sends a hang-up, which the program answers itself.
 bool ClosingConsoleEndsProgram() { return false; }
 bool AloneInOwnConsole() { return false; }
+void TitleConsole(const std::string&) {}
 void WaitForKey() {}
 
 void WatchBreakRequests() {

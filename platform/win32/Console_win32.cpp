@@ -261,6 +261,8 @@ bool AloneInOwnConsole() {
   return ::GetConsoleProcessList(processes, 2) == 1;
 }
 
+void TitleConsole(const std::string& title) { ::SetConsoleTitleW(Widen(title).c_str()); }
+
 void WaitForKey() {
   const HANDLE in = ::GetStdHandle(STD_INPUT_HANDLE);
   if (!IsConsole(in)) return;

@@ -3,8 +3,11 @@
 // waits (at most 60 s) until that console shows TEXT, writes what it shows
 // then on standard output, and does ACTION: "close" closes the console's
 // window as its close button does, "key" presses Enter there, "none" does
-// nothing. It then waits (at most 60 s) for the program's end and writes
-// "exit N" (or "still running"). Exits 2 when TEXT never showed.
+// nothing. For a key it first waits for the console window to bear the
+// program's name (its file's name without .exe), which a double-clicked
+// program gives it once it waits. It then waits (at most 60 s) for the
+// program's end and writes "exit N" (or "still running"). Exits 2 when TEXT
+// never showed.
 #include <windows.h>
 
 #include <shellapi.h>
@@ -62,25 +65,10 @@ void PressEnter() {
   ::CloseHandle(in);
 }
 
-// The processor time a process has used, in 100 ns.
-ULONGLONG CpuTime(HANDLE process) {
-  FILETIME created, exited, kernel, user;
-  if (!::GetProcessTimes(process, &created, &exited, &kernel, &user)) return 0;
-  const auto add = [](const FILETIME& t) { return (ULONGLONG{t.dwHighDateTime} << 32) | t.dwLowDateTime; };
-  return add(kernel) + add(user);
-}
-
-// Waits (at most 30 s) until the process has used no processor time for a
-// second: started, and waiting (for a key).
-void WaitUntilIdle(HANDLE process) {
-  ULONGLONG last = CpuTime(process);
-  int still = 0;
-  for (int tries = 0; tries < 300 && still < 10; ++tries) {
-    ::Sleep(100);
-    const ULONGLONG now = CpuTime(process);
-    still = now == last ? still + 1 : 0;
-    last = now;
-  }
+// Waits (at most 60 s) for a window of that title: looked for from
+// outside, so that the program finds nobody but itself in its console.
+void WaitForWindow(const std::wstring& title) {
+  for (int tries = 0; tries < 600 && ::FindWindowW(nullptr, title.c_str()) == nullptr; ++tries) ::Sleep(100);
 }
 
 }  // namespace
@@ -112,7 +100,11 @@ int main() {
   // find the probe there too.
   ::FreeConsole();
   ::Sleep(3000);
-  if (action == L"key") WaitUntilIdle(process.hProcess);
+  if (action == L"key") {
+    std::wstring name = argv[3];
+    name = name.substr(name.find_last_of(L"\\/") + 1);
+    WaitForWindow(name.substr(0, name.rfind(L".exe")));
+  }
   std::wstring shown;
   bool seen = false;
   for (int tries = 0; tries < 600 && !seen; ++tries) {

@@ -13,7 +13,12 @@ set -euo pipefail
 # shellcheck source=tests/wine/checks.sh
 . "$(dirname "$0")/checks.sh"
 peer=
-trap '[ -n "$peer" ] && kill "$peer" 2>/dev/null; rm -rf "$work"' EXIT
+# A wine prefix of the checks' own: each console window needs wine's desktop
+# on the virtual display of its check, so none of an earlier program may
+# linger (settle).
+export VORN_WINEPREFIX=$work/prefix
+settle() { WINEPREFIX=$VORN_WINEPREFIX wineserver -k >/dev/null 2>&1 || true; }
+trap '[ -n "$peer" ] && kill "$peer" 2>/dev/null; settle; rm -rf "$work"' EXIT
 
 "$linux/vornpack" export-builtin "$work/builtin.bin" >/dev/null
 
@@ -49,6 +54,7 @@ closeAt() {
   kill "$peer" 2>/dev/null || true
   wait "$peer" 2>/dev/null || true
   peer=
+  settle
 }
 result() { python3 -c 'import json, sys; print(json.loads(sys.argv[1])["result"])' "$1" 2>/dev/null || true; }
 field() { python3 -c 'import json, sys; d = json.load(open(sys.argv[1])); print(eval(sys.argv[2]))' "$@" 2>/dev/null; }
@@ -100,6 +106,7 @@ for language in en pl; do
     LC_ALL=$locale xvfb-run -a -s "-screen 0 1024x768x24" "$wine" "$windows/win32_console_probe.exe" "$press" key       "$(dosPath "$windows/$program.exe")" >"$work/double-click.screen" 2>/dev/null
     code=$?
     set -e
+    settle
     screen=$(tr -d '\r' <"$work/double-click.screen")
     if [ "$code" = 0 ] && grep -q "^$program " <<<"$screen" && grep -qF "$usage" <<<"$screen" &&
        grep -q "^exit 0$" <<<"$screen"; then
