@@ -17,13 +17,22 @@ std::atomic<bool> gListening{false};
 
 // The answers the parent passed on, and what wakes a question waiting for
 // one (an answer, a break, a hang-up).
-std::mutex gAnswerLock;
-std::condition_variable gAnswerCame;
-std::deque<std::string> gAnswers;
+struct TAnswers {
+  std::mutex Lock;
+  std::condition_variable Came;
+  std::deque<std::string> Queue;
+};
+
+// The listener is detached and may still wake a question while the program
+// ends: what it touches is never destroyed.
+TAnswers& Answers() {
+  static TAnswers* const answers = new TAnswers;
+  return *answers;
+}
 
 void Wake() {
-  { std::lock_guard<std::mutex> guard(gAnswerLock); }
-  gAnswerCame.notify_all();
+  { std::lock_guard<std::mutex> guard(Answers().Lock); }
+  Answers().Came.notify_all();
 }
 
 void Listen() {
@@ -36,8 +45,8 @@ void Listen() {
       if (line == kChannelBreak) RaiseInterrupt();
       if (line == kChannelHangUp) RaiseHangUp();
       if (line.rfind(kChannelAnswer, 0) == 0) {
-        std::lock_guard<std::mutex> guard(gAnswerLock);
-        gAnswers.push_back(line.substr(std::string(kChannelAnswer).size()));
+        std::lock_guard<std::mutex> guard(Answers().Lock);
+        Answers().Queue.push_back(line.substr(std::string(kChannelAnswer).size()));
       }
       Wake();
     }
@@ -66,10 +75,11 @@ bool AskOperator(const std::string& prompt, std::string& answer) {
     return static_cast<bool>(std::getline(std::cin, answer));
   }
   std::cout << kAskMark << prompt << std::flush;
-  std::unique_lock<std::mutex> lock(gAnswerLock);
-  gAnswerCame.wait(lock, [] { return !gAnswers.empty() || BreakRequested(); });
-  if (gAnswers.empty()) return false;
-  answer = gAnswers.front();
-  gAnswers.pop_front();
+  TAnswers& answers = Answers();
+  std::unique_lock<std::mutex> lock(answers.Lock);
+  answers.Came.wait(lock, [&answers] { return !answers.Queue.empty() || BreakRequested(); });
+  if (answers.Queue.empty()) return false;
+  answer = answers.Queue.front();
+  answers.Queue.pop_front();
   return true;
 }
