@@ -139,11 +139,14 @@ TEST_F(LoadFirmWare, IncompletePackagesAreRefusedWithTheReason) {
 // sparse file of 64 GiB costs neither the memory nor the time to read it.
 TEST_F(LoadFirmWare, AFileLargerThanAnyPackageIsRefusedUnread) {
   const std::string path = WriteTemp(TwoRecordPackage());
-  std::filesystem::resize_file(path, std::uintmax_t{64} << 30);
+  // Sparse, so that it takes no room: 8 GiB, which the machine could not
+  // read in, and which a system that lays out the whole size (wine's) can
+  // still make where the disk has less room than a larger one would need.
+  std::filesystem::resize_file(path, std::uintmax_t{8} << 30);
   TFirmWare fw;
   EXPECT_FALSE(fw.loadFirmWare(path));
   EXPECT_EQ(fw.refusedAs(), TRefusedAs::Damaged);
-  EXPECT_NE(fw.refusal().find("68719476736 bytes, larger than any package can be"), std::string::npos) << fw.refusal();
+  EXPECT_NE(fw.refusal().find("8589934592 bytes, larger than any package can be"), std::string::npos) << fw.refusal();
   std::filesystem::resize_file(path, kMaxPackageBytes + 1);
   EXPECT_FALSE(fw.loadFirmWare(path));
 }
