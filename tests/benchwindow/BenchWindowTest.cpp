@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Files.h"
+#include "JsonLines.h"
 #include "Language.h"
 #include "PackageBuilder.h"
 #include "PtyRelay.h"
@@ -41,13 +42,7 @@ bool WaitFor(const std::function<bool()>& done, int limitMs) {
 
 bool Has(const QString& text, const QString& part) { return text.contains(part); }
 
-std::vector<json> JsonLines(const std::string& text) {
-  std::vector<json> lines;
-  std::size_t from = 0;
-  for (std::size_t at; (at = text.find('\n', from)) != std::string::npos; from = at + 1)
-    lines.push_back(json::parse(text.substr(from, at - from)));
-  return lines;
-}
+using testsupport::JsonLines;
 
 void WritePackage(const fs::path& path, std::size_t imageBytes) {
   TBytes image(imageBytes);

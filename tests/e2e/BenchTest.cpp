@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "Files.h"
+#include "JsonLines.h"
 
 #include <chrono>
 #include <csignal>
@@ -40,13 +41,7 @@ struct TRun {
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-std::vector<json> JsonLines(const std::string& text) {
-  std::vector<json> lines;
-  std::size_t from = 0;
-  for (std::size_t at; (at = text.find('\n', from)) != std::string::npos; from = at + 1)
-    lines.push_back(json::parse(text.substr(from, at - from)));
-  return lines;
-}
+using testsupport::JsonLines;
 
 // The port tag a several-ports run heads a pseudo-terminal's lines with.
 std::string Tag(const std::string& pty) { return pty.substr(5).replace(3, 1, "-"); }  // /dev/pts/N: pts-N
