@@ -6,6 +6,7 @@
 
 #include "BenchWords.h"
 #include "FailureWords.h"
+#include "PortNames.h"
 #include "Words.h"
 
 namespace {
@@ -22,9 +23,6 @@ QLabel* Label(QWidget* parent, const char* name, int points, bool bold) {
   label->setWordWrap(true);
   return label;
 }
-
-// The port as the tile names it: its device without /dev/.
-std::string ShortPort(const std::string& port) { return port.rfind("/dev/", 0) == 0 ? port.substr(5) : port; }
 
 }  // namespace
 
@@ -118,8 +116,8 @@ void TBenchTileView::show(const TBenchTile& t, bool running, TBenchTile::TClock:
   setPalette(colours);
   Number->setText(QString::number(t.Number));
   // A port the system names no other way is its own adapter's name.
-  const std::string port = ShortPort(t.Port);
-  Adapter->setText(Q(port == ShortPort(t.Slot.Name) ? t.Slot.Name : TileAdapter(t.Slot.Name, port)));
+  const std::string port = PortName(t.Port);
+  Adapter->setText(Q(port == PortName(t.Slot.Name) ? t.Slot.Name : TileAdapter(t.Slot.Name, port)));
   Adapter->setToolTip(Q(t.Slot.Key));
   State->setText(TileStateText(t));
   const bool writing = t.State == TTileState::Writing || t.State == TTileState::Restarting;

@@ -19,10 +19,10 @@
 
 namespace {
 
-// The port as a short name: /dev/ttyUSB0 gives ttyUSB0, /dev/serial/by-id/x
-// gives serial-by-id-x.
+// The port's name as a file name's part: /dev/ttyUSB0 gives ttyUSB0,
+// /dev/serial/by-id/x gives serial-by-id-x.
 std::string PortTag(const std::string& port) {
-  std::string tag = port.rfind("/dev/", 0) == 0 ? port.substr(5) : port;
+  std::string tag = PortName(port);
   for (char& c : tag)
     if (c == '/' || c == '\\' || c == ':') c = '-';
   return tag;

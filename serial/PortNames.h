@@ -11,6 +11,12 @@
 // form in which ports above COM9 open.
 std::string PortPath(const std::string& deviceName);
 
+// The port's name as the port list shows it and the operator gives it, from
+// any name the program accepts: PortPath's inverse (on Linux /dev/ttyUSB0
+// gives ttyUSB0 and /dev/serial/by-id/x gives serial/by-id/x, a path
+// elsewhere stays as it is; on Windows \\.\COM12 gives COM12).
+std::string PortName(const std::string& deviceName);
+
 // The port that the number `number` (written as `written`) names on this
 // system: COMn on Windows, with the number as written; ttyS(n-1) on Linux,
 // where the first serial port is ttyS0 (the device COMn names on a PC).

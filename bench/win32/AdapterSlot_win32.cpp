@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+#include "PortNames.h"
 #include "Utf16.h"
 
 namespace {
@@ -95,11 +96,7 @@ bool SameName(const std::wstring& a, const std::wstring& b) {
 }
 
 // COM5 as the port list and the open name it: without \\.\ in front.
-std::wstring ComName(const std::string& port) {
-  std::wstring name = Widen(port);
-  if (name.rfind(L"\\\\.\\", 0) == 0) name.erase(0, 4);
-  return name;
-}
+std::wstring ComName(const std::string& port) { return Widen(PortName(port)); }
 
 // A serial port's device in the registry, and what its slot is.
 struct TAdapter {

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "PortNames.h"
+
 namespace {
 
 // The process number a lock file holds; 0 where it holds none.
@@ -28,11 +30,12 @@ bool Living(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
 }  // namespace
 
 std::string LockFileFor(const std::string& realPath, const std::string& folder) {
-  constexpr const char* kDev = "/dev/";
-  if (realPath.rfind(kDev, 0) != 0 || realPath.find('/', 5) != std::string::npos || realPath.size() == 5) return {};
+  // Only a device directly under /dev/ has a lock file of its name.
+  const std::string name = PortName(realPath);
+  if (name == realPath || name.empty() || name.find('/') != std::string::npos) return {};
   struct stat st {};
   if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || ::access(folder.c_str(), W_OK) != 0) return {};
-  return folder + "/LCK.." + realPath.substr(5);
+  return folder + "/LCK.." + name;
 }
 
 bool TPortLockFile::take(const std::string& path) {

@@ -19,6 +19,10 @@ std::string PortPath(const std::string& deviceName) {
   return "/dev/" + deviceName;
 }
 
+std::string PortName(const std::string& deviceName) {
+  return deviceName.rfind("/dev/", 0) == 0 ? deviceName.substr(5) : deviceName;
+}
+
 bool IsPseudoTerminal(const std::string& deviceName) {
   // Judged by the device itself, not by how it is named: "/dev/pts/../ttyS0"
   // is a real port.

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "PortNames.h"
 #include "Utf16.h"
 #include "Win32Device.h"
 
@@ -28,10 +29,8 @@ std::string ObjectNameOf(HANDLE handle) {
 // The device object that a COM name stands for, as the system's table of
 // names has it.
 std::string DosDeviceTarget(const std::string& deviceName) {
-  std::string name = deviceName;
-  if (name.rfind("\\\\.\\", 0) == 0) name.erase(0, 4);
   wchar_t target[1024];
-  const DWORD n = ::QueryDosDeviceW(Widen(name).c_str(), target, sizeof target / sizeof target[0]);
+  const DWORD n = ::QueryDosDeviceW(Widen(PortName(deviceName)).c_str(), target, sizeof target / sizeof target[0]);
   return n == 0 ? std::string() : Narrow(target);  // the first of the names it gives
 }
 

@@ -365,9 +365,7 @@ std::shared_ptr<TSerialDevice> TSerialDevice::Open(const std::string& deviceName
   }
   device->SetLine();
   // Only read: the timer is the operator's to change (Device Manager).
-  std::string port = deviceName;
-  if (port.rfind("\\\\.\\", 0) == 0) port.erase(0, 4);
-  device->setAdapterLatency(SystemAdapterLatency(port));
+  device->setAdapterLatency(SystemAdapterLatency(PortName(deviceName)));
   error = {};
   return device;
 }

@@ -37,6 +37,29 @@ TEST(PortPath, NamesUnderDev) {
   for (const auto& c : cases) EXPECT_EQ(PortPath(c.name), c.path) << c.name;
 }
 
+// The name the port list shows and the operator gives, from the path the
+// port opens by; the way back to the same path.
+TEST(PortName, IsThePathWithoutDev) {
+  const struct {
+    const char *path, *name;
+  } cases[] = {
+      {"/dev/ttyUSB0", "ttyUSB0"},
+      {"/dev/serial/by-id/usb-FTDI_A50285BI-if00-port0", "serial/by-id/usb-FTDI_A50285BI-if00-port0"},
+      {"/dev/pts/3", "pts/3"},
+      {"/tmp/a/link", "/tmp/a/link"},  // a path elsewhere is its own name
+      {"ttyACM1", "ttyACM1"},
+      {"/devices/ttyS0", "/devices/ttyS0"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(PortName(c.path), c.name) << c.path;
+    if (c.path[0] == '/') {
+      EXPECT_EQ(PortPath(PortName(c.path)), c.path) << c.path;
+    }
+  }
+  // COMn is opened as the PC's port, and the list names that port.
+  EXPECT_EQ(PortName(PortPath("COM3")), "ttyS2");
+}
+
 // Names that reach one device read the same, whatever form they take;
 // two devices never do.
 TEST(PortDeviceKey, NamesOfOneDeviceAgree) {

@@ -17,6 +17,18 @@ TEST(PortPath, IsInTheDeviceNamespace) {
   EXPECT_EQ(PortPath("\\\\.\\COM3"), "\\\\.\\COM3");
 }
 
+// The name the port list shows, with or without the device namespace; the
+// way back opens the same port.
+TEST(PortName, IsComWithoutTheDeviceNamespace) {
+  const struct {
+    const char *given, *name;
+  } cases[] = {{"\\\\.\\COM12", "COM12"}, {"COM5", "COM5"}, {"\\\\.\\com3", "com3"}, {"CNCA0", "CNCA0"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(PortName(c.given), c.name) << c.given;
+    EXPECT_EQ(PortPath(PortName(c.given)), PortPath(c.given)) << c.given;
+  }
+}
+
 // A port's names in the device namespace and in any case reach one device.
 TEST(PortDeviceKey, NamesOfOneDeviceAgree) {
   const struct {
