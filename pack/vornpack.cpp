@@ -175,10 +175,16 @@ std::string FaultText(const TPackageScan& scan) {
   return PackageRefusalDetail(facts);
 }
 
-std::string StampDate(const std::string& stamp) {
+// A package's stamp read as a date.
+struct TStampDate {
+  bool IsDate = false;  // a number of seconds the programs can show as a date
+  std::string Text;     // the date and time (UTC), or why it is none
+};
+
+TStampDate StampDate(const std::string& stamp) {
   const long long seconds = TextToInt(stamp, -1);
-  if (seconds < 0) return "not a number of seconds";
-  if (seconds > 253402300799) return "after the year 9999";
+  if (seconds < 0) return {false, "not a number of seconds"};
+  if (seconds > 253402300799) return {false, "after the year 9999"};
   using namespace std::chrono;
   const sys_seconds t{std::chrono::seconds{seconds}};
   const auto day = floor<days>(t);
@@ -189,7 +195,7 @@ std::string StampDate(const std::string& stamp) {
                 static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
                 static_cast<long>(time.hours().count()), static_cast<long>(time.minutes().count()),
                 static_cast<long>(time.seconds().count()));
-  return text;
+  return {true, text};
 }
 
 // Loads the package the way the program does and reports on each check it
@@ -213,7 +219,7 @@ int Info(const std::string& path, bool quiet, const TTrust& trust) {
   // The signature of the bytes read, as the programs check it.
   const TSignatureCheck signature = CheckSignature(bytes, path, trust);
   const bool signatureOk = signature.State != TSignatureState::Refused;
-  const bool dated = StampDate(scan.Stamp).find("UTC") != std::string::npos;
+  const TStampDate date = StampDate(scan.Stamp);
   if (!quiet) {
     using F = TPackageFault;
     const F fault = scan.Fault;
@@ -230,7 +236,7 @@ int Info(const std::string& path, bool quiet, const TTrust& trust) {
               << Row(Tr("Pack", "podpis:"), told.empty() ? Tr("Pack", "brak, i nie ma zaufanego klucza") : told);
     if (headerOk) {
       std::cout << Row(Tr("Pack", "wersja:"), scan.Version)
-                << Row(Tr("Pack", "data:"), scan.Stamp + " (" + StampDate(scan.Stamp) + ")")
+                << Row(Tr("Pack", "data:"), scan.Stamp + " (" + date.Text + ")")
                 << Row(Tr("Pack", "typ urządzenia:"), scan.DevType);
     }
     if (recordsRead) {
@@ -248,7 +254,7 @@ int Info(const std::string& path, bool quiet, const TTrust& trust) {
       check(Tr("Pack", "typ urządzenia 4:"), fault != F::DeviceType);
       // The programs accept such a header but cannot show its date next to
       // the module's in the version question.
-      check(Tr("Pack", "data jest datą:"), dated);
+      check(Tr("Pack", "data jest datą:"), date.IsDate);
     }
     if (recordsRead) {
       check(Tr("Pack", "całe rekordy:"), fault != F::RecordTruncated);
@@ -271,7 +277,7 @@ int Info(const std::string& path, bool quiet, const TTrust& trust) {
     std::cerr << "vornpack: " << Printable(path) << ": " << SignatureRefusalDetail(signature) << "\n";
     return 1;
   }
-  if (!dated && !quiet)
+  if (!date.IsDate && !quiet)
     std::cerr << "vornpack: " << Printable(path) << ": "
               << Fill(Tr("Pack",
                          "data „%1” nie jest datą, którą programy umieją pokazać; pytanie o wersję będzie bez niej"),
@@ -292,7 +298,7 @@ bool VersionOrderable(const std::string& version) {
 // midnight, and the operator is told so. Empty when neither.
 std::string StampSeconds(const std::string& text) {
   if (!text.empty() && text.size() <= 12 && text.find_first_not_of("0123456789") == std::string::npos)
-    return StampDate(text).find("UTC") != std::string::npos ? text : std::string();
+    return StampDate(text).IsDate ? text : std::string();
   int y = 0, m = 0, d = 0;
   char rest = 0;
   if (text.size() != 10 || std::sscanf(text.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &rest) != 3) return {};
@@ -300,7 +306,7 @@ std::string StampSeconds(const std::string& text) {
   const year_month_day date{year{y}, month{static_cast<unsigned>(m)}, day{static_cast<unsigned>(d)}};
   if (!date.ok() || y < 1970) return {};
   const std::string seconds = std::to_string(sys_days{date}.time_since_epoch().count() * 86400LL);
-  std::cerr << "vornpack: " << Fill(Tr("Pack", "data %1 przyjęta jako %2 (%3)"), text, seconds, StampDate(seconds))
+  std::cerr << "vornpack: " << Fill(Tr("Pack", "data %1 przyjęta jako %2 (%3)"), text, seconds, StampDate(seconds).Text)
             << "\n";
   return seconds;
 }

@@ -647,6 +647,34 @@ TEST_F(CliRun, HelpAndVersionOnStandardOutput) {
   }
 }
 
+// vornpack info says whether a package's stamp is a date the programs can
+// show, and warns of one that is not, without refusing the package.
+TEST_F(CliRun, VornpackTellsWhetherTheStampIsADate) {
+  const TBytes image(300, 0x5A);
+  const struct {
+    const char* stamp;
+    bool date;
+    const char* shown;
+  } cases[] = {
+      {"1767225600", true, "1767225600 (2026-01-01 00:00:00 UTC)"},
+      {"253402300799", true, "(9999-12-31 23:59:59 UTC)"},
+      {"253402300800", false, "(after the year 9999)"},
+      {"soon", false, "soon (not a number of seconds)"},
+  };
+  for (const auto& c : cases) {
+    const std::string package = writePackage(BuildPackage({"1.07", c.stamp, "4", 0, 100, 1}, image));
+    const std::string out = (dir / "out.txt").string(), err = (dir / "err.txt").string();
+    EXPECT_EQ(std::system(("'" + std::string(VORNPACK_PATH) + "' --lang en info '" + package + "' >'" + out + "' 2>'" +
+                           err + "'")
+                              .c_str()),
+              0)
+        << c.stamp;
+    EXPECT_TRUE(Has(ReadFile(out), c.shown)) << ReadFile(out);
+    EXPECT_TRUE(Has(ReadFile(out), std::string("stamp is a date:    ") + (c.date ? "ok" : "FAILED"))) << ReadFile(out);
+    EXPECT_EQ(Has(ReadFile(err), "is no date the programs can show"), !c.date) << ReadFile(err);
+  }
+}
+
 // Finding the module only: what it runs, and not one frame to its boot
 // loader; a module with no program is reported so, and not erased.
 TEST_F(CliRun, IdentifyLooksWithoutWriting) {
