@@ -6,6 +6,8 @@
 #include <cstring>
 #include <filesystem>
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "BenchEvents.h"
 #include "FileSystem.h"
@@ -13,9 +15,19 @@
 #include "OptionTable.h"
 #include "PortNames.h"
 #include "SimDevice.h"
+#include "UsageWords.h"
 #include "Words.h"
 
 namespace {
+
+// The first two ports whose names reach one device, as given; none when
+// each reaches its own.
+std::optional<std::pair<std::string, std::string>> SharedDevice(const std::vector<std::string>& ports) {
+  for (std::size_t i = 0; i < ports.size(); ++i)
+    for (std::size_t j = i + 1; j < ports.size(); ++j)
+      if (PortDeviceKey(ports[i]) == PortDeviceKey(ports[j])) return std::pair{ports[i], ports[j]};
+  return std::nullopt;
+}
 
 // A whole number from 1 written in at most `digits` digits.
 bool CountFromOne(const std::string& text, std::size_t digits, unsigned& into) {
@@ -25,8 +37,6 @@ bool CountFromOne(const std::string& text, std::size_t digits, unsigned& into) {
   into = static_cast<unsigned>(value);
   return true;
 }
-
-constexpr const char* kAnswerTwice = "--only-if-newer answers the question itself: it takes no --yes or --no";
 
 // Every option: its row reads it into `o`. The helps are in the language
 // installed when the table is made.
@@ -41,130 +51,135 @@ TOptionTable OptionTable(TOptions& o) {
   // second one would leave the run to guess which file was meant.
   const auto fileName = [](std::string& into, const char* option) {
     return [&into, option](const std::string& value) {
-      if (value.empty()) return std::string(option) + " needs a file name";
-      if (!into.empty()) return std::string(option) + " given more than once";
+      if (value.empty()) return UsageFaultText(TUsageFault::NeedsFileName, option);
+      if (!into.empty()) return UsageFaultText(TUsageFault::GivenTwice, option);
       into = value;
       return std::string();
     };
   };
   const auto answer = [&o](TAnswer given) {
     return [&o, given](const std::string&) -> std::string {
-      if (o.answer == TAnswer::IfNewer) return kAnswerTwice;
-      if (o.answer != TAnswer::Ask && o.answer != given) return "--yes and --no cannot be given together";
+      if (o.answer == TAnswer::IfNewer) return UsageFaultText(TUsageFault::AnswersItself);
+      if (o.answer != TAnswer::Ask && o.answer != given) return UsageFaultText(TUsageFault::YesAndNo);
       o.answer = given;
       return {};
     };
   };
-  return TOptionTable({
-      {"--port", "DEVICE", Tr("Cli", "port modułu; podany kilka razy: programowanie na każdym porcie naraz"),
-       [&o](const std::string& port) -> std::string {
-         if (port.empty()) return "--port needs a device";
-         if (std::find(o.ports.begin(), o.ports.end(), port) != o.ports.end())
-           return "--port given more than once with the same device " + port;
-         o.ports.push_back(port);
-         o.port = o.ports.front();
-         return {};
-       }},
-      {"--package", "FILE", Tr("Cli", "pakiet do zapisania (domyślnie wbudowany)"), fileName(o.package, "--package")},
-      {"--yes", "", Tr("Cli", "odpowiada Tak na pytanie o programowanie"), answer(TAnswer::Yes)},
-      {"--no", "", Tr("Cli", "odpowiada Nie na pytanie o programowanie"), answer(TAnswer::No)},
-      {"--only-if-newer", "", Tr("Cli", "odpowiada Tak, gdy pakiet jest nowszy niż program modułu, inaczej Nie"),
-       [&o](const std::string&) -> std::string {
-         if (o.answer != TAnswer::Ask && o.answer != TAnswer::IfNewer) return kAnswerTwice;
-         o.answer = TAnswer::IfNewer;
-         return {};
-       }},
-      {"--log", "FILE", Tr("Cli", "zapisuje dziennik diagnostyczny do pliku (przy kilku portach z nazwą portu)"),
-       fileName(o.log, "--log")},
-      {"--report", "FILE", Tr("Cli", "dopisuje wiersz JSON na każde programowanie: moduł, pakiet, wynik"),
-       fileName(o.report, "--report")},
-      {"--expect-sha256", "HEX", Tr("Cli", "odrzuca pakiet o innym SHA-256 (kod 5), zanim cokolwiek zostanie wysłane"),
-       [&o](const std::string& value) -> std::string {
-         o.expectSha256 = value;
-         for (char& c : o.expectSha256) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-         if (o.expectSha256.size() != 64 || o.expectSha256.find_first_not_of("0123456789abcdef") != std::string::npos)
-           return "--expect-sha256 takes 64 hex digits, as sha256sum prints them";
-         return {};
-       }},
-      {"--trusted-key", "FILE",
-       Tr("Cli",
-          "ufa kluczowi publicznemu minisign (można podać kilka razy); pakiet bez jego podpisu jest odrzucany (kod 5)"),
-       [&o](const std::string& value) -> std::string {
-         if (value.empty()) return "--trusted-key needs a file name";
-         o.trustedKeys.push_back(value);
-         return {};
-       }},
-      {"--signature", "FILE", Tr("Cli", "podpis pakietu (domyślnie: plik pakietu z .minisig)"),
-       fileName(o.signature, "--signature")},
-      {"--allow-unsigned", "",
-       Tr("Cli", "zapisuje pakiet, którego podpis nie przeszedł sprawdzenia, i mówi o tym w każdym raporcie"),
-       flag(o.allowUnsigned)},
-      {"--quiet", "", Tr("Cli", "bez kroków i postępu: tylko pytanie i to, co poszło źle"), flag(o.quiet)},
-      {"--repeat", "",
-       Tr("Cli", "stanowisko serwisowe: programuje moduł po module, każdy raz, i czeka, aż zostanie odłączony"),
-       flag(o.repeat)},
-      {"--count", "N", Tr("Cli", "z --repeat: kończy po N zaprogramowanych modułach (bez niego: Ctrl-C)"),
-       [&o](const std::string& value) {
-         return CountFromOne(value, 6, o.count)
-                    ? std::string()
-                    : "--count takes a whole number of modules from 1, not \"" + value + "\"";
-       }},
-      {"--demo", "",
-       Tr("Cli", "programuje moduł symulowany w programie (bez portu i sprzętu), w tempie do oglądania: około 20 s"),
-       flag(o.demo)},
-      {"--fast-demo", "", Tr("Cli", "to samo z pełną szybkością (kilka sekund)"),
-       [&o](const std::string&) {
-         o.demo = o.demoFast = true;
-         return std::string();
-       }},
-      {"--identify", "", Tr("Cli", "znajduje moduł i mówi, co na nim działa; nic nie czyści ani nie zapisuje"),
-       flag(o.identify)},
-      {"--list-ports", "", Tr("Cli", "wypisuje porty szeregowe tego systemu"), flag(o.listPorts)},
-      {"--lang", LanguageChoices(), Tr("Cli", "język tego, co program mówi (domyślnie: język systemu)"),
-       [&o](const std::string& value) {
-         o.lang = value;
-         return value.empty() || ChooseLanguage(value).empty()
-                    ? "--lang takes " + LanguageChoices() + ", not \"" + value + "\""
-                    : std::string();
-       }},
-      {"--time-scale", "N",
-       Tr("Cli", "zegar protokołu N razy szybciej, tylko dla modułu symulowanego (--fast-demo albo vornsim)"),
-       [&o](const std::string& value) {
-         return CountFromOne(value, 3, o.timeScale)
-                    ? std::string()
-                    : "--time-scale takes a whole number from 1 to 999, not \"" + value + "\"";
-       }},
-      {"--help", "", Tr("Cli", "ten opis"), flag(o.help)},
-      {"-h", "", "", flag(o.help)},
-      {"--version", "", Tr("Cli", "wersja programu i jego wbudowanego pakietu"), flag(o.version)},
-      // Started by a several-ports run for one port: standard input is the
-      // parent's channel. Not for operators, so not in the usage.
-      {"--parent-channel", "", "", flag(o.parentChannel)},
-      {"--parent-console", "STREAMS", "",
-       [&o](const std::string& value) -> std::string {
-         if (value.empty() || value.find_first_not_of(value == "-" ? "-" : "oi") != std::string::npos)
-           return "--parent-console takes o, i, oi or -";
-         o.parentChannel = true;
-         o.parentConsole = value;
-         return {};
-       }},
-      // Started by the bench window for one of its tiles (BenchEvents.h).
-      {"--events", "", "", flag(o.events)},
-      {"--tile", "N:ADAPTER", "",
-       [&o](const std::string& value) {
-         const std::size_t colon = value.find(':');
-         if (colon == std::string::npos || colon + 1 == value.size() ||
-             !CountFromOne(value.substr(0, colon), 3, o.tile))
-           return std::string("--tile takes N:ADAPTER");
-         o.adapter = value.substr(colon + 1);
-         return std::string();
-       }},
-      {"--handled", "MODULE", "",
-       [&o](const std::string& value) {
-         o.handled = value;
-         return HandledFromText(value) ? std::string() : "--handled takes ADDRESS:A.B.C[:YYYY-MM-DD]";
-       }},
-  });
+  return TOptionTable(
+      {
+          {"--port", "DEVICE", Tr("Cli", "port modułu; podany kilka razy: programowanie na każdym porcie naraz"),
+           [&o](const std::string& port) -> std::string {
+             if (port.empty()) return UsageFaultText(TUsageFault::PortNeedsDevice);
+             if (std::find(o.ports.begin(), o.ports.end(), port) != o.ports.end())
+               return UsageFaultText(TUsageFault::PortTwice, port);
+             o.ports.push_back(port);
+             o.port = o.ports.front();
+             return {};
+           }},
+          {"--package", "FILE", Tr("Cli", "pakiet do zapisania (domyślnie wbudowany)"),
+           fileName(o.package, "--package")},
+          {"--yes", "", Tr("Cli", "odpowiada Tak na pytanie o programowanie"), answer(TAnswer::Yes)},
+          {"--no", "", Tr("Cli", "odpowiada Nie na pytanie o programowanie"), answer(TAnswer::No)},
+          {"--only-if-newer", "", Tr("Cli", "odpowiada Tak, gdy pakiet jest nowszy niż program modułu, inaczej Nie"),
+           [&o](const std::string&) -> std::string {
+             if (o.answer != TAnswer::Ask && o.answer != TAnswer::IfNewer)
+               return UsageFaultText(TUsageFault::AnswersItself);
+             o.answer = TAnswer::IfNewer;
+             return {};
+           }},
+          {"--log", "FILE", Tr("Cli", "zapisuje dziennik diagnostyczny do pliku (przy kilku portach z nazwą portu)"),
+           fileName(o.log, "--log")},
+          {"--report", "FILE", Tr("Cli", "dopisuje wiersz JSON na każde programowanie: moduł, pakiet, wynik"),
+           fileName(o.report, "--report")},
+          {"--expect-sha256", "HEX",
+           Tr("Cli", "odrzuca pakiet o innym SHA-256 (kod 5), zanim cokolwiek zostanie wysłane"),
+           [&o](const std::string& value) -> std::string {
+             o.expectSha256 = value;
+             for (char& c : o.expectSha256) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+             if (o.expectSha256.size() != 64 ||
+                 o.expectSha256.find_first_not_of("0123456789abcdef") != std::string::npos)
+               return UsageFaultText(TUsageFault::Sha256Digits);
+             return {};
+           }},
+          {"--trusted-key", "FILE",
+           Tr("Cli",
+              "ufa kluczowi publicznemu minisign (można podać kilka razy); pakiet bez jego podpisu jest odrzucany (kod "
+              "5)"),
+           [&o](const std::string& value) -> std::string {
+             if (value.empty()) return UsageFaultText(TUsageFault::NeedsFileName, "--trusted-key");
+             o.trustedKeys.push_back(value);
+             return {};
+           }},
+          {"--signature", "FILE", Tr("Cli", "podpis pakietu (domyślnie: plik pakietu z .minisig)"),
+           fileName(o.signature, "--signature")},
+          {"--allow-unsigned", "",
+           Tr("Cli", "zapisuje pakiet, którego podpis nie przeszedł sprawdzenia, i mówi o tym w każdym raporcie"),
+           flag(o.allowUnsigned)},
+          {"--quiet", "", Tr("Cli", "bez kroków i postępu: tylko pytanie i to, co poszło źle"), flag(o.quiet)},
+          {"--repeat", "",
+           Tr("Cli", "stanowisko serwisowe: programuje moduł po module, każdy raz, i czeka, aż zostanie odłączony"),
+           flag(o.repeat)},
+          {"--count", "N", Tr("Cli", "z --repeat: kończy po N zaprogramowanych modułach (bez niego: Ctrl-C)"),
+           [&o](const std::string& value) {
+             return CountFromOne(value, 6, o.count) ? std::string() : UsageFaultText(TUsageFault::CountNumber, value);
+           }},
+          {"--demo", "",
+           Tr("Cli",
+              "programuje moduł symulowany w programie (bez portu i sprzętu), w tempie do oglądania: około 20 s"),
+           flag(o.demo)},
+          {"--fast-demo", "", Tr("Cli", "to samo z pełną szybkością (kilka sekund)"),
+           [&o](const std::string&) {
+             o.demo = o.demoFast = true;
+             return std::string();
+           }},
+          {"--identify", "", Tr("Cli", "znajduje moduł i mówi, co na nim działa; nic nie czyści ani nie zapisuje"),
+           flag(o.identify)},
+          {"--list-ports", "", Tr("Cli", "wypisuje porty szeregowe tego systemu"), flag(o.listPorts)},
+          {"--lang", LanguageChoices(), Tr("Cli", "język tego, co program mówi (domyślnie: język systemu)"),
+           [&o](const std::string& value) {
+             o.lang = value;
+             return value.empty() || ChooseLanguage(value).empty()
+                        ? UsageFaultText(TUsageFault::LanguageChoice, LanguageChoices(), value)
+                        : std::string();
+           }},
+          {"--time-scale", "N",
+           Tr("Cli", "zegar protokołu N razy szybciej, tylko dla modułu symulowanego (--fast-demo albo vornsim)"),
+           [&o](const std::string& value) {
+             return CountFromOne(value, 3, o.timeScale) ? std::string()
+                                                        : UsageFaultText(TUsageFault::TimeScaleNumber, value);
+           }},
+          {"--help", "", Tr("Cli", "ten opis"), flag(o.help)},
+          {"-h", "", "", flag(o.help)},
+          {"--version", "", Tr("Cli", "wersja programu i jego wbudowanego pakietu"), flag(o.version)},
+          // Started by a several-ports run for one port: standard input is the
+          // parent's channel. Not for operators, so not in the usage.
+          {"--parent-channel", "", "", flag(o.parentChannel)},
+          {"--parent-console", "STREAMS", "",
+           [&o](const std::string& value) -> std::string {
+             if (value.empty() || value.find_first_not_of(value == "-" ? "-" : "oi") != std::string::npos)
+               return UsageFaultText(TUsageFault::ParentConsoleStreams);
+             o.parentChannel = true;
+             o.parentConsole = value;
+             return {};
+           }},
+          // Started by the bench window for one of its tiles (BenchEvents.h).
+          {"--events", "", "", flag(o.events)},
+          {"--tile", "N:ADAPTER", "",
+           [&o](const std::string& value) {
+             const std::size_t colon = value.find(':');
+             if (colon == std::string::npos || colon + 1 == value.size() ||
+                 !CountFromOne(value.substr(0, colon), 3, o.tile))
+               return UsageFaultText(TUsageFault::TileForm);
+             o.adapter = value.substr(colon + 1);
+             return std::string();
+           }},
+          {"--handled", "MODULE", "",
+           [&o](const std::string& value) {
+             o.handled = value;
+             return HandledFromText(value) ? std::string() : UsageFaultText(TUsageFault::HandledForm);
+           }},
+      },
+      ArgumentFaultText);
 }
 
 }  // namespace
@@ -199,28 +214,27 @@ bool OptionTakesValue(const std::string& name) {
 std::string Parse(const std::vector<std::string>& args, TOptions& o) {
   if (std::string problem = OptionTable(o).Parse(args); !problem.empty()) return problem;
   if (o.help || o.version) return {};
-  if (o.listPorts) return o.port.empty() && !o.demo ? std::string() : "--list-ports takes no port and no --demo";
-  if (o.demo && !o.port.empty()) return "--demo and --port cannot be given together";
-  if (!o.demo && o.port.empty()) return "no port: give --port DEVICE (or --demo)";
-  if (o.identify && o.answer != TAnswer::Ask)
-    return "--identify writes nothing: it takes no --yes, --no or --only-if-newer";
-  if (o.repeat && (o.demo || o.identify))
-    return "--repeat programs modules on a port: it takes no --demo or --identify";
-  if (o.count != 0 && !o.repeat) return "--count is for --repeat";
+  using F = TUsageFault;
+  if (o.listPorts) return o.port.empty() && !o.demo ? std::string() : UsageFaultText(F::ListPortsAlone);
+  if (o.demo && !o.port.empty()) return UsageFaultText(F::DemoAndPort);
+  if (!o.demo && o.port.empty()) return UsageFaultText(F::NoPort);
+  if (o.identify && o.answer != TAnswer::Ask) return UsageFaultText(F::IdentifyWritesNothing);
+  if (o.repeat && (o.demo || o.identify)) return UsageFaultText(F::RepeatOnAPort);
+  if (o.count != 0 && !o.repeat) return UsageFaultText(F::CountForRepeat);
   if ((o.events || o.tile != 0 || !o.handled.empty()) && (!o.repeat || o.ports.size() != 1))
-    return "--events, --tile and --handled are for --repeat on one port";
-  if (!o.signature.empty() && o.package.empty())
-    return "--signature is for --package: the built-in package needs no signature";
+    return UsageFaultText(F::TileForRepeat);
+  if (!o.signature.empty() && o.package.empty()) return UsageFaultText(F::SignatureForPackage);
   if (o.demo && !o.demoFast) {
     // The demonstration's module and clock keep one pace together.
-    if (o.timeScale != 1) return "--demo keeps its own pace: --time-scale goes with --fast-demo";
+    if (o.timeScale != 1) return UsageFaultText(F::DemoPace);
     o.timeScale = kDemoPace;
   }
   // A faster clock would cut a real module's erase short: only a simulated
   // module, which lives on a pseudo-terminal, may be run faster.
   for (const std::string& port : o.ports)
-    if (o.timeScale > 1 && !IsPseudoTerminal(port))
-      return "--time-scale is for a simulated module only, and " + port + " is no pseudo-terminal";
+    if (o.timeScale > 1 && !IsPseudoTerminal(port)) return UsageFaultText(F::TimeScaleSimulated, port);
+  // Two runs on one device would erase it twice and write it in turns.
+  if (const auto shared = SharedDevice(o.ports)) return UsageFaultText(F::SameDevice, shared->first, shared->second);
   return {};
 }
 

@@ -28,15 +28,6 @@ std::string PortTag(const std::string& port) {
   return tag;
 }
 
-// Two ports whose names reach one device, named as given; empty when each
-// reaches its own.
-std::string SharedDevice(const std::vector<std::string>& ports) {
-  for (std::size_t i = 0; i < ports.size(); ++i)
-    for (std::size_t j = i + 1; j < ports.size(); ++j)
-      if (PortDeviceKey(ports[i]) == PortDeviceKey(ports[j])) return ports[i] + " and " + ports[j];
-  return {};
-}
-
 struct TLine {
   std::size_t Port = 0;
   bool Err = false;
@@ -179,9 +170,6 @@ std::vector<std::string> ArgumentsForPort(const std::vector<std::string>& args, 
 }
 
 int RunPortFanOut(const std::vector<std::string>& args, const TOptions& options) {
-  // Two runs on one device would erase it twice and write it in turns.
-  if (const std::string shared = SharedDevice(options.ports); !shared.empty())
-    return UsageError("--port " + shared + " reach the same device");
   WatchBreakRequests();
   const std::vector<std::string> tags = PortTags(options.ports);
   TFanOutView view(tags);

@@ -2,14 +2,18 @@
 
 #include <algorithm>
 
+std::string EnglishArgumentWords(TArgumentFault fault, const std::string& option) {
+  return fault == TArgumentFault::UnknownOption ? "unknown option " + option : option + " needs a value";
+}
+
 std::string TOptionTable::Parse(const std::vector<std::string>& args, std::size_t first) const {
   for (std::size_t i = first; i < args.size(); ++i) {
     const std::string& a = args[i];
     const auto row = std::find_if(FOptions.begin(), FOptions.end(), [&a](const TOption& o) { return o.Name == a; });
-    if (row == FOptions.end()) return "unknown option " + a;
+    if (row == FOptions.end()) return FWords(TArgumentFault::UnknownOption, a);
     std::string value;
     if (!row->Value.empty()) {
-      if (i + 1 >= args.size()) return a + " needs a value";
+      if (i + 1 >= args.size()) return FWords(TArgumentFault::NeedsValue, a);
       value = args[++i];
     }
     if (std::string problem = row->Take(value); !problem.empty()) return problem;

@@ -18,13 +18,22 @@ struct TOption {
   std::function<std::string(const std::string& value)> Take;
 };
 
+// What the table itself finds wrong with the arguments, before a row reads
+// them.
+enum class TArgumentFault { UnknownOption, NeedsValue };
+// Words such a fault of the option named, in the program's language.
+using TArgumentWords = std::function<std::string(TArgumentFault fault, const std::string& option)>;
+// The faults in English, for a program that speaks no other language.
+std::string EnglishArgumentWords(TArgumentFault fault, const std::string& option);
+
 class TOptionTable {
  public:
-  explicit TOptionTable(std::vector<TOption> options) : FOptions(std::move(options)) {}
+  explicit TOptionTable(std::vector<TOption> options, TArgumentWords words = EnglishArgumentWords)
+      : FOptions(std::move(options)), FWords(std::move(words)) {}
 
   // Reads the arguments from args[first] on, each through its row; answers
-  // the first problem ("unknown option X", "X needs a value", or what the
-  // row said), or nothing.
+  // the first problem (an option the table has not, one without its value,
+  // or what the row said), or nothing.
   std::string Parse(const std::vector<std::string>& args, std::size_t first = 1) const;
   // The usage's option lines: each name with its value, its help beside it
   // (a help too long for one line goes on below, indented).
@@ -34,4 +43,5 @@ class TOptionTable {
 
  private:
   std::vector<TOption> FOptions;
+  TArgumentWords FWords;
 };

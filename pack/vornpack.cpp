@@ -24,6 +24,7 @@
 #include "CheckSignature.h"
 #include "PrintableText.h"
 #include "Language.h"
+#include "UsageWords.h"
 #include "Words.h"
 
 namespace {
@@ -53,41 +54,45 @@ TOptionTable BuildOptions(TBuildRequest& r) {
     into = std::stoull(value, nullptr, base);
     return into <= most;
   };
-  return TOptionTable({
-      {"--version", "D.DD", Tr("Pack", "wersja pakietu, tak jak poda ją moduł"),
-       text(r.Params.Version, &r.HaveVersion)},
-      {"--stamp", "SECONDS|YYYY-MM-DD", Tr("Pack", "data pakietu"), text(r.Stamp)},
-      {"--devtype", "4", Tr("Pack", "typ urządzenia, dla którego jest pakiet"), text(r.Params.DevType, &r.HaveDevType)},
-      {"--image", "FILE", Tr("Pack", "obraz pamięci modułu do zapisania"), text(r.Image)},
-      {"--address", "HEX", Tr("Pack", "gdzie obraz zaczyna się w pamięci modułu (domyślnie 0)"),
-       [&r, number](const std::string& v) {
-         unsigned long long n = 0;
-         if (!number(v, 16, 0xFFFFFF, n))
-           return Fill(Tr("Pack", "--address przyjmuje 24-bitową liczbę szesnastkową, a nie „%1”"), v);
-         r.Params.Address = static_cast<std::uint32_t>(n);
-         return std::string();
-       }},
-      {"--record-data", "N", Tr("Pack", "bajty danych w jednym rekordzie"),
-       [&r, number](const std::string& v) {
-         unsigned long long n = 0;
-         if (!number(v, 10, 1000, n)) return Fill(Tr("Pack", "--record-data przyjmuje liczbę bajtów, a nie „%1”"), v);
-         r.Params.RecordData = static_cast<int>(n);
-         return std::string();
-       }},
-      {"--seed", "N", Tr("Pack", "ziarno kluczy rekordów (to samo ziarno, ten sam pakiet)"),
-       [&r, number](const std::string& v) {
-         unsigned long long n = 0;
-         if (!number(v, 10, ~0ULL, n)) return Fill(Tr("Pack", "--seed przyjmuje liczbę, a nie „%1”"), v);
-         r.Params.Seed = n;
-         return std::string();
-       }},
-      {"--force", "", Tr("Pack", "buduje pakiet także dla innego typu urządzenia"),
-       [&r](const std::string&) {
-         r.Force = true;
-         return std::string();
-       }},
-      {"-o", "OUT", Tr("Pack", "plik pakietu do zapisania"), text(r.Out)},
-  });
+  return TOptionTable(
+      {
+          {"--version", "D.DD", Tr("Pack", "wersja pakietu, tak jak poda ją moduł"),
+           text(r.Params.Version, &r.HaveVersion)},
+          {"--stamp", "SECONDS|YYYY-MM-DD", Tr("Pack", "data pakietu"), text(r.Stamp)},
+          {"--devtype", "4", Tr("Pack", "typ urządzenia, dla którego jest pakiet"),
+           text(r.Params.DevType, &r.HaveDevType)},
+          {"--image", "FILE", Tr("Pack", "obraz pamięci modułu do zapisania"), text(r.Image)},
+          {"--address", "HEX", Tr("Pack", "gdzie obraz zaczyna się w pamięci modułu (domyślnie 0)"),
+           [&r, number](const std::string& v) {
+             unsigned long long n = 0;
+             if (!number(v, 16, 0xFFFFFF, n))
+               return Fill(Tr("Pack", "--address przyjmuje 24-bitową liczbę szesnastkową, a nie „%1”"), v);
+             r.Params.Address = static_cast<std::uint32_t>(n);
+             return std::string();
+           }},
+          {"--record-data", "N", Tr("Pack", "bajty danych w jednym rekordzie"),
+           [&r, number](const std::string& v) {
+             unsigned long long n = 0;
+             if (!number(v, 10, 1000, n))
+               return Fill(Tr("Pack", "--record-data przyjmuje liczbę bajtów, a nie „%1”"), v);
+             r.Params.RecordData = static_cast<int>(n);
+             return std::string();
+           }},
+          {"--seed", "N", Tr("Pack", "ziarno kluczy rekordów (to samo ziarno, ten sam pakiet)"),
+           [&r, number](const std::string& v) {
+             unsigned long long n = 0;
+             if (!number(v, 10, ~0ULL, n)) return Fill(Tr("Pack", "--seed przyjmuje liczbę, a nie „%1”"), v);
+             r.Params.Seed = n;
+             return std::string();
+           }},
+          {"--force", "", Tr("Pack", "buduje pakiet także dla innego typu urządzenia"),
+           [&r](const std::string&) {
+             r.Force = true;
+             return std::string();
+           }},
+          {"-o", "OUT", Tr("Pack", "plik pakietu do zapisania"), text(r.Out)},
+      },
+      ArgumentFaultText);
 }
 
 int Usage(std::ostream& out = std::cerr, int code = kUsage) {
@@ -378,8 +383,7 @@ int main(int argc, char** argv) {
   InstallLanguage(ChooseLanguage(""));
   if (args.size() >= 3 && args[1] == "--lang") {
     const std::string language = ChooseLanguage(args[2]);
-    if (language.empty())
-      return UsageError(Fill(Tr("Pack", "--lang przyjmuje %1, a nie „%2”"), LanguageChoices(), args[2]));
+    if (language.empty()) return UsageError(UsageFaultText(TUsageFault::LanguageChoice, LanguageChoices(), args[2]));
     InstallLanguage(language);
     args.erase(args.begin() + 1, args.begin() + 3);
   }
@@ -398,7 +402,7 @@ int main(int argc, char** argv) {
     TTrust trust;
     for (std::size_t i = 1; i < args.size(); i += 2) {
       if (i + 1 >= args.size() || args[i + 1].empty())
-        return UsageError(Fill(Tr("Pack", "%1 wymaga nazwy pliku"), args[i]));
+        return UsageError(UsageFaultText(TUsageFault::NeedsFileName, args[i]));
       if (args[i] == "--trusted-key")
         trust.KeyFiles.push_back(args[i + 1]);
       else if (args[i] == "--signature")

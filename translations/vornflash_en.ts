@@ -951,16 +951,8 @@ It runs in a command prompt window: in the program&apos;s folder in Explorer, ty
         <translation>the programs write device type %1, not &quot;%2&quot; (--force builds it anyway)</translation>
     </message>
     <message>
-        <source>--lang przyjmuje %1, a nie „%2”</source>
-        <translation>--lang takes %1, not &quot;%2&quot;</translation>
-    </message>
-    <message>
         <source>brak polecenia: info, verify, build albo export-builtin</source>
         <translation>no command: info, verify, build or export-builtin</translation>
-    </message>
-    <message>
-        <source>%1 wymaga nazwy pliku</source>
-        <translation>%1 needs a file name</translation>
     </message>
     <message>
         <source>%1 przyjmuje dokładnie jeden plik, potem --trusted-key FILE albo --signature FILE, a nie %2</source>
@@ -1143,6 +1135,113 @@ The lines collected are kept.</translation>
     <message>
         <source>CLR</source>
         <translation>Clear</translation>
+    </message>
+</context>
+<context>
+    <name>Usage</name>
+    <message>
+        <source>nieznana opcja %1</source>
+        <translation>unknown option %1</translation>
+    </message>
+    <message>
+        <source>%1 wymaga wartości</source>
+        <translation>%1 needs a value</translation>
+    </message>
+    <message>
+        <source>%1 wymaga nazwy pliku</source>
+        <translation>%1 needs a file name</translation>
+    </message>
+    <message>
+        <source>%1 podano więcej niż raz</source>
+        <translation>%1 given more than once</translation>
+    </message>
+    <message>
+        <source>--port wymaga urządzenia</source>
+        <translation>--port needs a device</translation>
+    </message>
+    <message>
+        <source>--port podano więcej niż raz z tym samym urządzeniem %1</source>
+        <translation>--port given more than once with the same device %1</translation>
+    </message>
+    <message>
+        <source>--yes i --no nie mogą być podane razem</source>
+        <translation>--yes and --no cannot be given together</translation>
+    </message>
+    <message>
+        <source>--only-if-newer sam odpowiada na pytanie: nie przyjmuje --yes ani --no</source>
+        <translation>--only-if-newer answers the question itself: it takes no --yes or --no</translation>
+    </message>
+    <message>
+        <source>--expect-sha256 przyjmuje 64 cyfry szesnastkowe, tak jak wypisuje je sha256sum</source>
+        <translation>--expect-sha256 takes 64 hex digits, as sha256sum prints them</translation>
+    </message>
+    <message>
+        <source>--count przyjmuje liczbę całkowitą modułów od 1, a nie „%1”</source>
+        <translation>--count takes a whole number of modules from 1, not &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>--lang przyjmuje %1, a nie „%2”</source>
+        <translation>--lang takes %1, not &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>--time-scale przyjmuje liczbę całkowitą od 1 do 999, a nie „%1”</source>
+        <translation>--time-scale takes a whole number from 1 to 999, not &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>--parent-console przyjmuje o, i, oi albo -</source>
+        <translation>--parent-console takes o, i, oi or -</translation>
+    </message>
+    <message>
+        <source>--tile przyjmuje N:ADAPTER</source>
+        <translation>--tile takes N:ADAPTER</translation>
+    </message>
+    <message>
+        <source>--handled przyjmuje ADDRESS:A.B.C[:YYYY-MM-DD]</source>
+        <translation>--handled takes ADDRESS:A.B.C[:YYYY-MM-DD]</translation>
+    </message>
+    <message>
+        <source>--list-ports nie przyjmuje portu ani --demo</source>
+        <translation>--list-ports takes no port and no --demo</translation>
+    </message>
+    <message>
+        <source>--demo i --port nie mogą być podane razem</source>
+        <translation>--demo and --port cannot be given together</translation>
+    </message>
+    <message>
+        <source>brak portu: podaj --port DEVICE (albo --demo)</source>
+        <translation>no port: give --port DEVICE (or --demo)</translation>
+    </message>
+    <message>
+        <source>--identify niczego nie zapisuje: nie przyjmuje --yes, --no ani --only-if-newer</source>
+        <translation>--identify writes nothing: it takes no --yes, --no or --only-if-newer</translation>
+    </message>
+    <message>
+        <source>--repeat programuje moduły na porcie: nie przyjmuje --demo ani --identify</source>
+        <translation>--repeat programs modules on a port: it takes no --demo or --identify</translation>
+    </message>
+    <message>
+        <source>--count jest dla --repeat</source>
+        <translation>--count is for --repeat</translation>
+    </message>
+    <message>
+        <source>--events, --tile i --handled są dla --repeat na jednym porcie</source>
+        <translation>--events, --tile and --handled are for --repeat on one port</translation>
+    </message>
+    <message>
+        <source>--signature jest dla --package: pakiet wbudowany nie potrzebuje podpisu</source>
+        <translation>--signature is for --package: the built-in package needs no signature</translation>
+    </message>
+    <message>
+        <source>--demo ma własne tempo: --time-scale idzie z --fast-demo</source>
+        <translation>--demo keeps its own pace: --time-scale goes with --fast-demo</translation>
+    </message>
+    <message>
+        <source>--time-scale jest tylko dla modułu symulowanego, a %1 nie jest pseudoterminalem</source>
+        <translation>--time-scale is for a simulated module only, and %1 is no pseudo-terminal</translation>
+    </message>
+    <message>
+        <source>--port %1 i %2 prowadzą do tego samego urządzenia</source>
+        <translation>--port %1 and %2 reach the same device</translation>
     </message>
 </context>
 <context>
@@ -1430,7 +1529,7 @@ The lines collected are kept.</translation>
            without a module, a cable or a driver, at a pace a watcher can follow (a real
            run of 80 s and more in about 20 s); --fast-demo runs it at full speed
   --screenshot FILE  saves a picture of the window at the port step and ends
-  --lang   the window's language (by default the system's)
+  --lang   the window&apos;s language (by default the system&apos;s)
   --bench  the service bench instead of the wizard: a tile for each adapter, module after
            module on each (vornflash --bench --help tells more)</translation>
     </message>

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <csignal>
 #include <thread>
+#include <tuple>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -369,6 +370,40 @@ TEST_F(CliRun, UsageAndPortErrors) {
       << missing.err;
   EXPECT_EQ(cli({"--port", "x", "--package", (dir / "nothing.bin").string()}).exit, 5);
   EXPECT_TRUE(Has(simSummary(), "\"frames\": {\n  }"));
+}
+
+// A usage fault is told in the system's language, by the same row in each:
+// a Polish technician reads Polish, a script on an English system reads the
+// texts it always read.
+TEST_F(CliRun, UsageFaultsSpeakTheSystemsLanguage) {
+  const struct {
+    std::string program, args, pl, en;
+  } cases[] = {
+      {program, "--porr x", "vornflash-cli: nieznana opcja --porr", "vornflash-cli: unknown option --porr"},
+      {program, "--yes --port", "--port wymaga wartości", "--port needs a value"},
+      {program, "--yes", "brak portu: podaj --port DEVICE (albo --demo)", "no port: give --port DEVICE (or --demo)"},
+      {program, "--port x --package a --package b", "--package podano więcej niż raz",
+       "--package given more than once"},
+      {program, "--port x --repeat --count 0", "--count przyjmuje liczbę całkowitą modułów od 1, a nie „0”",
+       "--count takes a whole number of modules from 1, not \"0\""},
+      {program, "--port COM1 --port ttyS0 --yes", "--port COM1 i ttyS0 prowadzą do tego samego urządzenia",
+       "--port COM1 and ttyS0 reach the same device"},
+      {VORNPACK_PATH, "build --bogus 1", "vornpack: build: nieznana opcja --bogus",
+       "vornpack: build: unknown option --bogus"},
+  };
+  const std::string err = (dir / "err.txt").string();
+  for (const auto& c : cases) {
+    const std::string name = fs::path(c.program).filename().string();
+    for (const auto& [locale, said, more] : {std::tuple{"pl_PL.UTF-8", c.pl, "Więcej: " + name + " --help"},
+                                             {"C.UTF-8", c.en, "Try '" + name + " --help'"}}) {
+      const int status = std::system(
+          ("LANGUAGE= LC_ALL=" + std::string(locale) + " '" + c.program + "' " + c.args + " >/dev/null 2>'" + err + "'")
+              .c_str());
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 64) << c.args << " " << locale;
+      EXPECT_TRUE(Has(ReadFile(err), said)) << locale << ": " << ReadFile(err);
+      EXPECT_TRUE(Has(ReadFile(err), more)) << locale << ": " << ReadFile(err);
+    }
+  }
 }
 
 // Where the log cannot go is known before anything is sent: not after the
