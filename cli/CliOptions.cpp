@@ -185,18 +185,23 @@ TOptionTable OptionTable(TOptions& o) {
 }  // namespace
 
 int Usage(std::ostream& out, int code) {
-  out << Tr("Cli", "użycie:") << "\n"
-      << "  vornflash-cli --port DEVICE [--package FILE] [--yes | --no | --only-if-newer] [--log FILE]\n"
-         "                [--report FILE] [--expect-sha256 HEX] [--trusted-key FILE]... [--signature FILE]\n"
-         "                [--allow-unsigned] [--quiet]\n"
-         "  vornflash-cli --port DEVICE... --repeat [--count N] [--only-if-newer | --yes | --no] ...\n"
-         "  vornflash-cli --demo [--package FILE] [--yes | --no] [--log FILE] [--report FILE] [--quiet]\n"
-         "  vornflash-cli --fast-demo [--time-scale N] ...\n"
-         "  vornflash-cli --identify --port DEVICE [--report FILE]\n"
-         "  vornflash-cli --list-ports\n"
-         "  vornflash-cli --help | --version\n";
   TOptions ignored;
-  OptionTable(ignored).Print(out);
+  const TOptionTable table = OptionTable(ignored);
+  out << Tr("Cli", "użycie:") << "\n";
+  // The ways to start it; the man page and the technician's page write the
+  // same (a test holds them to it).
+  table.PrintSynopsis(
+      out, "vornflash-cli",
+      {{"",
+        {"--port", "[--package]", "[--yes | --no | --only-if-newer]", "[--log]", "[--report]", "[--expect-sha256]",
+         "[--trusted-key]...", "[--signature]", "[--allow-unsigned]", "[--quiet]"}},
+       {"", {"--port...", "--repeat", "[--count]", "[--only-if-newer | --yes | --no]", "..."}},
+       {"", {"--demo", "[--package]", "[--yes | --no]", "[--log]", "[--report]", "[--quiet]"}},
+       {"", {"--fast-demo", "[--time-scale]", "..."}},
+       {"", {"--identify", "--port", "[--report]"}},
+       {"", {"--list-ports"}},
+       {"", {"--help | --version"}}});
+  table.Print(out);
   out << Tr("Cli",
             "kody wyjścia: 0 zaprogramowano (--identify: znaleziono), 1 błąd (--identify: nic nie "
             "odpowiedziało),\n  2 odmówiono, 3 przerwano, 4 nie można otworzyć portu, 5 pakiet odrzucony, 64 "

@@ -1,6 +1,7 @@
 #include "OptionTable.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 std::string EnglishArgumentWords(TArgumentFault fault, const std::string& option) {
   return fault == TArgumentFault::UnknownOption ? "unknown option " + option : option + " needs a value";
@@ -46,5 +47,59 @@ void TOptionTable::Print(std::ostream& out) const {
       out << head << std::string(kHelpColumn - Width(head), ' ') << o.Help << "\n";
     else
       out << head << "\n" << std::string(kHelpColumn, ' ') << o.Help << "\n";
+  }
+}
+
+namespace {
+
+std::string Trimmed(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  return first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace
+
+void TOptionTable::PrintSynopsis(std::ostream& out, const std::string& program,
+                                 const std::vector<TSynopsisForm>& forms) const {
+  // As wide as the usage has always been: the first form's two lines.
+  constexpr std::size_t kWidth = 96;
+  const auto written = [this](std::string item) {
+    if (item == "...") return item;
+    const bool optional = item.front() == '[';
+    const bool again = item.size() > 3 && item.compare(item.size() - 3, 3, "...") == 0;
+    if (again) item.erase(item.size() - 3);
+    if (optional) {
+      if (item.back() != ']') throw std::invalid_argument("the synopsis item " + item + " has no ]");
+      item = item.substr(1, item.size() - 2);
+    }
+    std::string text;
+    for (std::size_t from = 0; from <= item.size();) {
+      const std::size_t bar = std::min(item.find('|', from), item.size());
+      const std::string name = Trimmed(item.substr(from, bar - from));
+      const auto row =
+          std::find_if(FOptions.begin(), FOptions.end(), [&name](const TOption& o) { return o.Name == name; });
+      if (row == FOptions.end())
+        throw std::invalid_argument("the synopsis names " + name + ", which the table has not");
+      text += (text.empty() ? "" : " | ") + row->Name + (row->Value.empty() ? "" : " " + row->Value);
+      from = bar + 1;
+    }
+    return (optional ? "[" + text + "]" : text) + (again ? "..." : "");
+  };
+  for (const TSynopsisForm& form : forms) {
+    const std::string head = "  " + program + (form.Command.empty() ? "" : " " + form.Command);
+    const std::string indent(Width(head) + 1, ' ');
+    std::string line = head;
+    bool itemOnLine = false;
+    for (const std::string& item : form.Items) {
+      const std::string text = written(item);
+      if (itemOnLine && Width(line) + 1 + Width(text) > kWidth) {
+        out << line << "\n";
+        line = indent + text;
+      } else {
+        line += " " + text;
+      }
+      itemOnLine = true;
+    }
+    out << line << "\n";
   }
 }

@@ -18,6 +18,20 @@ struct TOption {
   std::function<std::string(const std::string& value)> Take;
 };
 
+// One way to start the program, as the usage's synopsis writes it: the
+// words before the options (a command, or none), then the table's options
+// by name, each written with the value its row names:
+//   "--port"              the option, required
+//   "[--package]"         optional
+//   "--port..."           given as often as wanted ("--port DEVICE...")
+//   "[--trusted-key]..."  optional, as often as wanted
+//   "[--yes|--no]"        one of them, optional ("--help|--version": one of them)
+//   "..."                 the other options as well
+struct TSynopsisForm {
+  std::string Command;
+  std::vector<std::string> Items;
+};
+
 // What the table itself finds wrong with the arguments, before a row reads
 // them.
 enum class TArgumentFault { UnknownOption, NeedsValue };
@@ -38,6 +52,10 @@ class TOptionTable {
   // The usage's option lines: each name with its value, its help beside it
   // (a help too long for one line goes on below, indented).
   void Print(std::ostream& out) const;
+  // The synopsis: a line a form, "  PROGRAM COMMAND ITEMS...", wrapped
+  // under the first item. A form naming an option the table has not is a
+  // fault of the program (std::invalid_argument).
+  void PrintSynopsis(std::ostream& out, const std::string& program, const std::vector<TSynopsisForm>& forms) const;
   // True for an option of the table that takes a value.
   bool TakesValue(const std::string& name) const;
 

@@ -101,15 +101,18 @@ int Usage(std::ostream& out = std::cerr, int code = kUsage) {
       << "                          " << Tr("Pack", "co zawiera pakiet, jego SHA-256, jego podpis i każde sprawdzenie")
       << "\n"
       << "  vornpack verify FILE [--trusted-key FILE]... [--signature FILE]\n"
-      << "                          " << Tr("Pack", "ten sam werdykt, po cichu") << "\n"
-      << "  vornpack build --version D.DD --stamp SECONDS|YYYY-MM-DD --devtype 4 --image FILE\n"
-         "                 [--address HEX] [--record-data N] [--seed N] [--force] -o OUT\n"
-         "  vornpack export-builtin OUT\n"
+      << "                          " << Tr("Pack", "ten sam werdykt, po cichu") << "\n";
+  TBuildRequest ignored;
+  const TOptionTable build = BuildOptions(ignored);
+  build.PrintSynopsis(out, "vornpack",
+                      {{"build",
+                        {"--version", "--stamp", "--devtype", "--image", "[--address]", "[--record-data]", "[--seed]",
+                         "[--force]", "-o"}}});
+  out << "  vornpack export-builtin OUT\n"
          "  vornpack --help | --version\n"
       << Tr("Pack", "--lang: język tego, co program mówi (domyślnie: język systemu)") << "\n"
       << Tr("Pack", "opcje polecenia build:") << "\n";
-  TBuildRequest ignored;
-  BuildOptions(ignored).Print(out);
+  build.Print(out);
   return code;
 }
 
