@@ -1,12 +1,9 @@
 #include "ModuleWatch.h"
 
-#include <algorithm>
 #include <chrono>
 #include <optional>
 
 #include "Console.h"
-#include "LogStore.h"
-#include "MainThread.h"
 #include "TFlashRun.h"
 
 namespace {
@@ -43,38 +40,33 @@ namespace {
 TModuleSeen LookOnce(const std::string& port, unsigned timeScale, std::optional<std::uint8_t> only) {
   TModuleSeen seen;
   TWatchView view;
-  {
-    TFlashRun run(&view);
-    view.watch(&run);
-    run.setIdentifyOnly(true);
-    run.setOnlyAddress(only);
-    run.setTimeScale(timeScale);
-    if (const auto failure = run.start(port)) {
-      seen.Kind = TModuleSeen::TKind::NoPort;
-      seen.Problem = *failure;
-    } else {
-      while (run.workerRunning()) {
-        MainThread().ServeFor(std::chrono::milliseconds(200));
-        if (BreakRequested() && run.running()) {
-          seen.Kind = TModuleSeen::TKind::Broken;
-          run.breakOff();
-        }
-      }
-      run.waitForWorker();
-      const TRunOutcome outcome = run.outcome(false);
-      if (seen.Kind != TModuleSeen::TKind::Broken && outcome.found == TModuleFound::Application) {
-        seen.Kind = TModuleSeen::TKind::Module;
-        seen.Address = outcome.address;
-        seen.Ident = outcome.ident;
-      } else if (seen.Kind != TModuleSeen::TKind::Broken && outcome.portLost) {
-        // An adapter pulled out during the round is no empty line: the
-        // module it reached may still be plugged in behind it.
-        seen.Kind = TModuleSeen::TKind::NoPort;
-        seen.Problem = {TOpenFailureKind::NotFound, 0, outcome.reason};
-      }
-    }
+  TFlashRun run(&view);
+  view.watch(&run);
+  run.setIdentifyOnly(true);
+  run.setOnlyAddress(only);
+  run.setTimeScale(timeScale);
+  // Ctrl-C breaks the round off; the view's own stop before the boot
+  // loader is no break of the bench's.
+  bool broken = false;
+  TRunFollow follow;
+  follow.breakRequested = [&broken](TStepCode) { return broken = broken || BreakRequested(); };
+  follow.keepLog = false;  // waiting is no module's record
+  const TRunOutcome outcome = run.run(port, follow);
+  if (outcome.notOpened) {
+    seen.Kind = TModuleSeen::TKind::NoPort;
+    seen.Problem = *outcome.notOpened;
+  } else if (broken) {
+    seen.Kind = TModuleSeen::TKind::Broken;
+  } else if (outcome.found == TModuleFound::Application) {
+    seen.Kind = TModuleSeen::TKind::Module;
+    seen.Address = outcome.address;
+    seen.Ident = outcome.ident;
+  } else if (outcome.portLost) {
+    // An adapter pulled out during the round is no empty line: the
+    // module it reached may still be plugged in behind it.
+    seen.Kind = TModuleSeen::TKind::NoPort;
+    seen.Problem = {TOpenFailureKind::NotFound, 0, outcome.reason};
   }
-  LogStore().Clear();
   return seen;
 }
 
@@ -92,13 +84,7 @@ TModuleSeen AwaitProgramAt(const std::string& port, std::uint8_t address, unsign
 }
 
 bool PauseLikeTheIdentification(unsigned timeScale) {
-  const auto pause = std::chrono::milliseconds(StepInfo(TStepCode::AskIdentification).Timing.ResendMs /
-                                               (timeScale > 1 ? timeScale : 1));
-  const auto until = std::chrono::steady_clock::now() + pause;
-  for (auto now = std::chrono::steady_clock::now(); now < until; now = std::chrono::steady_clock::now()) {
-    if (BreakRequested()) return false;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - now);
-    MainThread().ServeFor(std::min(left + std::chrono::milliseconds(1), std::chrono::milliseconds(200)));
-  }
-  return !BreakRequested();
+  return TFlashRun::Pause(std::chrono::milliseconds(StepInfo(TStepCode::AskIdentification).Timing.ResendMs /
+                                                    (timeScale > 1 ? timeScale : 1)),
+                          [] { return BreakRequested(); });
 }
