@@ -156,6 +156,8 @@ TRunOutcome TFlashRun::run(const std::string& device, const TRunFollow& follow) 
       if (!FBroken && FMod->running() && breakRequested(FMod->getStep())) breakOff();
     }
     FMod->waitForWorker();
+    // A No that came with a break request is the break: a console's Ctrl-C
+    // ends the question without an answer.
     if (FMod->declined() && breakRequested(FMod->getStep())) FBroken = true;
     o = outcome();
   }
