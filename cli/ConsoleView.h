@@ -41,7 +41,7 @@ class TConsoleView final : public TWizardView {
   const std::size_t FPackageBytes;
   bool FOpenLine = false;
   std::size_t FOpenWidth = 0;  // characters on the open line
-  std::string FCurText;  // caption of the step last highlighted
+  std::string FCurText;        // caption of the step last highlighted
   int FShownPercent = -1;
   TWritingPace FPace;
 };
