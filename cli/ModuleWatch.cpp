@@ -8,22 +8,14 @@
 
 namespace {
 
-// Shows nothing; ends the run where the identification would turn to the
-// boot loader, before its first frame: a bench asks running programs only,
-// and never sends a boot loader frame to a module it did not mean to write.
+// Shows nothing and answers nothing: a look for a module puts no question.
 class TWatchView final : public TWizardView {
  public:
-  void watch(TFlashRun* run) { FRun = run; }
-  void showStep(TStepCode code) override {
-    if (code == TStepCode::EnterLoaderWithoutApp && FRun != nullptr) FRun->breakOff();
-  }
+  void showStep(TStepCode) override {}
   void showProgress(int) override {}
   void setEraseGauge(std::uint32_t) override {}
   void appendIdent(const std::string&) override {}
   bool askConfirmation(const TJudgement&) override { return false; }
-
- private:
-  TFlashRun* FRun = nullptr;
 };
 
 }  // namespace
@@ -41,21 +33,19 @@ TModuleSeen LookOnce(const std::string& port, unsigned timeScale, std::optional<
   TModuleSeen seen;
   TWatchView view;
   TFlashRun run(&view);
-  view.watch(&run);
+  // A bench asks running programs only.
   run.setIdentifyOnly(true);
+  run.setProgramsOnly(true);
   run.setOnlyAddress(only);
   run.setTimeScale(timeScale);
-  // Ctrl-C breaks the round off; the view's own stop before the boot
-  // loader is no break of the bench's.
-  bool broken = false;
   TRunFollow follow;
-  follow.breakRequested = [&broken](TStepCode) { return broken = broken || BreakRequested(); };
+  follow.breakRequested = [](TStepCode) { return BreakRequested(); };
   follow.keepLog = false;  // waiting is no module's record
   const TRunOutcome outcome = run.run(port, follow);
   if (outcome.notOpened) {
     seen.Kind = TModuleSeen::TKind::NoPort;
     seen.Problem = *outcome.notOpened;
-  } else if (broken) {
+  } else if (outcome.end == TRunEnd::Broken) {
     seen.Kind = TModuleSeen::TKind::Broken;
   } else if (outcome.found == TModuleFound::Application) {
     seen.Kind = TModuleSeen::TKind::Module;

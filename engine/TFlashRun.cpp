@@ -113,6 +113,7 @@ void TFlashRun::setTimeScale(unsigned scale) {
 void TFlashRun::setTickSource(std::function<std::uint32_t()> ticks) { FMod->setTickSource(std::move(ticks)); }
 void TFlashRun::setIdentifyOnly(bool only) { FMod->setIdentifyOnly(only); }
 void TFlashRun::setOnlyAddress(std::optional<std::uint8_t> address) { FMod->setOnlyAddress(address); }
+void TFlashRun::setProgramsOnly(bool only) { FMod->setProgramsOnly(only); }
 bool TFlashRun::running() const { return FMod->running(); }
 bool TFlashRun::portOpen() const { return FMod->portOpen(); }
 bool TFlashRun::workerRunning() const { return FMod->workerRunning(); }

@@ -125,6 +125,9 @@ class TFlashRun {
   void setIdentifyOnly(bool only);
   // The identification asks this address alone, for one turn.
   void setOnlyAddress(std::optional<std::uint8_t> address);
+  // The identification ends where, with no program answering, it would
+  // turn to the boot loader, before its first frame.
+  void setProgramsOnly(bool only);
 
   // Opens and closes the port once, as choosing it in the window does, and
   // logs it; what failed when it would not open.

@@ -84,6 +84,11 @@ class TDataMod {
   // instead of each address in turn (a bench waiting for the module it
   // just wrote); nothing: every address.
   void setOnlyAddress(std::optional<std::uint8_t> address) { FOnlyAddress = address; }
+  // The identification ends where, with no program answering, it would
+  // turn to the boot loader, before its first frame: a bench asks running
+  // programs only, and never sends a boot loader frame to a module it did
+  // not mean to write.
+  void setProgramsOnly(bool only) { FProgramsOnly = only; }
   // The protocol clock: the system's, `scale` times faster for a simulated
   // module that answers at that pace.
   void setTimeScale(unsigned scale);
@@ -304,6 +309,7 @@ class TDataMod {
   TFailure FFailure;
   std::string FFailureText;
   bool FIdentifyOnly = false;
+  bool FProgramsOnly = false;
   std::optional<std::uint8_t> FOnlyAddress;
   std::vector<TOtherDevice> FOthers;
   TFound FFound = TFound::Nothing;

@@ -23,8 +23,10 @@ struct TDataModProbe {
   void waitForWorker() { Mod.waitForWorker(); }
   bool workerRunning() const { return Mod.workerRunning(); }
   bool running() const { return Mod.running(); }
+  bool stopRequested() const { return Mod.stopRequested(); }
   void setTickSource(std::function<std::uint32_t()> ticks) { Mod.setTickSource(std::move(ticks)); }
   void seedKeys(std::uint32_t seed) { Mod.seedKeys(seed); }
+  void setProgramsOnly(bool only) { Mod.setProgramsOnly(only); }
 
   // The sequence, slice by slice.
   void setStep(TStepCode code) { Mod.setStep(code); }
