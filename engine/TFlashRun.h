@@ -104,8 +104,8 @@ struct TRunFollow {
 };
 
 // What a front end needs around the engine, and all it touches of it: the
-// program's start, the port test open, the start and break of a run and
-// how it ended.
+// program's start, the port test open, a run to its end (or its start and
+// break for a window's event loop) and how it ended.
 class TFlashRun {
  public:
   // Once at the start of a program, on its main thread: that thread takes

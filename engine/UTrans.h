@@ -198,6 +198,8 @@ class TDataMod {
   TBytes receivedBytes() const;
   int receivedCount() const;
 
+  // The port, for the data module's whole life; its event thread feeds the
+  // receive buffer (CommRxCharSignal).
   TComm64 Comm;
 
   // Step operations, one slice each.
