@@ -124,14 +124,15 @@ TRunEnd ProgramModule(const TOptions& o, const TPackage& package, unsigned numbe
     TFlashRun run(&events);
     view.judgeBy([&run] { return run.packageNewer(); });
     run.setTimeScale(o.timeScale);
-    if (const auto failure = run.start(o.port)) {
+    const TRunOutcome outcome = RunOnConsole(run, o.port, view, [&] {
+      if (!o.quiet) TellSlowAdapter(run);
+    });
+    if (const auto& failure = outcome.notOpened) {
       reason = TellOpenFailure(o.port, *failure);
       report.refused("error", kExitNoPort, reason);
       failureText = PortOpenFailureText(o.port, failure->reason);
       failureHint = OpenFailureHint(failure->kind);
     } else {
-      if (!o.quiet) TellSlowAdapter(run);
-      const TRunOutcome outcome = FollowRun(run, view);
       end = outcome.end;
       TellEnd(outcome);
       before = VersionBefore(outcome);

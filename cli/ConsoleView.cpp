@@ -51,7 +51,6 @@ void TConsoleView::overwrite(const std::string& line) {
 }
 
 void TConsoleView::showStep(TStepCode code) {
-  FLastStep = code;
   if (code == TStepCode::Broken || code == TStepCode::Error) {
     FCurText = (code == TStepCode::Broken ? BrokenPrefix() : ErrorPrefix()) + FCurText;
     print(FCurText);
@@ -124,6 +123,5 @@ bool TConsoleView::askConfirmation(const TJudgement& judgement) {
     std::cout << Tr("VornFlash", "Nie (brak terminala do pytania; użyj --yes)") << "\n";
   }
   std::cout << std::flush;
-  FDeclined = !yes;
   return yes;
 }

@@ -27,8 +27,6 @@ class TConsoleView final : public TWizardView {
   // What tells --only-if-newer, while the question is put, whether the
   // package is newer (the run's own judgement).
   void judgeBy(std::function<bool()> packageNewer) { FPackageNewer = std::move(packageNewer); }
-  bool declined() const { return FDeclined; }
-  TStepCode lastStep() const { return FLastStep; }
   // Ends a progress line so that later output starts on its own line.
   void finishLine();
 
@@ -43,9 +41,7 @@ class TConsoleView final : public TWizardView {
   const std::size_t FPackageBytes;
   bool FOpenLine = false;
   std::size_t FOpenWidth = 0;  // characters on the open line
-  bool FDeclined = false;
-  TStepCode FLastStep = TStepCode::None;
-  std::string FCurText;  // caption of the step last highlighted
+  std::string FCurText;        // caption of the step last highlighted
   int FShownPercent = -1;
   TWritingPace FPace;
 };

@@ -1,32 +1,21 @@
 #include "ModuleWatch.h"
 
-#include <algorithm>
 #include <chrono>
 #include <optional>
 
 #include "Console.h"
-#include "LogStore.h"
-#include "MainThread.h"
 #include "TFlashRun.h"
 
 namespace {
 
-// Shows nothing; ends the run where the identification would turn to the
-// boot loader, before its first frame: a bench asks running programs only,
-// and never sends a boot loader frame to a module it did not mean to write.
+// Shows nothing and answers nothing: a look for a module puts no question.
 class TWatchView final : public TWizardView {
  public:
-  void watch(TFlashRun* run) { FRun = run; }
-  void showStep(TStepCode code) override {
-    if (code == TStepCode::EnterLoaderWithoutApp && FRun != nullptr) FRun->breakOff();
-  }
+  void showStep(TStepCode) override {}
   void showProgress(int) override {}
   void setEraseGauge(std::uint32_t) override {}
   void appendIdent(const std::string&) override {}
   bool askConfirmation(const TJudgement&) override { return false; }
-
- private:
-  TFlashRun* FRun = nullptr;
 };
 
 }  // namespace
@@ -43,38 +32,31 @@ namespace {
 TModuleSeen LookOnce(const std::string& port, unsigned timeScale, std::optional<std::uint8_t> only) {
   TModuleSeen seen;
   TWatchView view;
-  {
-    TFlashRun run(&view);
-    view.watch(&run);
-    run.setIdentifyOnly(true);
-    run.setOnlyAddress(only);
-    run.setTimeScale(timeScale);
-    if (const auto failure = run.start(port)) {
-      seen.Kind = TModuleSeen::TKind::NoPort;
-      seen.Problem = *failure;
-    } else {
-      while (run.workerRunning()) {
-        MainThread().ServeFor(std::chrono::milliseconds(200));
-        if (BreakRequested() && run.running()) {
-          seen.Kind = TModuleSeen::TKind::Broken;
-          run.breakOff();
-        }
-      }
-      run.waitForWorker();
-      const TRunOutcome outcome = run.outcome(false);
-      if (seen.Kind != TModuleSeen::TKind::Broken && outcome.found == TModuleFound::Application) {
-        seen.Kind = TModuleSeen::TKind::Module;
-        seen.Address = outcome.address;
-        seen.Ident = outcome.ident;
-      } else if (seen.Kind != TModuleSeen::TKind::Broken && outcome.portLost) {
-        // An adapter pulled out during the round is no empty line: the
-        // module it reached may still be plugged in behind it.
-        seen.Kind = TModuleSeen::TKind::NoPort;
-        seen.Problem = {TOpenFailureKind::NotFound, 0, outcome.reason};
-      }
-    }
+  TFlashRun run(&view);
+  // A bench asks running programs only.
+  run.setIdentifyOnly(true);
+  run.setProgramsOnly(true);
+  run.setOnlyAddress(only);
+  run.setTimeScale(timeScale);
+  TRunFollow follow;
+  follow.breakRequested = [](TStepCode) { return BreakRequested(); };
+  follow.keepLog = false;  // waiting is no module's record
+  const TRunOutcome outcome = run.run(port, follow);
+  if (outcome.notOpened) {
+    seen.Kind = TModuleSeen::TKind::NoPort;
+    seen.Problem = *outcome.notOpened;
+  } else if (outcome.end == TRunEnd::Broken) {
+    seen.Kind = TModuleSeen::TKind::Broken;
+  } else if (outcome.found == TModuleFound::Application) {
+    seen.Kind = TModuleSeen::TKind::Module;
+    seen.Address = outcome.address;
+    seen.Ident = outcome.ident;
+  } else if (outcome.portLost) {
+    // An adapter pulled out during the round is no empty line: the
+    // module it reached may still be plugged in behind it.
+    seen.Kind = TModuleSeen::TKind::NoPort;
+    seen.Problem = {TOpenFailureKind::NotFound, 0, outcome.reason};
   }
-  LogStore().Clear();
   return seen;
 }
 
@@ -92,13 +74,7 @@ TModuleSeen AwaitProgramAt(const std::string& port, std::uint8_t address, unsign
 }
 
 bool PauseLikeTheIdentification(unsigned timeScale) {
-  const auto pause = std::chrono::milliseconds(StepInfo(TStepCode::AskIdentification).Timing.ResendMs /
-                                               (timeScale > 1 ? timeScale : 1));
-  const auto until = std::chrono::steady_clock::now() + pause;
-  for (auto now = std::chrono::steady_clock::now(); now < until; now = std::chrono::steady_clock::now()) {
-    if (BreakRequested()) return false;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - now);
-    MainThread().ServeFor(std::min(left + std::chrono::milliseconds(1), std::chrono::milliseconds(200)));
-  }
-  return !BreakRequested();
+  return TFlashRun::Pause(std::chrono::milliseconds(StepInfo(TStepCode::AskIdentification).Timing.ResendMs /
+                                                    (timeScale > 1 ? timeScale : 1)),
+                          [] { return BreakRequested(); });
 }

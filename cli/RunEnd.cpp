@@ -1,32 +1,22 @@
 #include "RunEnd.h"
 
-#include <chrono>
 #include <iostream>
 
 #include "AdapterWords.h"
 #include "Console.h"
-#include "MainThread.h"
 #include "RunReport.h"
 #include "FailureWords.h"
 #include "Words.h"
 
-TRunOutcome FollowRun(TFlashRun& run, TConsoleView& view) {
-  bool broken = false;
-  while (run.workerRunning()) {
-    // Hand-overs and the worker's end wake this at once; the interval only
-    // bounds how late Ctrl-C or a hang-up is seen.
-    MainThread().ServeFor(std::chrono::milliseconds(200));
-    const bool hangUpBreaks = HangUpRequested() && !StepIs(run.step(), TStepFlag::EraseBegun);
-    if ((InterruptRequested() || hangUpBreaks) && !broken && run.running()) {
-      broken = true;
-      run.breakOff();
-    }
-  }
-  run.waitForWorker();
+TRunOutcome RunOnConsole(TFlashRun& run, const std::string& port, TConsoleView& view,
+                         const std::function<void()>& opened) {
+  TRunFollow follow;
+  follow.breakRequested = [](TStepCode at) {
+    return InterruptRequested() || (HangUpRequested() && !StepIs(at, TStepFlag::EraseBegun));
+  };
+  follow.opened = opened;
+  const TRunOutcome outcome = run.run(port, follow);
   view.finishLine();
-  const bool declined = view.declined() && !BreakRequested();
-  TRunOutcome outcome = run.outcome(declined);
-  if (view.declined() && !declined) outcome.end = TRunEnd::Broken;
   return outcome;
 }
 

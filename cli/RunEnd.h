@@ -1,15 +1,17 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "ConsoleView.h"
 #include "TFlashRun.h"
 
-// Follows a started run to its end on the main thread: serves the worker's
-// hand-overs and breaks the run off on Ctrl-C, or on a hang-up before the
-// erase (once it has begun the module has no program until the run ends).
-// A signal while the question was open reads as a break, not as its No.
-TRunOutcome FollowRun(TFlashRun& run, TConsoleView& view);
+// A run on the console to its end: Ctrl-C breaks it off, and so does a
+// hang-up before the erase (once it has begun the module has no program
+// until the run ends); `opened` once the port has opened. The progress
+// line is ended after the run.
+TRunOutcome RunOnConsole(TFlashRun& run, const std::string& port, TConsoleView& view,
+                         const std::function<void()>& opened = {});
 
 // An error end's reason and hint on standard error, in the operator's
 // language; or, for a module whose every record was written, that its

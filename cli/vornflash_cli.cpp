@@ -13,7 +13,6 @@
 #include "ConsoleView.h"
 #include "FileSystem.h"
 #include "LogStore.h"
-#include "MainThread.h"
 #include "ParentChannel.h"
 #include "PortFanOut.h"
 #include "RunEnd.h"
@@ -168,15 +167,16 @@ int main(int argc, char** argv) {
     WatchBreakRequests();
 
     const auto started = std::chrono::steady_clock::now();
-    if (const auto failure = run.start(options.port)) {
-      const std::string account = TellOpenFailure(options.port, *failure);
+    const TRunOutcome outcome = RunOnConsole(run, options.port, view, [&] {
+      if (!options.quiet) TellSlowAdapter(run);
+    });
+    if (outcome.notOpened) {
+      const std::string account = TellOpenFailure(options.port, *outcome.notOpened);
       SaveLog(options.log);
       report.refused("error", kExitNoPort, account);
       SaveReport(options.report, report);
       return kExitNoPort;
     }
-    if (!options.quiet) TellSlowAdapter(run);
-    const TRunOutcome outcome = FollowRun(run, view);
     if (options.identify) {
       const bool found = outcome.found != TModuleFound::Nothing;
       const bool broken = outcome.end == TRunEnd::Broken;

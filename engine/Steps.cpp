@@ -152,6 +152,11 @@ void TDataMod::getVersionAppli() {
     LinkSwitch(cbr57600, true);
     setStep(timing.OnTimeout);
     FAddress = 0;
+    if (FProgramsOnly) {
+      // Before the boot loader's entry sends its first frame.
+      AddLog("getVersionAppli(): no program answered, nothing more to do");
+      endProc();
+    }
     return;
   }
   if (!tooEarlyToResend(timing.ResendMs)) {

@@ -38,6 +38,21 @@ void TDataMod::waitForWorker() {
 
 bool TDataMod::workerRunning() const { return FWorker && !FWorker->Finished(); }
 
+bool TDataMod::testPort() {
+  const std::string device = Comm.DeviceName();
+  AddLog("Selected COM " + device);
+  const bool opened = Comm.Open();
+  if (!opened) AddLog("! Bad open COM " + device + ": " + Comm.LastOpenError());
+  Comm.Close();
+  // Said only of a port that did open: the log must not read as if it had.
+  if (opened) AddLog("Opened COM " + device);
+  return opened;
+}
+
+TOpenFailure TDataMod::lastOpenFailure() const {
+  return {Comm.LastOpenFailureKind(), Comm.LastOpenErrorCode(), Comm.LastOpenError()};
+}
+
 bool TDataMod::startProc() {
   if (FRunning) return false;
   // The last worker may still be finishing its final pass; it must be gone
@@ -51,6 +66,7 @@ bool TDataMod::startProc() {
   emptyReceived();
   FFailure = TFailure{};
   FFailureText.clear();
+  FDeclined = false;
   FFound = TFound::Nothing;
   FOthers.clear();
   FBytesSent = 0;

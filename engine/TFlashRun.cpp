@@ -1,5 +1,7 @@
 #include "TFlashRun.h"
 
+#include <algorithm>
+
 #include "CheckSignature.h"
 #include "LogStore.h"
 #include "MainThread.h"
@@ -94,14 +96,6 @@ std::string PackageDate(const std::string& stamp) {
   return ShortDate(days);
 }
 
-namespace {
-
-TOpenFailure LastOpenFailure(const TComm64& comm) {
-  return {comm.LastOpenFailureKind(), comm.LastOpenErrorCode(), comm.LastOpenError()};
-}
-
-}  // namespace
-
 void TFlashRun::StartProgram() {
   MainThread().Adopt();
   RegisterBuiltinPackage();
@@ -119,8 +113,9 @@ void TFlashRun::setTimeScale(unsigned scale) {
 void TFlashRun::setTickSource(std::function<std::uint32_t()> ticks) { FMod->setTickSource(std::move(ticks)); }
 void TFlashRun::setIdentifyOnly(bool only) { FMod->setIdentifyOnly(only); }
 void TFlashRun::setOnlyAddress(std::optional<std::uint8_t> address) { FMod->setOnlyAddress(address); }
+void TFlashRun::setProgramsOnly(bool only) { FMod->setProgramsOnly(only); }
 bool TFlashRun::running() const { return FMod->running(); }
-bool TFlashRun::portOpen() const { return FMod->Comm.IsOpen(); }
+bool TFlashRun::portOpen() const { return FMod->portOpen(); }
 bool TFlashRun::workerRunning() const { return FMod->workerRunning(); }
 TStepCode TFlashRun::step() const { return FMod->getStep(); }
 std::int32_t TFlashRun::percent() const { return FMod->percent(); }
@@ -134,30 +129,55 @@ std::optional<TOpenFailure> TFlashRun::testPort(const std::string& device) {
   // A test belongs to no run: a worker still ending its last pass after a
   // break lets go of its device (and of the port) first.
   FMod->waitForWorker();
-  TComm64& comm = FMod->Comm;
-  comm.setDeviceName(device);
-  AddLog("Selected COM " + device);
-  const bool opened = comm.Open();
-  std::optional<TOpenFailure> failure;
-  if (!opened) {
-    failure = LastOpenFailure(comm);
-    AddLog("! Bad open COM " + device + ": " + failure->reason);
-  }
-  comm.Close();
-  // Said only of a port that did open: the log must not read as if it had.
-  if (opened) AddLog("Opened COM " + device);
-  return failure;
+  FMod->setDeviceName(device);
+  if (FMod->testPort()) return std::nullopt;
+  return FMod->lastOpenFailure();
 }
 
 std::optional<TOpenFailure> TFlashRun::start(const std::string& device) {
   FBroken = false;
-  FMod->Comm.setDeviceName(device);
+  FMod->setDeviceName(device);
   if (FMod->startProc()) return std::nullopt;
-  return LastOpenFailure(FMod->Comm);
+  return FMod->lastOpenFailure();
+}
+
+TRunOutcome TFlashRun::run(const std::string& device, const TRunFollow& follow) {
+  const TLogStore::TMark logged = LogStore().Mark();
+  const auto breakRequested = [&follow](TStepCode at) { return follow.breakRequested && follow.breakRequested(at); };
+  TRunOutcome o;
+  if (auto failure = start(device)) {
+    o.notOpened = std::move(failure);
+    o.lastStep = FMod->getStep();
+  } else {
+    if (follow.opened) follow.opened();
+    while (FMod->workerRunning()) {
+      // Hand-overs and the worker's end wake this at once; the interval only
+      // bounds how late a break request is seen.
+      MainThread().ServeFor(std::chrono::milliseconds(200));
+      if (!FBroken && FMod->running() && breakRequested(FMod->getStep())) breakOff();
+    }
+    FMod->waitForWorker();
+    // A No that came with a break request is the break: a console's Ctrl-C
+    // ends the question without an answer.
+    if (FMod->declined() && breakRequested(FMod->getStep())) FBroken = true;
+    o = outcome();
+  }
+  if (!follow.keepLog) LogStore().DropSince(logged);
+  return o;
+}
+
+bool TFlashRun::Pause(std::chrono::milliseconds span, const std::function<bool()>& breakRequested) {
+  const auto until = std::chrono::steady_clock::now() + span;
+  for (auto now = std::chrono::steady_clock::now(); now < until; now = std::chrono::steady_clock::now()) {
+    if (breakRequested && breakRequested()) return false;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - now);
+    MainThread().ServeFor(std::min(left + std::chrono::milliseconds(1), std::chrono::milliseconds(200)));
+  }
+  return !(breakRequested && breakRequested());
 }
 
 std::optional<TAdapterLatency> TFlashRun::slowAdapter() const {
-  auto facts = FMod->Comm.AdapterLatency();
+  auto facts = FMod->adapterLatency();
   if (facts && AdapterLatencyVerdict(*facts).hint) return facts;
   return std::nullopt;
 }
@@ -173,15 +193,16 @@ TLeftOnModule LeftOnModuleAt(TStepCode at) {
   return TLeftOnModule::Untouched;
 }
 
-TRunOutcome TFlashRun::outcome(bool declined) const {
+TRunEnd TFlashRun::verdict() const {
+  if (FBroken) return TRunEnd::Broken;
+  if (FMod->declined()) return TRunEnd::Declined;
+  return FMod->getStep() == TStepCode::Finished ? TRunEnd::Programmed : TRunEnd::Error;
+}
+
+TRunOutcome TFlashRun::outcome() const {
   TRunOutcome o;
   o.lastStep = FMod->getStep();
-  if (FBroken)
-    o.end = TRunEnd::Broken;
-  else if (declined)
-    o.end = TRunEnd::Declined;
-  else
-    o.end = o.lastStep == TStepCode::Finished ? TRunEnd::Programmed : TRunEnd::Error;
+  o.end = verdict();
   o.failure = FMod->failure();
   o.reason = FMod->failureReason();
   o.failedStep = FMod->failedStep();

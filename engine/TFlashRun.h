@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "SerialDevice.h"
 #include "StepTable.h"
 #include "TFailure.h"
+#include "TOpenFailure.h"
 #include "TWizardView.h"
 #include "WritingPace.h"
 
@@ -60,15 +62,6 @@ std::string ResultLogLine(TRunEnd end, const std::string& reason);
 // The day of a package's Stamp, as the program shows it ("dd.mm.yyyy").
 std::string PackageDate(const std::string& stamp);
 
-// A port that would not open: why, as every system has it, and the
-// system's error number and words.
-using TOpenFailureKind = TSerialDevice::TOpenFailureKind;
-struct TOpenFailure {
-  TOpenFailureKind kind = TOpenFailureKind::Other;
-  int code = 0;
-  std::string reason;
-};
-
 // What a run broken off left on the module.
 enum class TLeftOnModule { Untouched, NoProgram, WholeProgram };
 // What a run broken off while the engine stood at `at` left on the module.
@@ -92,11 +85,27 @@ struct TRunOutcome {
   std::vector<TOtherDevice> others;  // programs of another device type that answered
   std::int32_t recordsWritten = 0, resends = 0;
   std::uint64_t bytesSent = 0, bytesReceived = 0;
+  // The port would not open: no run took place (end Error).
+  std::optional<TOpenFailure> notOpened;
+};
+
+// How a front end that waits for its run follows it to its end.
+struct TRunFollow {
+  // Asked while the run is on, with the step the engine stands at, and once
+  // at its end: true breaks the run off. A No to the version question given
+  // while it answers true is the break, not the operator's answer (a
+  // console's Ctrl-C ends the question with no answer).
+  std::function<bool(TStepCode at)> breakRequested;
+  // Once the port has opened, before the run is followed.
+  std::function<void()> opened;
+  // False for a run whose log lines are no record of a module (a bench
+  // looking for one): the lines it logged are dropped at its end.
+  bool keepLog = true;
 };
 
 // What a front end needs around the engine, and all it touches of it: the
-// program's start, the port test open, the start and break of a run and
-// how it ended.
+// program's start, the port test open, a run to its end (or its start and
+// break for a window's event loop) and how it ended.
 class TFlashRun {
  public:
   // Once at the start of a program, on its main thread: that thread takes
@@ -116,14 +125,35 @@ class TFlashRun {
   void setIdentifyOnly(bool only);
   // The identification asks this address alone, for one turn.
   void setOnlyAddress(std::optional<std::uint8_t> address);
+  // The identification ends where, with no program answering, it would
+  // turn to the boot loader, before its first frame.
+  void setProgramsOnly(bool only);
 
   // Opens and closes the port once, as choosing it in the window does, and
   // logs it; what failed when it would not open.
   std::optional<TOpenFailure> testPort(const std::string& device);
-  // Opens the port and starts the sequence; what failed when it would not open.
+  // A run to its end, on the main thread: opens the port, starts the
+  // sequence, serves the worker's hand-overs while it runs, breaks it off
+  // when `follow` asks, waits for the worker and answers how the run ended.
+  TRunOutcome run(const std::string& device, const TRunFollow& follow = {});
+
+  // The same run for a front end whose event loop serves the hand-overs (the
+  // window): opens the port and starts the sequence; what failed when it
+  // would not open. The view shows the run's end as it comes; verdict()
+  // says which end it is, outcome() all of it once the worker has ended.
   std::optional<TOpenFailure> start(const std::string& device);
   // The operator broke the run off.
   void breakOff();
+  // How the run ends, as the engine saw it: broken off through breakOff(),
+  // declined by the operator's No to the question (the view's answer),
+  // programmed when the sequence finished, else an error. Read on the main
+  // thread, also while the view shows the run's end.
+  TRunEnd verdict() const;
+  bool brokenOff() const { return FBroken; }
+
+  // Waits `span` on the main thread between runs, serving the other
+  // threads' hand-overs; false when `breakRequested` asked to stop meanwhile.
+  static bool Pause(std::chrono::milliseconds span, const std::function<bool()>& breakRequested);
   // After the port opened: the adapter behind it holds the module's answers
   // back (its latency timer), with the facts the advice is worded from;
   // none where it does not.
@@ -147,8 +177,8 @@ class TFlashRun {
   // account as the log has it.
   const TFailure& failure() const;
   const std::string& failureReason() const;
-  // Once the worker has ended. `declined`: the operator answered No.
-  TRunOutcome outcome(bool declined) const;
+  // Once the worker has ended: how the run ended (its verdict) and what it saw.
+  TRunOutcome outcome() const;
 
  private:
   std::unique_ptr<TDataMod> FMod;

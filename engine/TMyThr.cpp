@@ -116,6 +116,8 @@ void TMyThr::AskConfirmation() {
     TWizardView* view = FMod->View();
     if (view) view->appendIdent(FMod->identText());
     const bool yes = view != nullptr && view->askConfirmation(*FMod->question());
+    // The answer is the run's before the window shows the end it makes.
+    FMod->FDeclined = !yes;
     if (!yes) {
       if (view) view->showStep(TStepCode::FinishedOrDeclined);
       FMod->breakProc();

@@ -16,6 +16,7 @@
 #include "ModuleIdent.h"
 #include "StepTable.h"
 #include "TFailure.h"
+#include "TOpenFailure.h"
 #include "TStepCode.h"
 #include "TThread.h"
 #include "TWizardView.h"
@@ -53,21 +54,97 @@ class TDataMod {
   TDataMod(const TDataMod&) = delete;
   TDataMod& operator=(const TDataMod&) = delete;
 
-  TComm64 Comm;
+  // The port: the device the next test open or run opens, a test open of it
+  // (logged as the window's choice of a port is), whether it is open, why
+  // its last open failed, and the adapter's latency facts after an open.
+  void setDeviceName(const std::string& device) { Comm.setDeviceName(device); }
+  bool testPort();
+  bool portOpen() const { return Comm.IsOpen(); }
+  TOpenFailure lastOpenFailure() const;
+  std::optional<TAdapterLatency> adapterLatency() const { return Comm.AdapterLatency(); }
 
-  void DataModuleCreate();
+  // Starts a run on the port (false when it would not open), asks the run
+  // to stop, and waits for its worker.
   bool startProc();
   bool breakProc();
+  // Ends the run (if any) and waits until its worker thread has ended.
+  void waitForWorker();
+  bool workerRunning() const;
+
+  // Where the run stands, read at any time.
+  bool running() const { return FRunning.load(); }
+  TStepCode getStep() const { return FStepCode.load(); }
+  std::int32_t percent() const { return FPercent.load(); }
+
+  // A run that only finds the module: it ends once the module answered,
+  // before any question, any boot loader frame to a running program, any
+  // erase or write.
+  void setIdentifyOnly(bool only) { FIdentifyOnly = only; }
+  // The identification asks this address alone, for one address's turn,
+  // instead of each address in turn (a bench waiting for the module it
+  // just wrote); nothing: every address.
+  void setOnlyAddress(std::optional<std::uint8_t> address) { FOnlyAddress = address; }
+  // The identification ends where, with no program answering, it would
+  // turn to the boot loader, before its first frame: a bench asks running
+  // programs only, and never sends a boot loader frame to a module it did
+  // not mean to write.
+  void setProgramsOnly(bool only) { FProgramsOnly = only; }
+  // The protocol clock: the system's, `scale` times faster for a simulated
+  // module that answers at that pace.
+  void setTimeScale(unsigned scale);
+  // Tests drive the step limits with a tick source of their own.
+  void setTickSource(std::function<std::uint32_t()> ticks) {
+    FTicks = std::move(ticks);
+    FClockScale = 0;
+  }
+
+  // What the last run saw, read once its worker has ended; those the window
+  // reads while a run is on say so.
+  using TFound = TModuleFound;
+  // What the last run found at address(); ident() for a running program.
+  TFound found() const { return FFound; }
+  std::uint8_t address() const { return FAddress; }
+  const TModuleIdent& ident() const { return FIdent; }
+  // Programs of another device type that answered the last run's
+  // identification, one entry an address.
+  const std::vector<TOtherDevice>& otherDevices() const { return FOthers; }
+  // The last run's traffic: bytes both ways, records acknowledged (read by
+  // the window while the worker writes them), and record frames sent (the
+  // difference is the resends).
+  std::uint64_t bytesSent() const { return FBytesSent.load(); }
+  std::uint64_t bytesReceived() const { return FBytesReceived.load(); }
+  std::int32_t recordsWritten() const { return FRecordsWritten.load(); }
+  std::int32_t recordFramesSent() const { return FRecordFramesSent.load(); }
+  // Why the last run ended in an error, or why its restart went
+  // unconfirmed (kind None otherwise), and its plain English account as the
+  // log has it; read once the worker has ended, or while the window shows
+  // the error (the worker waits for it then).
+  const TFailure& failure() const { return FFailure; }
+  const std::string& failureReason() const { return FFailureText; }
+  // The step whose failure that was (None when there was none).
+  TStepCode failedStep() const { return FFailure.Step; }
+  // The package is newer than the module's program, as the question's
+  // wording says; read while the question is put.
+  bool packageNewer() const { return FPackageNewer; }
+  // The operator answered No to the last run's question; read on the main
+  // thread, where the answer is given.
+  bool declined() const { return FDeclined; }
+  // What became of the device the last run was pinned to; read once its
+  // worker has ended.
+  TComm64::TDeviceLoss runLoss() const { return FRunLoss.load(); }
+
+ private:
+  friend class TMyThr;
+  // Tests reach the sequence's slices and the port through it (tests/support).
+  friend struct TDataModProbe;
+
+  void DataModuleCreate();
   void endProc();
   // The run's end, on its worker as it ends: the pin of the device lasts one
   // run, so the next port test or run may open any device; what became of
   // the device is kept for the run's outcome (runLoss).
   void finishRun();
-  // What became of the device the last run was pinned to; read once its
-  // worker has ended.
-  TComm64::TDeviceLoss runLoss() const { return FRunLoss.load(); }
   void setStep(TStepCode code);
-  TStepCode getStep() const { return FStepCode.load(); }
   void CommRxCharSignal(TComm64* Sender, std::int32_t Count);
   TStepCode doStep();
 
@@ -86,72 +163,25 @@ class TDataMod {
   void forgetFrameKey() { FFrameKey = -1; }
   void SendFrame(const TBytes& frame);
 
-  // Where the run stands, for the worker thread, the front ends and tests.
-  bool running() const { return FRunning.load(); }
+  // The worker's view of the run.
   bool stopRequested() const { return FStopRequested.load(); }
-  std::int32_t percent() const { return FPercent.load(); }
   void setPercent(std::int32_t value) { FPercent = value; }
   std::uint32_t eraseElapsed() const { return FEraseElapsed.load(); }
-  std::uint8_t address() const { return FAddress; }
   const TBytes& expectedReply() const { return wOczek; }
   std::int32_t frameKey() const { return FFrameKey; }
   std::int32_t recordIndex() const { return FRecordIndex; }
   std::uint32_t stepStart() const { return FStepStart; }
   std::uint32_t lastSend() const { return FLastSend; }
   const std::string& identText() const { return FIdentText; }
-  // A run that only finds the module: it ends once the module answered,
-  // before any question, any boot loader frame to a running program, any
-  // erase or write.
-  void setIdentifyOnly(bool only) { FIdentifyOnly = only; }
-  // The identification asks this address alone, for one address's turn,
-  // instead of each address in turn (a bench waiting for the module it
-  // just wrote); nothing: every address.
-  void setOnlyAddress(std::optional<std::uint8_t> address) { FOnlyAddress = address; }
-  using TFound = TModuleFound;
-  // What the last run found at address(); ident() for a running program.
-  TFound found() const { return FFound; }
-  const TModuleIdent& ident() const { return FIdent; }
-  // Programs of another device type that answered the last run's
-  // identification, one entry an address.
-  const std::vector<TOtherDevice>& otherDevices() const { return FOthers; }
-  // The last run's traffic: bytes both ways, records acknowledged, and
-  // record frames sent (the difference is the resends).
-  std::uint64_t bytesSent() const { return FBytesSent.load(); }
-  std::uint64_t bytesReceived() const { return FBytesReceived.load(); }
-  std::int32_t recordsWritten() const { return FRecordsWritten.load(); }
-  std::int32_t recordFramesSent() const { return FRecordFramesSent.load(); }
-  // Why the last run ended in an error, or why its restart went
-  // unconfirmed (kind None otherwise), and its plain English account as the
-  // log has it; read once the worker has ended, or while the window shows
-  // the error (the worker waits for it then).
-  const TFailure& failure() const { return FFailure; }
-  const std::string& failureReason() const { return FFailureText; }
-  // The step whose failure that was (None when there was none).
-  TStepCode failedStep() const { return FFailure.Step; }
   // The judgement the version question is worded from, while it is pending.
   const std::optional<TJudgement>& question() const { return FQuestion; }
-  // The package is newer than the module's program, as the question's
-  // wording says; read with the question.
-  bool packageNewer() const { return FPackageNewer; }
   void clearQuestion() { FQuestion.reset(); }
   // The cycle of step 15 starts at its first phase with every run; tests
   // start it where they need.
   void setResetPhase(std::int32_t phase) { FResetPhase = phase; }
-
   TWizardView* View() const { return FView; }
-  // The protocol clock: the system's, `scale` times faster for a simulated
-  // module that answers at that pace.
-  void setTimeScale(unsigned scale);
-  // Tests drive the step limits with a tick source of their own, and draw
-  // the frame keys from a generator of a known seed.
-  void setTickSource(std::function<std::uint32_t()> ticks) {
-    FTicks = std::move(ticks);
-    FClockScale = 0;
-  }
+  // Tests draw the frame keys from a generator of a known seed.
   void seedKeys(std::uint32_t seed) { FRandom.seed(seed); }
-  // Ends the run (if any) and waits until its worker thread has ended.
-  void waitForWorker();
-  bool workerRunning() const;
 
   // The worker's sleep between passes: at most `interval`, ended at once by
   // bytes put into the receive buffer or by a stop request, so that an
@@ -168,7 +198,10 @@ class TDataMod {
   TBytes receivedBytes() const;
   int receivedCount() const;
 
- private:
+  // The port, for the data module's whole life; its event thread feeds the
+  // receive buffer (CommRxCharSignal).
+  TComm64 Comm;
+
   // Step operations, one slice each.
   void getVersionAppli();
   void resetIWejscieWBoot();
@@ -274,9 +307,11 @@ class TDataMod {
   std::string FIdentText;
   std::optional<TJudgement> FQuestion;
   bool FPackageNewer = false;
+  bool FDeclined = false;  // main thread: set in the question's hand-over, cleared before a run
   TFailure FFailure;
   std::string FFailureText;
   bool FIdentifyOnly = false;
+  bool FProgramsOnly = false;
   std::optional<std::uint8_t> FOnlyAddress;
   std::vector<TOtherDevice> FOthers;
   TFound FFound = TFound::Nothing;

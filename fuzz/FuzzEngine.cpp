@@ -15,7 +15,7 @@
 #include "LogStore.h"
 #include "MainThread.h"
 #include "ScriptedSerialDevice.h"
-#include "UTrans.h"
+#include "DataModProbe.h"
 
 namespace {
 
@@ -123,7 +123,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   LogStore().Clear();
   std::uint32_t ticks = 1'000'000;
   {
-    TDataMod mod;
+    TDataMod engine;
+    TDataModProbe mod(engine);
     mod.setTickSource([&] { return ticks; });
     mod.Comm.setDeviceName("scripted");
     mod.Comm.setBaudRate(cbr57600);

@@ -2,6 +2,7 @@
 
 #include "PrintableText.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -17,6 +18,20 @@ void TLogStore::Clear() {
   std::lock_guard<std::mutex> guard(FLock);
   FLines.clear();
   ++FGeneration;
+}
+
+TLogStore::TMark TLogStore::Mark() const {
+  std::lock_guard<std::mutex> guard(FLock);
+  return {FGeneration, FLines.size()};
+}
+
+void TLogStore::DropSince(TMark mark) {
+  std::lock_guard<std::mutex> guard(FLock);
+  // Emptied since the mark: every line there is now came later.
+  const std::size_t keep = mark.generation == FGeneration ? std::min(mark.count, FLines.size()) : 0;
+  if (keep == FLines.size()) return;
+  FLines.resize(keep);
+  ++FGeneration;  // a viewer starts over
 }
 
 std::vector<std::string> TLogStore::Lines() const {

@@ -12,6 +12,14 @@ class TLogStore {
  public:
   void Append(std::string line);
   void Clear();
+  // Where the log stands, and the drop of every line appended since then
+  // (a viewer of the log starts over when any is dropped).
+  struct TMark {
+    std::uint64_t generation = 0;
+    std::size_t count = 0;
+  };
+  TMark Mark() const;
+  void DropSince(TMark mark);
   std::vector<std::string> Lines() const;
   std::size_t Count() const;
 

@@ -389,8 +389,9 @@ void TForm1::showStep(TStepCode code) {
   const TStepInfo& info = StepInfo(code);
   if (code == C::PassToPortPage) return showStep(C::PagePort);
   if (code == C::FinishedOrDeclined) {
-    // The engine shows this code for a run that ended well, written or declined.
-    showResult(FDeclined ? TRunEnd::Declined : TRunEnd::Programmed);
+    // The engine shows this code for a run that ended well, written or
+    // declined; which of the two, the run says.
+    showResult(FRun && FRun->verdict() == TRunEnd::Declined ? TRunEnd::Declined : TRunEnd::Programmed);
     showStep(C::PagePlugKrt);
     applyButtons(info.Window);
     followWithFocus();
@@ -398,7 +399,7 @@ void TForm1::showStep(TStepCode code) {
   }
   // A run broken off whose last pass still showed the end of writing: the
   // whole program reached the module.
-  if (code == C::Restart && FBrokenOff)
+  if (code == C::Restart && brokenOff())
     showOutcome(BrokenOutcome(RunResultText(TRunEnd::Broken, 0, 0), TLeftOnModule::WholeProgram));
   applyButtons(info.Window);
   // What the window alone does at a code.
@@ -407,12 +408,11 @@ void TForm1::showStep(TStepCode code) {
     case C::Broken:
     case C::Error:
       if (FCurPanel) FCurPanel->setCaption(Q(code == C::Broken ? BrokenPrefix() : ErrorPrefix()) + FCurText);
-      if (code == C::Broken) showResult(TRunEnd::Broken);
+      if (code == C::Broken) showResult(FRun ? FRun->verdict() : TRunEnd::Broken);
       if (code == C::Error) AddLog(ResultLogLine(TRunEnd::Error, FRun ? FRun->failureReason() : std::string()));
       break;
     case C::PageServiceMode:
       BitBreak->setEnabled(false);
-      FDeclined = false;
       FDone.clear();
       clearOutcome();
       FStartTime = {};
@@ -432,7 +432,6 @@ void TForm1::showStep(TStepCode code) {
       showPortOnStatus();
       // A new run: the picture comes back.
       clearOutcome();
-      FBrokenOff = false;
       FModuleProgram.clear();
       break;
     case C::EraseMemory:
@@ -662,9 +661,7 @@ void TForm1::appendIdent(const std::string& identText) {
 bool TForm1::askConfirmation(const TJudgement& judgement) {
   QString text = Q(VersionQuestion(judgement));
   text.replace('\r', '\n');
-  const bool yes = ask(text, true);
-  FDeclined = !yes;
-  return yes;
+  return ask(text, true);
 }
 
 void TForm1::BitDalejClick() {
@@ -721,7 +718,6 @@ void TForm1::BitBreakClick() {
         tr("Czy napewno przerwać proces programowania ?\n"
            "Przerwanie programowania spowoduje, że urządzenie nie będzie działać !");
     if (!ask(question, false)) return;
-    FBrokenOff = true;
     if (FRun) FRun->breakOff();
     BitBreak->setText(tr("&Powrót"));
     FitButtonRow({BitDalej, BitBreak});

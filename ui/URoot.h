@@ -112,7 +112,6 @@ class TForm1 : public QWidget, public TWizardView {
   std::string FPort;
   std::uint8_t FPortOk = 0;
   std::optional<TOpenFailure> FPortFailure;  // why the chosen port would not open
-  bool FDeclined = false;                    // the operator answered No to this run's question
   TPackageLoad FPackage;                     // the package written, or why it was refused
   TStepPanel* FCurPanel = nullptr;
   QString FCurText;
@@ -203,8 +202,9 @@ class TForm1 : public QWidget, public TWizardView {
   TWritingPace FWritingPace;
   std::optional<double> FTimeLeft;
   std::set<const TStepPanel*> FDone;  // panels of steps taken since the wizard's reset
-  bool FBrokenOff = false;            // the operator broke this run off
   std::string FModuleProgram;         // what the module said of its program in this run
+  // The operator broke this run off, as the run has it.
+  bool brokenOff() const { return FRun && FRun->brokenOff(); }
 };
 
 // The larger of `width` and the pixel width of `text` in the port list's font.

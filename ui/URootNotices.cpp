@@ -64,7 +64,7 @@ void TForm1::showFailureReason() {
   if (FCurPanel) FCurPanel->setToolTip(advised);
   // A last pass that failed after the operator broke the run off leaves the
   // break's account standing.
-  if (!FBrokenOff) showOutcome(ErrorOutcome(RunResultText(TRunEnd::Error, 0, 0), FRun->failure()));
+  if (!brokenOff()) showOutcome(ErrorOutcome(RunResultText(TRunEnd::Error, 0, 0), FRun->failure()));
   StatusPanel1->setToolTip(advised);
   StatusPanel1->setText(
       QFontMetrics(StatusPanel1->font()).elidedText(text, Qt::ElideRight, StatusPanel1->contentsRect().width()));

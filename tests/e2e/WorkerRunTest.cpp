@@ -53,7 +53,7 @@ class WorkerRun : public ::testing::Test {
 
   void run() {
     TDataMod mod(&view);
-    mod.Comm.setDeviceName(port);
+    mod.setDeviceName(port);
     ASSERT_TRUE(mod.startProc());
     while (mod.workerRunning()) MainThread().ServeFor(std::chrono::milliseconds(20));
     mod.waitForWorker();

@@ -7,8 +7,8 @@
 #include "LogStore.h"
 #include "ModuleProtocol.h"
 #include "Pty.h"
+#include "DataModProbe.h"
 #include "StepCodes.h"
-#include "UTrans.h"
 
 // Drives TDataMod slice by slice on the test's thread with a tick count the
 // test moves, over a real pseudo-terminal whose far end the test plays.
@@ -90,5 +90,6 @@ class EngineHarness : public ::testing::Test {
 
   testsupport::PtyPair pty;
   std::uint32_t ticks = 5'000'000;
-  TDataMod mod;
+  TDataMod engine;
+  TDataModProbe mod{engine};
 };

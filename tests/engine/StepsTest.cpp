@@ -64,6 +64,26 @@ TEST_F(Steps, AddressScanEndsInStep16At57600WithTwoStopBits) {
   EXPECT_TRUE(HasLine("getVersionAppli(): Ask about version adr=0F"));
 }
 
+// A bench's look: no program answered at any address, so the run ends
+// where the boot loader's entry would begin, before it sends anything.
+TEST_F(Steps, AScanForProgramsOnlyEndsBeforeTheBootLoadersFirstFrame) {
+  mod.setProgramsOnly(true);
+  enter(11_step, cbr19200, false);
+  slice();
+  for (int address = 0; address < 16; ++address) {
+    for (int t = 0; t < 5; ++t) slice(300);
+    EXPECT_FALSE(mod.stopRequested());
+    drain();
+    slice(1);
+  }
+  EXPECT_EQ(mod.getStep(), 16_step);
+  // The worker stops before it runs a slice of step 16.
+  EXPECT_TRUE(mod.stopRequested());
+  EXPECT_TRUE(HasLine("getVersionAppli(): no program answered, nothing more to do"));
+  const TBytes sent = drain();
+  EXPECT_TRUE(sent.empty()) << HexDump(sent);
+}
+
 TEST_F(Steps, ModuleAnsweringAtAddressThreeIsJudged) {
   RegisterBuiltinPackage();
   ASSERT_TRUE(FirmWare.loadFirmWare(""));

@@ -69,6 +69,29 @@ TEST(LogStore, SinceGivesNewLinesAndStartsOverAfterClear) {
   EXPECT_EQ(d3.lines, std::vector<std::string>{"3"});
 }
 
+TEST(LogStore, DropSinceTakesOnlyTheLinesAfterItsMark) {
+  TLogStore log;
+  log.Append("kept");
+  const auto mark = log.Mark();
+  log.DropSince(mark);  // nothing came since: nothing changes, not even for a viewer
+  EXPECT_EQ(log.Since(0, 0).generation, 0u);
+  log.Append("dropped 1");
+  log.Append("dropped 2");
+  const auto before = log.Since(0, 0);
+  log.DropSince(mark);
+  EXPECT_EQ(log.Lines(), std::vector<std::string>{"kept"});
+  // A viewer that showed the dropped lines starts over.
+  const auto after = log.Since(before.generation, before.total);
+  EXPECT_NE(after.generation, before.generation);
+  EXPECT_EQ(after.lines, std::vector<std::string>{"kept"});
+  // Emptied after the mark: every line there came later.
+  const auto late = log.Mark();
+  log.Clear();
+  log.Append("after the clear");
+  log.DropSince(late);
+  EXPECT_TRUE(log.Lines().empty());
+}
+
 TEST(LogStore, SaveDuringAppendsLosesNothing) {
   TLogStore log;
   const auto path = std::filesystem::temp_directory_path() / ("vornlog2_" + std::to_string(::getpid()));

@@ -71,12 +71,9 @@ TEST_P(SimulatedRun, ProgramsThePackageThroughTheEngine) {
   module.serveAs("sim:run");
   TYesView view;
   TFlashRun run(&view);
-  const auto failure = run.start("sim:run");
-  ASSERT_FALSE(failure) << failure->reason;
-  while (run.workerRunning()) MainThread().ServeFor(std::chrono::milliseconds(20));
-  run.waitForWorker();
-
-  EXPECT_EQ(run.outcome(false).end, TRunEnd::Programmed) << run.failureReason();
+  const TRunOutcome outcome = run.run("sim:run");
+  ASSERT_FALSE(outcome.notOpened) << outcome.notOpened->reason;
+  EXPECT_EQ(outcome.end, TRunEnd::Programmed) << outcome.reason;
   EXPECT_TRUE(module.memory() == PackageImage(package));
   const TModuleSimStats stats = module.stats();
   EXPECT_EQ(stats.WrongLineSetting, 0);
@@ -107,11 +104,12 @@ TEST(SimulatedModule, ASlowAdapterIsToldOnceAndAFastOneNot) {
     TYesView view;
     TFlashRun run(&view);
     run.setIdentifyOnly(true);
-    ASSERT_FALSE(run.start("sim:adapter"));
-    const auto slow = run.slowAdapter();
-    while (run.workerRunning()) MainThread().ServeFor(std::chrono::milliseconds(20));
-    run.waitForWorker();
-    EXPECT_NE(run.outcome(false).found, TModuleFound::Nothing) << latencyMs << " ms: the module answered";
+    std::optional<TAdapterLatency> slow;
+    TRunFollow follow;
+    follow.opened = [&] { slow = run.slowAdapter(); };
+    const TRunOutcome outcome = run.run("sim:adapter", follow);
+    ASSERT_FALSE(outcome.notOpened);
+    EXPECT_NE(outcome.found, TModuleFound::Nothing) << latencyMs << " ms: the module answered";
     const auto lines = LogStore().Lines();
     const auto said = std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
       return line.find("Port sim:adapter: USB adapter (simulated adapter), latency timer") == 0;
@@ -134,10 +132,8 @@ TEST(SimulatedModule, AModuleThatDiesEndsTheRunWithTheDeviceGone) {
   module.serveAs("sim:dying");
   TYesView view;
   TFlashRun run(&view);
-  ASSERT_FALSE(run.start("sim:dying"));
-  while (run.workerRunning()) MainThread().ServeFor(std::chrono::milliseconds(20));
-  run.waitForWorker();
-  const TRunOutcome outcome = run.outcome(false);
+  const TRunOutcome outcome = run.run("sim:dying");
+  ASSERT_FALSE(outcome.notOpened);
   EXPECT_EQ(outcome.end, TRunEnd::Error);
   EXPECT_TRUE(outcome.portLost);
   EXPECT_EQ(outcome.reason, "the adapter was pulled or the port vanished");

@@ -172,7 +172,13 @@ TEST_F(WindowRun, AfterEveryEndOfARunTheNextPortIsTakenAndProgrammed) {
                                                                                   : 2_step;
       ASSERT_TRUE(WaitFor([&] { return w.form.currentStep() == endsAt; })) << int(Value(w.form.currentStep()));
       w.run.waitForWorker();
-      const TRunOutcome ended = w.run.outcome(e.end == TEnd::Declined);
+      const TRunOutcome ended = w.run.outcome();
+      // The run's own verdict: the window's answer and break reach it.
+      const TRunEnd verdict = e.end == TEnd::Finished   ? TRunEnd::Programmed
+                              : e.end == TEnd::Declined ? TRunEnd::Declined
+                              : e.end == TEnd::Broken   ? TRunEnd::Broken
+                                                        : TRunEnd::Error;
+      EXPECT_EQ(ended.end, verdict) << e.name;
       EXPECT_EQ(ended.portLost, e.end == TEnd::Pulled) << ended.reason;
       if (e.end == TEnd::Pulled) {
         EXPECT_EQ(ended.reason, "the adapter was pulled or the port vanished");
@@ -208,7 +214,7 @@ TEST_F(WindowRun, AfterEveryEndOfARunTheNextPortIsTakenAndProgrammed) {
       EXPECT_EQ(w.form.currentStep(), 30_step) << w.run.failureReason();
       EXPECT_EQ(w.form.Pcmd5_ProgLn->caption(), "Zapis programu wykonano 100%");
       w.run.waitForWorker();
-      const TRunOutcome nextRun = w.run.outcome(false);
+      const TRunOutcome nextRun = w.run.outcome();
       EXPECT_EQ(nextRun.end, TRunEnd::Programmed) << nextRun.reason;
       EXPECT_FALSE(nextRun.portLost);
       first.Stop();
