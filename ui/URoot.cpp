@@ -204,19 +204,25 @@ void TForm1::buildControls() {
   setTabOrder(ButInfo, ButLog);
 
   StatusBar1 = new QStatusBar(this);
+  StatusBar1->setObjectName("StatusBar1");
   StatusBar1->setSizeGripEnabled(false);
   StatusPanel0 = new QLabel(StatusBar1);
+  StatusPanel0->setObjectName("StatusPanel0");
   StatusPanel0->setFixedWidth(70);
   StatusPanel1 = new QLabel(StatusBar1);
+  StatusPanel1->setObjectName("StatusPanel1");
   StatusPanel1->setFixedWidth(200);
   StatusAdvice = new QLabel(StatusBar1);
+  StatusAdvice->setObjectName("StatusAdvice");
   StatusBar1->addWidget(StatusPanel0);
   StatusBar1->addWidget(StatusPanel1);
   StatusBar1->addWidget(StatusAdvice, 1);
 
   Timer1 = new QTimer(this);
+  Timer1->setObjectName("Timer1");
   Timer1->setInterval(1000);
   Timer2 = new QTimer(this);
+  Timer2->setObjectName("Timer2");
   Timer2->setInterval(1000);
   Timer2->start();
 

@@ -55,16 +55,21 @@ class TForm1 : public QWidget, public TWizardView {
     FPace = scale;
   }
 
-  void FormShow();
-  void resetTexts();
+  // A port chosen before the operator chooses one, as C=n chooses it: it is
+  // selected in the list and tested when the port step first shows.
+  void presetPort(const std::string& port) { FPort = port; }
+
+  // The operator's messages and questions; tests and the walk put their
+  // own in place of the message boxes.
+  using TShowMessage = std::function<void(const QString&)>;
+  using TAskYesNo = std::function<bool(const QString&, bool defaultYes)>;
+  void setDialogs(TShowMessage message, TAskYesNo question) {
+    showMessage = std::move(message);
+    askYesNo = std::move(question);
+  }
+
   void showStep(TStepCode code) override;
   TStepCode currentStep() const { return FStep; }
-  // How the run ended: on the status bar in short (the whole text in its
-  // tooltip), and whole in the outcome area with the module's state and
-  // the next step.
-  void showResult(TRunEnd end);
-  void startClock();
-  void fillPortList();
 
   // TWizardView: the worker thread's displays, run on this thread.
   void showProgress(int percent) override;
@@ -73,24 +78,103 @@ class TForm1 : public QWidget, public TWizardView {
   bool askConfirmation(const TJudgement& judgement) override;
   void showAddress(std::uint8_t address, bool loader) override;
 
-  // An operator message and a question: the about box, which stays on top,
-  // closes first, so that it never covers them.
-  void tell(const QString& text);
-  bool ask(const QString& text, bool defaultYes);
-  // The dialogs themselves; tests put their own in place.
-  std::function<void(const QString&)> showMessage;
-  std::function<bool(const QString&, bool defaultYes)> askYesNo;
-
-  // The end of a run, whole, where the picture stands; the picture comes
-  // back with clearOutcome (Powrót and a new run).
-  void showOutcome(const TOutcomeWords& words);
-  void clearOutcome();
   // The outcome shown, as one text (empty while the picture is shown).
   QString outcomeText() const { return FOutcome; }
   // The time writing still needs as last estimated, in seconds; none
   // outside writing and before the first record.
   std::optional<double> timeLeft() const { return FTimeLeft; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool event(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private slots:
+  void BitDalejClick();
+  void BitBreakClick();
+  void BitWsteczClick();
+  void ComboBox1Change(int index);
+  void ComboBox1Edited();
+  void ButInfoClick();
+  void ButLogClick();
+  void Pcmd1DblClick();
+  void Pcmd2DblClick();
+  void Pcmd3MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
+  // Shows the log window and brings it to the front: the hidden gesture's
+  // end, and Ctrl+Shift+L at every step for desktops whose window manager
+  // takes Alt with the right button for itself.
+  void showLogWindow();
+  void Timer1Timer();
+  void Timer2Timer();
+
+ private:
+  // The test tree reads through it what no control shows (the chosen port
+  // and its test, the clock's start) and ticks the blink without waiting.
+  friend struct TForm1Probe;
+
+  void FormShow();
+  void resetTexts();
+  // How the run ended: on the status bar in short (the whole text in its
+  // tooltip), and whole in the outcome area with the module's state and
+  // the next step.
+  void showResult(TRunEnd end);
+  void startClock();
+  void fillPortList();
+  // An operator message and a question: the about box, which stays on top,
+  // closes first, so that it never covers them.
+  void tell(const QString& text);
+  bool ask(const QString& text, bool defaultYes);
+  // The end of a run, whole, where the picture stands; the picture comes
+  // back with clearOutcome (Powrót and a new run).
+  void showOutcome(const TOutcomeWords& words);
+  void clearOutcome();
   TPortField* portField() const;
+  // The widget of a panel of the step table (Current: the one lit last).
+  TStepPanel* panelOf(TPanel panel) const;
+  static QColor colorOf(TPanelColor color);
+  void FormCreate(const std::vector<std::string>& args);
+  void buildControls();
+  void layoutControls();
+  void portChosen(const std::string& port);
+  // The rules are for the outer width and place, frame included; a window
+  // manager tells the frame only after the window is shown, and may change
+  // it. The place is the designed one, kept inside the screen's available
+  // area; the operator's own moves stay.
+  void applyOuterRules();
+  // Once at the first showing of the port step: a port preset on the
+  // command line gets the test open a choice in the list gets.
+  void testPresetPort();
+  // Start-up's notice of a "P=" that named no file.
+  void tellMissingPackage();
+  // Why the run ended in an error, on the red panel and the status bar.
+  void showFailureReason();
+  // Once in a program: the adapter behind the port holds answers back.
+  void adviseOnAdapter();
+  bool FAdapterAdvised = false;
+  void blink(QAbstractButton* button, const QColor& on);
+  void unlit(QAbstractButton* button);
+  // Next, Break's caption and the clock as the step table says for a code.
+  void applyButtons(const TWindowSettings& settings);
+  // Puts the keyboard's focus where the operator acts next.
+  void followWithFocus();
+  // Status panel 1: the clock, and beside it what the run does (the address
+  // asked, the time left).
+  void showClock();
+  void setActivity(const QString& activity);
+  // Each panel's state for a screen reader: current, done, failed.
+  void tellPanelStates();
+  // The port would not open when the run was to start: said as a choice
+  // says it, and the port step is offered again.
+  void portFailedAtStart(const TOpenFailure& failure);
+  QString portFailureMessage() const;
+  // The chosen port on status panel 0: its end where it is long.
+  void showPortOnStatus();
+
+  // The dialogs themselves (setDialogs).
+  TShowMessage showMessage;
+  TAskYesNo askYesNo;
 
   // Controls, by their form names.
   TStepPanel *Pcmd1, *Pcmd2, *PcmdCom, *Pcmd5_Ident, *Pcmd5_MemCLR, *Pcmd5_ProgLn, *Pcmd7, *Pcmd8;
@@ -118,73 +202,6 @@ class TForm1 : public QWidget, public TWizardView {
   QString FCurText;
   QDateTime FStartTime;
   std::int32_t FLogCounter = -1;
-
- public slots:
-  void BitDalejClick();
-  void BitBreakClick();
-  void BitWsteczClick();
-  void ComboBox1Change(int index);
-  void ComboBox1Edited();
-  void ButInfoClick();
-  void ButLogClick();
-  void Pcmd1DblClick();
-  void Pcmd2DblClick();
-  void Pcmd3MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
-  // Shows the log window and brings it to the front: the hidden gesture's
-  // end, and Ctrl+Shift+L at every step for desktops whose window manager
-  // takes Alt with the right button for itself.
-  void showLogWindow();
-  void Timer1Timer();
-  void Timer2Timer();
-
- protected:
-  void showEvent(QShowEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
-  bool event(QEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-
- private:
-  // The widget of a panel of the step table (Current: the one lit last).
-  TStepPanel* panelOf(TPanel panel) const;
-  static QColor colorOf(TPanelColor color);
-  void FormCreate(const std::vector<std::string>& args);
-  void buildControls();
-  void layoutControls();
-  void portChosen(const std::string& port);
-  // The rules are for the outer width and place, frame included; a window
-  // manager tells the frame only after the window is shown, and may change
-  // it. The place is the designed one, kept inside the screen's available
-  // area; the operator's own moves stay.
-  void applyOuterRules();
-  // Once at the first showing of the port step: a port preset on the
-  // command line gets the test open a choice in the list gets.
-  void testPresetPort();
-  // Start-up's notice of a "P=" that named no file.
-  void tellMissingPackage();
-  // Why the run ended in an error, on the red panel and the status bar.
-  void showFailureReason();
-  // Once in a program: the adapter behind the port holds answers back.
-  void adviseOnAdapter();
-  bool FAdapterAdvised = false;
-  void blink(QAbstractButton* button, const QColor& on);
-  void unlit(QAbstractButton* button);
-  // Puts the keyboard's focus where the operator acts next.
-  // Next, Break's caption and the clock as the step table says for a code.
-  void applyButtons(const TWindowSettings& settings);
-  void followWithFocus();
-  // Status panel 1: the clock, and beside it what the run does (the address
-  // asked, the time left).
-  void showClock();
-  void setActivity(const QString& activity);
-  // Each panel's state for a screen reader: current, done, failed.
-  void tellPanelStates();
-  // The port would not open when the run was to start: said as a choice
-  // says it, and the port step is offered again.
-  void portFailedAtStart(const TOpenFailure& failure);
-  QString portFailureMessage() const;
-  // The chosen port on status panel 0: its end where it is long.
-  void showPortOnStatus();
 
   TCommandLine FCommandLine;
   std::vector<std::string> FExtraPorts;
