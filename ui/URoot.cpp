@@ -6,7 +6,6 @@
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QScreen>
@@ -15,6 +14,7 @@
 #include <algorithm>
 
 #include "LogStore.h"
+#include "Notices.h"
 #include "PortList.h"
 #include "ScreenFit.h"
 #include "FrameWatch.h"
@@ -25,6 +25,7 @@
 #include "OutcomeWords.h"
 #include "ProgressWords.h"
 #include "TFlashRun.h"
+#include "TOutcomeArea.h"
 #include "TPortField.h"
 #include "Words.h"
 
@@ -65,15 +66,12 @@ void FitButtonRow(std::initializer_list<QPushButton*> buttons) {
   }
 }
 
+// The label shows as much of `text` as fits, the rest elided.
+void ShowElided(QLabel* label, const QString& text, Qt::TextElideMode mode) {
+  label->setText(QFontMetrics(label->font()).elidedText(text, mode, label->contentsRect().width()));
+}
+
 }  // namespace
-
-std::unique_ptr<QMessageBox> ErrorMessageBox(const QString& text, QWidget* parent) {
-  return std::make_unique<QMessageBox>(QMessageBox::Critical, QString(), text, QMessageBox::Ok, parent);
-}
-
-std::unique_ptr<QMessageBox> PlainMessageBox(const QString& text, QWidget* parent) {
-  return std::make_unique<QMessageBox>(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, parent);
-}
 
 int fitWidth(const QComboBox* combo, const QString& text, int width) {
   return std::max(width, QFontMetrics(combo->font()).horizontalAdvance(text));
@@ -81,11 +79,7 @@ int fitWidth(const QComboBox* combo, const QString& text, int width) {
 
 TForm1::TForm1(const std::vector<std::string>& args, QWidget* parent) : QWidget(parent) {
   showMessage = [this](const QString& text) { PlainMessageBox(text, this)->exec(); };
-  askYesNo = [this](const QString& text, bool defaultYes) {
-    QMessageBox box(QMessageBox::Information, tr("Uwaga"), text, QMessageBox::Yes | QMessageBox::No, this);
-    box.setDefaultButton(defaultYes ? QMessageBox::Yes : QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
-  };
+  askYesNo = [this](const QString& text, bool defaultYes) { return AskYesNo(text, defaultYes, this); };
   buildControls();
   FormCreate(args);
 }
@@ -161,14 +155,7 @@ void TForm1::buildControls() {
   Image1->setObjectName("Image1");
   Image1->setAlignment(Qt::AlignCenter);
   Image1->setAttribute(Qt::WA_TranslucentBackground);
-  RunOutcome = new QLabel(this);
-  RunOutcome->setObjectName("RunOutcome");
-  RunOutcome->setWordWrap(true);
-  RunOutcome->setTextFormat(Qt::RichText);
-  RunOutcome->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  RunOutcome->setContentsMargins(10, 8, 10, 8);
-  RunOutcome->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  RunOutcome->hide();
+  RunOutcome = new TOutcomeArea(this);
 
   PDolny = new QFrame(this);
   PDolny->setObjectName("PDolny");
@@ -539,8 +526,7 @@ void TForm1::showResult(TRunEnd end) {
   // Written, but the restart went unconfirmed: said too.
   if (end == TRunEnd::Programmed && FRun && FRun->failure().Kind != TFailureKind::None)
     text += "\n" + Q(ProgrammedButText(FRun->failure()));
-  StatusPanel1->setText(
-      QFontMetrics(StatusPanel1->font()).elidedText(text, Qt::ElideRight, StatusPanel1->contentsRect().width()));
+  ShowElided(StatusPanel1, text, Qt::ElideRight);
   StatusPanel1->setToolTip(text);
   const std::string result = text.section('\n', 0, 0).toStdString();
   const TFailure none;
@@ -693,7 +679,7 @@ void TForm1::BitDalejClick() {
       if (FPort.empty()) {
         tell(tr("    Nie wybrano portu COM !   "));
       } else if (FPortOk == 0) {
-        tell(portFailureMessage());
+        tell(PortFailureNotice(FPort, FPortFailure));
       } else {
         showStep(C::PortAccepted);
         if (FRun) {
@@ -766,6 +752,85 @@ void TForm1::portChosen(const std::string& port) {
   if (FRun) FPortFailure = FRun->testPort(FPort);
   if (FPortFailure) FPortOk = 0;
 }
+
+TPortField* TForm1::portField() const { return static_cast<TPortField*>(ComboBox1->lineEdit()); }
+
+void TForm1::testPresetPort() {
+  if (FPresetTested) return;
+  FPresetTested = true;
+  if (!FPort.empty()) portChosen(FPort);
+}
+
+void TForm1::portFailedAtStart(const TOpenFailure& failure) {
+  // As a choice that failed its test: Next tests it again.
+  FPortOk = 0;
+  FPortFailure = failure;
+  showStep(TStepCode::PagePort);
+  showOutcome(PortFailureOutcome(FPort, failure));
+  tell(PortFailureNotice(FPort, FPortFailure));
+}
+
+void TForm1::showPortOnStatus() {
+  const QString port = Q(FPort);
+  ShowElided(StatusPanel0, port, Qt::ElideLeft);
+  StatusPanel0->setToolTip(port);
+}
+
+QString TForm1::refusedPackageText() const { return RefusedPackageNotice(FPackage.Refusal, FCommandLine.PackageFile); }
+
+void TForm1::tellMissingPackage() {
+  // A later "P=" naming a file that exists is the one written: nothing to tell.
+  if (FCommandLine.MissingPackageFile.empty() || !FCommandLine.PackageFile.empty()) return;
+  tell(MissingPackageNotice(FCommandLine.MissingPackageFile, LoadedPackage().Version));
+}
+
+void TForm1::tell(const QString& text) {
+  if (FAbout) FAbout->close();
+  showMessage(text);
+}
+
+bool TForm1::ask(const QString& text, bool defaultYes) {
+  if (FAbout) FAbout->close();
+  return askYesNo(text, defaultYes);
+}
+
+void TForm1::showOutcome(const TOutcomeWords& words) {
+  RunOutcome->tell(words);
+  Image1->hide();
+}
+
+void TForm1::clearOutcome() {
+  RunOutcome->forget();
+  Image1->show();
+}
+
+QString TForm1::outcomeText() const { return RunOutcome->told(); }
+
+void TForm1::adviseOnAdapter() {
+  if (FAdapterAdvised || !FRun) return;
+  const auto facts = FRun->slowAdapter();
+  if (!facts) return;
+  FAdapterAdvised = true;
+  const QString advice = AdapterAdvice(*facts);
+  StatusAdvice->setToolTip(advice);
+  ShowElided(StatusAdvice, advice, Qt::ElideRight);
+}
+
+void TForm1::showFailureReason() {
+  const QString text = FRun ? FailureReason(FRun->failure()) : QString();
+  if (text.isEmpty()) return;
+  // Where the technician looks when the panel turns red: the reason and
+  // what to do next, in the window's language.
+  const QString advised = FailureAdvice(FRun->failure());
+  if (FCurPanel) FCurPanel->setToolTip(advised);
+  // A last pass that failed after the operator broke the run off leaves the
+  // break's account standing.
+  if (!FBrokenOff) showOutcome(ErrorOutcome(RunResultText(TRunEnd::Error, 0, 0), FRun->failure()));
+  StatusPanel1->setToolTip(advised);
+  ShowElided(StatusPanel1, text, Qt::ElideRight);
+}
+
+void TForm1::ButLogClick() { tell(SaveLog()); }
 
 void TForm1::ButInfoClick() {
   if (FAbout) return;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QComboBox>
-#include <QMessageBox>
 #include <QDateTime>
 #include <QLabel>
 #include <QProgressBar>
@@ -21,6 +20,7 @@
 #include "TFlashRun.h"
 
 class TFlashRun;
+class TOutcomeArea;
 class TPortField;
 struct TOutcomeWords;
 class TForm2;
@@ -79,7 +79,7 @@ class TForm1 : public QWidget, public TWizardView {
   void showAddress(std::uint8_t address, bool loader) override;
 
   // The outcome shown, as one text (empty while the picture is shown).
-  QString outcomeText() const { return FOutcome; }
+  QString outcomeText() const;
   // The time writing still needs as last estimated, in seconds; none
   // outside writing and before the first record.
   std::optional<double> timeLeft() const { return FTimeLeft; }
@@ -168,7 +168,6 @@ class TForm1 : public QWidget, public TWizardView {
   // The port would not open when the run was to start: said as a choice
   // says it, and the port step is offered again.
   void portFailedAtStart(const TOpenFailure& failure);
-  QString portFailureMessage() const;
   // The chosen port on status panel 0: its end where it is long.
   void showPortOnStatus();
 
@@ -181,7 +180,7 @@ class TForm1 : public QWidget, public TWizardView {
   QComboBox* ComboBox1;
   QProgressBar *Gauge1, *Progres;
   QLabel* Image1;
-  QLabel* RunOutcome;  // the end of a run, in the picture's place
+  TOutcomeArea* RunOutcome;  // the end of a run, in the picture's place
   QFrame* PDolny;
   QPushButton *BitDalej, *BitBreak, *BitWstecz, *ButLog;
   QToolButton* ButInfo;
@@ -215,7 +214,6 @@ class TForm1 : public QWidget, public TWizardView {
   int FOuterWidth = 0;                   // the width rule's outer width; 0 until resetTexts
   bool FWidthPending = false;            // resetTexts set a width not yet applied
   std::optional<QMargins> FPlacedFrame;  // the frame when the window was last placed
-  QString FOutcome;                      // the outcome area's text, empty while the picture shows
   QString FActivity;                     // beside the clock
   TWritingPace FWritingPace;
   std::optional<double> FTimeLeft;
@@ -226,7 +224,3 @@ class TForm1 : public QWidget, public TWizardView {
 
 // The larger of `width` and the pixel width of `text` in the port list's font.
 int fitWidth(const QComboBox* combo, const QString& text, int width);
-// An operator message: the text and an OK button, no icon.
-std::unique_ptr<QMessageBox> PlainMessageBox(const QString& text, QWidget* parent);
-// The same with an error's icon, for what ends the program (a refused package).
-std::unique_ptr<QMessageBox> ErrorMessageBox(const QString& text, QWidget* parent);

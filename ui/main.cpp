@@ -11,6 +11,7 @@
 #include "Console.h"
 #include "MainThread.h"
 #include "MainThreadPump.h"
+#include "Notices.h"
 #include "RcDane.h"
 #include "ScreenFit.h"
 #include "SimDevice.h"

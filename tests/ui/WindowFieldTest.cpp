@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <QAbstractItemView>
+#include <QMessageBox>
 #include <QPushButton>
 #include <atomic>
 

@@ -4,6 +4,7 @@
 
 #include <QScreen>
 
+#include "Notices.h"
 #include "Words.h"
 
 TEST_F(Window, FirstShowing) {
