@@ -12,6 +12,8 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <algorithm>
+#include <array>
+#include <utility>
 
 #include "LogStore.h"
 #include "Notices.h"
@@ -27,6 +29,7 @@
 #include "TFlashRun.h"
 #include "TOutcomeArea.h"
 #include "TPortField.h"
+#include "WindowSteps.h"
 #include "Words.h"
 
 namespace {
@@ -65,6 +68,30 @@ void FitButtonRow(std::initializer_list<QPushButton*> buttons) {
     left += button->width();
   }
 }
+
+QFont WithBold(QFont font, bool bold) {
+  font.setBold(bold);
+  return font;
+}
+
+// A button's caption in `colour`, bold or not. An enabled button's colours
+// only: a disabled one keeps the system's disabled look whatever the blink
+// was at.
+void ShowCaptionIn(QAbstractButton* button, const QColor& colour, bool bold) {
+  QPalette p = button->palette();
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+    p.setColor(group, QPalette::ButtonText, colour);
+  button->setPalette(p);
+  button->setFont(WithBold(button->font(), bold));
+}
+
+// One step of a button's flashing: lit in `on` and bold, then plain.
+void Blink(QAbstractButton* button, const QColor& on) {
+  const bool lit = button->palette().color(QPalette::Active, QPalette::ButtonText) == on;
+  ShowCaptionIn(button, lit ? QColor(Qt::black) : on, !lit);
+}
+
+void Unlit(QAbstractButton* button) { ShowCaptionIn(button, Qt::black, false); }
 
 // The label shows as much of `text` as fits, the rest elided.
 void ShowElided(QLabel* label, const QString& text, Qt::TextElideMode mode) {
@@ -231,10 +258,9 @@ void TForm1::buildControls() {
 
 void TForm1::layoutControls() {
   const int w = width();
-  const TStepPanel* order[] = {Pcmd1, Pcmd2, PcmdCom, Pcmd5_Ident, Pcmd5_MemCLR, Pcmd5_ProgLn, Pcmd7, Pcmd8};
   int top = 0;
-  for (const TStepPanel* panel : order) {
-    const_cast<TStepPanel*>(panel)->setGeometry(0, top, w, kPanelHeight);
+  for (TStepPanel* panel : panels()) {
+    panel->setGeometry(0, top, w, kPanelHeight);
     top += kPanelHeight;
   }
   Gauge1->setGeometry(1, kPanelHeight - 4, w - 2, 4);
@@ -326,12 +352,15 @@ void TForm1::resetTexts() {
   Gauge1->setAccessibleName(Q(PanelCaption(TPanel::Erase)));
   Progres->setAccessibleName(Q(PanelCaption(TPanel::Write)));
   setWindowIconText("VornFlash");
-  for (TStepPanel* panel : {Pcmd1, Pcmd2, PcmdCom, Pcmd5_Ident, Pcmd5_MemCLR, Pcmd5_ProgLn, Pcmd7, Pcmd8})
-    panel->setToolTip({});
+  for (TStepPanel* panel : panels()) panel->setToolTip({});
   FOuterWidth = width + 80;
   FWidthPending = true;
   applyOuterRules();
   layoutControls();
+}
+
+std::array<TStepPanel*, 8> TForm1::panels() const {
+  return {Pcmd1, Pcmd2, PcmdCom, Pcmd5_Ident, Pcmd5_MemCLR, Pcmd5_ProgLn, Pcmd7, Pcmd8};
 }
 
 TStepPanel* TForm1::panelOf(TPanel panel) const {
@@ -364,23 +393,16 @@ QColor TForm1::colorOf(TPanelColor color) {
 void TForm1::showStep(TStepCode code) {
   using C = TStepCode;
   if (code != C::Broken && code != C::Error) {
-    QFont f = BitBreak->font();
-    f.setBold(false);
-    BitBreak->setFont(f);
+    BitBreak->setFont(WithBold(BitBreak->font(), false));
     code = ShownCode(code);
   }
+  if (code == C::PassToPortPage) return showStep(C::PagePort);
   FStep = code;
   // What the run did beside the clock lasts until the run shows another code.
   setActivity({});
   FTimeLeft.reset();
-  if (code == C::Error)
-    TaskbarProgress::ShowError(this);
-  else if (StepIs(code, TStepFlag::ClearsProgress))
-    TaskbarProgress::Clear(this);
-  for (TStepPanel* panel : {Pcmd1, Pcmd2, PcmdCom, Pcmd7, Pcmd8, Pcmd5_Ident, Pcmd5_MemCLR, Pcmd5_ProgLn})
-    panel->setColor(kGrey);
+  showOnTaskbar(code);
   const TStepInfo& info = StepInfo(code);
-  if (code == C::PassToPortPage) return showStep(C::PagePort);
   if (code == C::FinishedOrDeclined) {
     // The engine shows this code for a run that ended well, written or declined.
     showResult(FDeclined ? TRunEnd::Declined : TRunEnd::Programmed);
@@ -394,8 +416,7 @@ void TForm1::showStep(TStepCode code) {
   if (code == C::Restart && FBrokenOff)
     showOutcome(BrokenOutcome(RunResultText(TRunEnd::Broken, 0, 0), TLeftOnModule::WholeProgram));
   applyButtons(info.Window);
-  // What the window alone does at a code.
-  const QString done = Q(EraseDoneCaption());
+  applyControls(WindowStep(code), info.Timing.LimitMs);
   switch (code) {
     case C::Broken:
     case C::Error:
@@ -403,63 +424,69 @@ void TForm1::showStep(TStepCode code) {
       if (code == C::Broken) showResult(TRunEnd::Broken);
       if (code == C::Error) AddLog(ResultLogLine(TRunEnd::Error, FRun ? FRun->failureReason() : std::string()));
       break;
-    case C::PageServiceMode:
-      BitBreak->setEnabled(false);
-      FDeclined = false;
-      FDone.clear();
-      clearOutcome();
-      FStartTime = {};
-      fillPortList();
-      StatusPanel1->clear();
-      StatusPanel1->setToolTip({});
-      Progres->hide();
-      Gauge1->hide();
-      break;
-    case C::PageUnplugKrt: BitBreak->setEnabled(true); break;
-    case C::PagePort:
-      ComboBox1->setEnabled(true);
-      testPresetPort();
-      break;
-    case C::PortAccepted:
-      ComboBox1->setEnabled(false);
-      showPortOnStatus();
-      // A new run: the picture comes back.
-      clearOutcome();
-      FBrokenOff = false;
-      FModuleProgram.clear();
-      break;
-    case C::EraseMemory:
-      Gauge1->setRange(0, static_cast<int>(info.Timing.LimitMs));
-      Gauge1->show();
-      break;
-    case C::EraseDone:
-      Gauge1->setValue(Gauge1->maximum());
-      Pcmd5_MemCLR->setCaption(done);
-      break;
-    case C::PrepareWriting:
-      FWritingPace.start(TWritingPace::TClock::now());
-      Gauge1->hide();
-      Progres->show();
-      Pcmd5_MemCLR->setCaption(done);
-      break;
+    case C::PageServiceMode: clearForNewRound(); break;
+    case C::PagePort: testPresetPort(); break;
+    case C::PortAccepted: clearForNewRun(); break;
     default: break;
   }
-  // The step table says which panel a code highlights and in which colour.
-  if (TStepPanel* chosen = panelOf(info.Panel)) {
-    // A step left for a later one has been taken.
-    if (FCurPanel && FCurPanel != chosen && info.Panel != TPanel::Current) FDone.insert(FCurPanel);
-    chosen->setColor(colorOf(info.Color));
-    FCurPanel = chosen;
-    FCurText = chosen->caption();
-  }
+  lightPanel(info);
   if (code == C::WizardReset) FDone.clear();
   if (code == C::Error) showFailureReason();
   tellPanelStates();
   followWithFocus();
 }
 
+void TForm1::showOnTaskbar(TStepCode code) {
+  if (code == TStepCode::Error)
+    TaskbarProgress::ShowError(this);
+  else if (StepIs(code, TStepFlag::ClearsProgress))
+    TaskbarProgress::Clear(this);
+}
+
+void TForm1::applyControls(const TWindowStep& step, std::uint32_t limitMs) {
+  if (step.Break != TSet::Keep) BitBreak->setEnabled(step.Break == TSet::On);
+  if (step.PortList != TSet::Keep) ComboBox1->setEnabled(step.PortList == TSet::On);
+  if (step.Erase == TGauge::Running) Gauge1->setRange(0, static_cast<int>(limitMs));
+  if (step.Erase == TGauge::Full) Gauge1->setValue(Gauge1->maximum());
+  if (step.Write == TGauge::Running) FWritingPace.start(TWritingPace::TClock::now());
+  for (const auto& [gauge, look] : {std::pair{Gauge1, step.Erase}, std::pair{Progres, step.Write}}) {
+    if (look == TGauge::Hidden) gauge->hide();
+    if (look == TGauge::Running) gauge->show();
+  }
+  if (step.Erased) Pcmd5_MemCLR->setCaption(Q(EraseDoneCaption()));
+}
+
+void TForm1::clearForNewRound() {
+  FDeclined = false;
+  FDone.clear();
+  clearOutcome();
+  FStartTime = {};
+  fillPortList();
+  StatusPanel1->clear();
+  StatusPanel1->setToolTip({});
+}
+
+void TForm1::clearForNewRun() {
+  showPortOnStatus();
+  // A new run: the picture comes back.
+  clearOutcome();
+  FBrokenOff = false;
+  FModuleProgram.clear();
+}
+
+void TForm1::lightPanel(const TStepInfo& info) {
+  for (TStepPanel* panel : panels()) panel->setColor(kGrey);
+  TStepPanel* chosen = panelOf(info.Panel);
+  if (!chosen) return;
+  // A step left for a later one has been taken.
+  if (FCurPanel && FCurPanel != chosen && info.Panel != TPanel::Current) FDone.insert(FCurPanel);
+  chosen->setColor(colorOf(info.Color));
+  FCurPanel = chosen;
+  FCurText = chosen->caption();
+}
+
 void TForm1::tellPanelStates() {
-  for (TStepPanel* panel : {Pcmd1, Pcmd2, PcmdCom, Pcmd5_Ident, Pcmd5_MemCLR, Pcmd5_ProgLn, Pcmd7, Pcmd8}) {
+  for (TStepPanel* panel : panels()) {
     const QColor c = panel->color();
     QString state;
     if (c == kLime)
@@ -490,7 +517,7 @@ void TForm1::followWithFocus() {
   using C = TStepCode;
   // A disabled button shows no blink.
   for (QAbstractButton* button : {BitDalej, BitBreak})
-    if (!button->isEnabled()) unlit(button);
+    if (!button->isEnabled()) Unlit(button);
   // Where the operator acts next; else the window itself, so that a key
   // pressed out of habit (Space at every step) presses nothing: least of
   // all "Powrót", which would reset the wizard at its end.
@@ -570,38 +597,15 @@ void TForm1::setActivity(const QString& activity) {
 
 void TForm1::showAddress(std::uint8_t address, bool loader) { setActivity(Q(ScanAddressText(address, loader))); }
 
-void TForm1::blink(QAbstractButton* button, const QColor& on) {
-  QPalette p = button->palette();
-  QFont f = button->font();
-  const bool lit = p.color(QPalette::Active, QPalette::ButtonText) == on;
-  // An enabled button's colours only: a disabled one keeps the system's
-  // disabled look whatever the blink was at.
-  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
-    p.setColor(group, QPalette::ButtonText, lit ? QColor(Qt::black) : on);
-  f.setBold(!lit);
-  button->setPalette(p);
-  button->setFont(f);
-}
-
-void TForm1::unlit(QAbstractButton* button) {
-  QPalette p = button->palette();
-  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
-    p.setColor(group, QPalette::ButtonText, Qt::black);
-  QFont f = button->font();
-  f.setBold(false);
-  button->setPalette(p);
-  button->setFont(f);
-}
-
 void TForm1::Timer2Timer() {
   using C = TStepCode;
   const TStepCode s = currentStep();
   // The operator's turn: Next flashes while it can be pressed; after an
   // error, Break (reading "Powrót").
   if (StepIs(s, TStepFlag::OperatorsTurn) && BitDalej->isEnabled())
-    blink(BitDalej, kLime);
+    Blink(BitDalej, kLime);
   else if (s == C::Error && BitBreak->isEnabled())
-    blink(BitBreak, kRed);
+    Blink(BitBreak, kRed);
 }
 
 void TForm1::fillPortList() {
@@ -703,7 +707,7 @@ static bool Programming(TStepCode s) { return StepIs(s, TStepFlag::RunOn); }
 
 void TForm1::BitBreakClick() {
   using C = TStepCode;
-  unlit(BitBreak);
+  Unlit(BitBreak);
   const TStepCode s = currentStep();
   if (StepIs(s, TStepFlag::BreakResets)) {
     resetTexts();

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -21,6 +22,7 @@
 
 class TFlashRun;
 class TOutcomeArea;
+struct TWindowStep;
 class TPortField;
 struct TOutcomeWords;
 class TForm2;
@@ -131,8 +133,24 @@ class TForm1 : public QWidget, public TWizardView {
   void showOutcome(const TOutcomeWords& words);
   void clearOutcome();
   TPortField* portField() const;
+  // The eight step panels, top to bottom.
+  std::array<TStepPanel*, 8> panels() const;
   // The widget of a panel of the step table (Current: the one lit last).
   TStepPanel* panelOf(TPanel panel) const;
+  // The task bar's progress: red after an error, none where no run is shown.
+  void showOnTaskbar(TStepCode code);
+  // Break, the port list, the gauges and the erase panel's caption as the
+  // window's own steps say for a code; `limitMs` is the code's limit.
+  void applyControls(const TWindowStep& step, std::uint32_t limitMs);
+  // The wizard starts over at its first page: nothing of the last run stays
+  // shown, and the port list is read anew.
+  void clearForNewRound();
+  // A run starts on the accepted port: nothing the last one showed or
+  // learned stays.
+  void clearForNewRun();
+  // Grey panels, and the one the step table names for a code lit in its
+  // colour; the panel left for it counts as done.
+  void lightPanel(const TStepInfo& info);
   static QColor colorOf(TPanelColor color);
   void FormCreate(const std::vector<std::string>& args);
   void buildControls();
@@ -153,8 +171,6 @@ class TForm1 : public QWidget, public TWizardView {
   // Once in a program: the adapter behind the port holds answers back.
   void adviseOnAdapter();
   bool FAdapterAdvised = false;
-  void blink(QAbstractButton* button, const QColor& on);
-  void unlit(QAbstractButton* button);
   // Next, Break's caption and the clock as the step table says for a code.
   void applyButtons(const TWindowSettings& settings);
   // Puts the keyboard's focus where the operator acts next.

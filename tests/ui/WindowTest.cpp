@@ -109,6 +109,38 @@ TEST_F(Window, ErrorsAndBreaksMarkTheLastHighlightedPanel) {
   EXPECT_EQ(ui->Pcmd5_ProgLn->caption(), QString::fromUtf8("Przerwano ! Zapis programu"));
 }
 
+// Break, the port list and the two gauges follow the wizard from its first
+// page to writing, and the erase panel says it is done once the module has
+// acknowledged the erase; the first page takes both gauges away again.
+TEST_F(Window, ControlsFollowTheSteps) {
+  struct Case {
+    int code;
+    bool breakOffered, portList, eraseGauge, writeGauge, erased;
+  };
+  const Case cases[] = {
+      {5, false, false, false, false, false}, {6, true, false, false, false, false},
+      {8, true, true, false, false, false},   {9, true, false, false, false, false},
+      {18, true, false, true, false, false},  {19, true, false, true, false, true},
+      {23, true, false, false, true, true},   {24, true, false, false, true, true},
+  };
+  const QString erased = QString::fromStdString(EraseDoneCaption());
+  for (const Case& c : cases) {
+    form->showStep(static_cast<TStepCode>(c.code));
+    EXPECT_EQ(ui->BitBreak->isEnabled(), c.breakOffered) << c.code;
+    EXPECT_EQ(ui->ComboBox1->isEnabled(), c.portList) << c.code;
+    EXPECT_EQ(ui->Gauge1->isVisible(), c.eraseGauge) << c.code;
+    EXPECT_EQ(ui->Progres->isVisible(), c.writeGauge) << c.code;
+    EXPECT_EQ(ui->Pcmd5_MemCLR->caption() == erased, c.erased) << c.code;
+    if (c.code == 19) {
+      EXPECT_EQ(ui->Gauge1->value(), ui->Gauge1->maximum());
+    }
+  }
+  form->showStep(5_step);
+  EXPECT_FALSE(ui->BitBreak->isEnabled());
+  EXPECT_FALSE(ui->Gauge1->isVisible());
+  EXPECT_FALSE(ui->Progres->isVisible());
+}
+
 TEST_F(Window, NavigationAndPortMessages) {
   Click(ui->BitDalej);
   EXPECT_EQ(form->currentStep(), 5_step);
