@@ -4,13 +4,20 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolButton>
 #include <algorithm>
 #include <array>
 #include <utility>

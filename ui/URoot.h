@@ -1,13 +1,6 @@
 #pragma once
 
-#include <QComboBox>
 #include <QDateTime>
-#include <QLabel>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QStatusBar>
-#include <QTimer>
-#include <QToolButton>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -20,12 +13,20 @@
 #include "TStepPanel.h"
 #include "TFlashRun.h"
 
+class QComboBox;
+class QFrame;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QStatusBar;
+class QTimer;
+class QToolButton;
 class TFlashRun;
+class TForm2;
 class TOutcomeArea;
-struct TWindowStep;
 class TPortField;
 struct TOutcomeWords;
-class TForm2;
+struct TWindowStep;
 
 // The wizard window: eight step panels, a picture, the button row and the
 // status bar. Every step code it shows goes through showStep.
