@@ -4,17 +4,26 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QIcon>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolButton>
 #include <algorithm>
+#include <array>
+#include <utility>
 
 #include "LogStore.h"
+#include "Notices.h"
 #include "PortList.h"
 #include "ScreenFit.h"
 #include "FrameWatch.h"
@@ -25,7 +34,9 @@
 #include "OutcomeWords.h"
 #include "ProgressWords.h"
 #include "TFlashRun.h"
+#include "TOutcomeArea.h"
 #include "TPortField.h"
+#include "WindowSteps.h"
 #include "Words.h"
 
 namespace {
@@ -65,15 +76,36 @@ void FitButtonRow(std::initializer_list<QPushButton*> buttons) {
   }
 }
 
+QFont WithBold(QFont font, bool bold) {
+  font.setBold(bold);
+  return font;
+}
+
+// A button's caption in `colour`, bold or not. An enabled button's colours
+// only: a disabled one keeps the system's disabled look whatever the blink
+// was at.
+void ShowCaptionIn(QAbstractButton* button, const QColor& colour, bool bold) {
+  QPalette p = button->palette();
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+    p.setColor(group, QPalette::ButtonText, colour);
+  button->setPalette(p);
+  button->setFont(WithBold(button->font(), bold));
+}
+
+// One step of a button's flashing: lit in `on` and bold, then plain.
+void Blink(QAbstractButton* button, const QColor& on) {
+  const bool lit = button->palette().color(QPalette::Active, QPalette::ButtonText) == on;
+  ShowCaptionIn(button, lit ? QColor(Qt::black) : on, !lit);
+}
+
+void Unlit(QAbstractButton* button) { ShowCaptionIn(button, Qt::black, false); }
+
+// The label shows as much of `text` as fits, the rest elided.
+void ShowElided(QLabel* label, const QString& text, Qt::TextElideMode mode) {
+  label->setText(QFontMetrics(label->font()).elidedText(text, mode, label->contentsRect().width()));
+}
+
 }  // namespace
-
-std::unique_ptr<QMessageBox> ErrorMessageBox(const QString& text, QWidget* parent) {
-  return std::make_unique<QMessageBox>(QMessageBox::Critical, QString(), text, QMessageBox::Ok, parent);
-}
-
-std::unique_ptr<QMessageBox> PlainMessageBox(const QString& text, QWidget* parent) {
-  return std::make_unique<QMessageBox>(QMessageBox::NoIcon, QString(), text, QMessageBox::Ok, parent);
-}
 
 int fitWidth(const QComboBox* combo, const QString& text, int width) {
   return std::max(width, QFontMetrics(combo->font()).horizontalAdvance(text));
@@ -81,11 +113,7 @@ int fitWidth(const QComboBox* combo, const QString& text, int width) {
 
 TForm1::TForm1(const std::vector<std::string>& args, QWidget* parent) : QWidget(parent) {
   showMessage = [this](const QString& text) { PlainMessageBox(text, this)->exec(); };
-  askYesNo = [this](const QString& text, bool defaultYes) {
-    QMessageBox box(QMessageBox::Information, tr("Uwaga"), text, QMessageBox::Yes | QMessageBox::No, this);
-    box.setDefaultButton(defaultYes ? QMessageBox::Yes : QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
-  };
+  askYesNo = [this](const QString& text, bool defaultYes) { return AskYesNo(text, defaultYes, this); };
   buildControls();
   FormCreate(args);
 }
@@ -161,14 +189,7 @@ void TForm1::buildControls() {
   Image1->setObjectName("Image1");
   Image1->setAlignment(Qt::AlignCenter);
   Image1->setAttribute(Qt::WA_TranslucentBackground);
-  RunOutcome = new QLabel(this);
-  RunOutcome->setObjectName("RunOutcome");
-  RunOutcome->setWordWrap(true);
-  RunOutcome->setTextFormat(Qt::RichText);
-  RunOutcome->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  RunOutcome->setContentsMargins(10, 8, 10, 8);
-  RunOutcome->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  RunOutcome->hide();
+  RunOutcome = new TOutcomeArea(this);
 
   PDolny = new QFrame(this);
   PDolny->setObjectName("PDolny");
@@ -204,19 +225,25 @@ void TForm1::buildControls() {
   setTabOrder(ButInfo, ButLog);
 
   StatusBar1 = new QStatusBar(this);
+  StatusBar1->setObjectName("StatusBar1");
   StatusBar1->setSizeGripEnabled(false);
   StatusPanel0 = new QLabel(StatusBar1);
+  StatusPanel0->setObjectName("StatusPanel0");
   StatusPanel0->setFixedWidth(70);
   StatusPanel1 = new QLabel(StatusBar1);
+  StatusPanel1->setObjectName("StatusPanel1");
   StatusPanel1->setFixedWidth(200);
   StatusAdvice = new QLabel(StatusBar1);
+  StatusAdvice->setObjectName("StatusAdvice");
   StatusBar1->addWidget(StatusPanel0);
   StatusBar1->addWidget(StatusPanel1);
   StatusBar1->addWidget(StatusAdvice, 1);
 
   Timer1 = new QTimer(this);
+  Timer1->setObjectName("Timer1");
   Timer1->setInterval(1000);
   Timer2 = new QTimer(this);
+  Timer2->setObjectName("Timer2");
   Timer2->setInterval(1000);
   Timer2->start();
 
@@ -238,10 +265,9 @@ void TForm1::buildControls() {
 
 void TForm1::layoutControls() {
   const int w = width();
-  const TStepPanel* order[] = {Pcmd1, Pcmd2, PcmdCom, Pcmd5_Ident, Pcmd5_MemCLR, Pcmd5_ProgLn, Pcmd7, Pcmd8};
   int top = 0;
-  for (const TStepPanel* panel : order) {
-    const_cast<TStepPanel*>(panel)->setGeometry(0, top, w, kPanelHeight);
+  for (TStepPanel* panel : panels()) {
+    panel->setGeometry(0, top, w, kPanelHeight);
     top += kPanelHeight;
   }
   Gauge1->setGeometry(1, kPanelHeight - 4, w - 2, 4);
@@ -333,12 +359,15 @@ void TForm1::resetTexts() {
   Gauge1->setAccessibleName(Q(PanelCaption(TPanel::Erase)));
   Progres->setAccessibleName(Q(PanelCaption(TPanel::Write)));
   setWindowIconText("VornFlash");
-  for (TStepPanel* panel : {Pcmd1, Pcmd2, PcmdCom, Pcmd5_Ident, Pcmd5_MemCLR, Pcmd5_ProgLn, Pcmd7, Pcmd8})
-    panel->setToolTip({});
+  for (TStepPanel* panel : panels()) panel->setToolTip({});
   FOuterWidth = width + 80;
   FWidthPending = true;
   applyOuterRules();
   layoutControls();
+}
+
+std::array<TStepPanel*, 8> TForm1::panels() const {
+  return {Pcmd1, Pcmd2, PcmdCom, Pcmd5_Ident, Pcmd5_MemCLR, Pcmd5_ProgLn, Pcmd7, Pcmd8};
 }
 
 TStepPanel* TForm1::panelOf(TPanel panel) const {
@@ -371,23 +400,16 @@ QColor TForm1::colorOf(TPanelColor color) {
 void TForm1::showStep(TStepCode code) {
   using C = TStepCode;
   if (code != C::Broken && code != C::Error) {
-    QFont f = BitBreak->font();
-    f.setBold(false);
-    BitBreak->setFont(f);
+    BitBreak->setFont(WithBold(BitBreak->font(), false));
     code = ShownCode(code);
   }
+  if (code == C::PassToPortPage) return showStep(C::PagePort);
   FStep = code;
   // What the run did beside the clock lasts until the run shows another code.
   setActivity({});
   FTimeLeft.reset();
-  if (code == C::Error)
-    TaskbarProgress::ShowError(this);
-  else if (StepIs(code, TStepFlag::ClearsProgress))
-    TaskbarProgress::Clear(this);
-  for (TStepPanel* panel : {Pcmd1, Pcmd2, PcmdCom, Pcmd7, Pcmd8, Pcmd5_Ident, Pcmd5_MemCLR, Pcmd5_ProgLn})
-    panel->setColor(kGrey);
+  showOnTaskbar(code);
   const TStepInfo& info = StepInfo(code);
-  if (code == C::PassToPortPage) return showStep(C::PagePort);
   if (code == C::FinishedOrDeclined) {
     // The engine shows this code for a run that ended well, written or
     // declined; which of the two, the run says.
@@ -402,8 +424,7 @@ void TForm1::showStep(TStepCode code) {
   if (code == C::Restart && brokenOff())
     showOutcome(BrokenOutcome(RunResultText(TRunEnd::Broken, 0, 0), TLeftOnModule::WholeProgram));
   applyButtons(info.Window);
-  // What the window alone does at a code.
-  const QString done = Q(EraseDoneCaption());
+  applyControls(WindowStep(code), info.Timing.LimitMs);
   switch (code) {
     case C::Broken:
     case C::Error:
@@ -411,61 +432,67 @@ void TForm1::showStep(TStepCode code) {
       if (code == C::Broken) showResult(FRun ? FRun->verdict() : TRunEnd::Broken);
       if (code == C::Error) AddLog(ResultLogLine(TRunEnd::Error, FRun ? FRun->failureReason() : std::string()));
       break;
-    case C::PageServiceMode:
-      BitBreak->setEnabled(false);
-      FDone.clear();
-      clearOutcome();
-      FStartTime = {};
-      fillPortList();
-      StatusPanel1->clear();
-      StatusPanel1->setToolTip({});
-      Progres->hide();
-      Gauge1->hide();
-      break;
-    case C::PageUnplugKrt: BitBreak->setEnabled(true); break;
-    case C::PagePort:
-      ComboBox1->setEnabled(true);
-      testPresetPort();
-      break;
-    case C::PortAccepted:
-      ComboBox1->setEnabled(false);
-      showPortOnStatus();
-      // A new run: the picture comes back.
-      clearOutcome();
-      FModuleProgram.clear();
-      break;
-    case C::EraseMemory:
-      Gauge1->setRange(0, static_cast<int>(info.Timing.LimitMs));
-      Gauge1->show();
-      break;
-    case C::EraseDone:
-      Gauge1->setValue(Gauge1->maximum());
-      Pcmd5_MemCLR->setCaption(done);
-      break;
-    case C::PrepareWriting:
-      FWritingPace.start(TWritingPace::TClock::now());
-      Gauge1->hide();
-      Progres->show();
-      Pcmd5_MemCLR->setCaption(done);
-      break;
+    case C::PageServiceMode: clearForNewRound(); break;
+    case C::PagePort: testPresetPort(); break;
+    case C::PortAccepted: clearForNewRun(); break;
     default: break;
   }
-  // The step table says which panel a code highlights and in which colour.
-  if (TStepPanel* chosen = panelOf(info.Panel)) {
-    // A step left for a later one has been taken.
-    if (FCurPanel && FCurPanel != chosen && info.Panel != TPanel::Current) FDone.insert(FCurPanel);
-    chosen->setColor(colorOf(info.Color));
-    FCurPanel = chosen;
-    FCurText = chosen->caption();
-  }
+  lightPanel(info);
   if (code == C::WizardReset) FDone.clear();
   if (code == C::Error) showFailureReason();
   tellPanelStates();
   followWithFocus();
 }
 
+void TForm1::showOnTaskbar(TStepCode code) {
+  if (code == TStepCode::Error)
+    TaskbarProgress::ShowError(this);
+  else if (StepIs(code, TStepFlag::ClearsProgress))
+    TaskbarProgress::Clear(this);
+}
+
+void TForm1::applyControls(const TWindowStep& step, std::uint32_t limitMs) {
+  if (step.Break != TSet::Keep) BitBreak->setEnabled(step.Break == TSet::On);
+  if (step.PortList != TSet::Keep) ComboBox1->setEnabled(step.PortList == TSet::On);
+  if (step.Erase == TGauge::Running) Gauge1->setRange(0, static_cast<int>(limitMs));
+  if (step.Erase == TGauge::Full) Gauge1->setValue(Gauge1->maximum());
+  if (step.Write == TGauge::Running) FWritingPace.start(TWritingPace::TClock::now());
+  for (const auto& [gauge, look] : {std::pair{Gauge1, step.Erase}, std::pair{Progres, step.Write}}) {
+    if (look == TGauge::Hidden) gauge->hide();
+    if (look == TGauge::Running) gauge->show();
+  }
+  if (step.Erased) Pcmd5_MemCLR->setCaption(Q(EraseDoneCaption()));
+}
+
+void TForm1::clearForNewRound() {
+  FDone.clear();
+  clearOutcome();
+  FStartTime = {};
+  fillPortList();
+  StatusPanel1->clear();
+  StatusPanel1->setToolTip({});
+}
+
+void TForm1::clearForNewRun() {
+  showPortOnStatus();
+  // A new run: the picture comes back.
+  clearOutcome();
+  FModuleProgram.clear();
+}
+
+void TForm1::lightPanel(const TStepInfo& info) {
+  for (TStepPanel* panel : panels()) panel->setColor(kGrey);
+  TStepPanel* chosen = panelOf(info.Panel);
+  if (!chosen) return;
+  // A step left for a later one has been taken.
+  if (FCurPanel && FCurPanel != chosen && info.Panel != TPanel::Current) FDone.insert(FCurPanel);
+  chosen->setColor(colorOf(info.Color));
+  FCurPanel = chosen;
+  FCurText = chosen->caption();
+}
+
 void TForm1::tellPanelStates() {
-  for (TStepPanel* panel : {Pcmd1, Pcmd2, PcmdCom, Pcmd5_Ident, Pcmd5_MemCLR, Pcmd5_ProgLn, Pcmd7, Pcmd8}) {
+  for (TStepPanel* panel : panels()) {
     const QColor c = panel->color();
     QString state;
     if (c == kLime)
@@ -496,7 +523,7 @@ void TForm1::followWithFocus() {
   using C = TStepCode;
   // A disabled button shows no blink.
   for (QAbstractButton* button : {BitDalej, BitBreak})
-    if (!button->isEnabled()) unlit(button);
+    if (!button->isEnabled()) Unlit(button);
   // Where the operator acts next; else the window itself, so that a key
   // pressed out of habit (Space at every step) presses nothing: least of
   // all "Powrót", which would reset the wizard at its end.
@@ -532,8 +559,7 @@ void TForm1::showResult(TRunEnd end) {
   // Written, but the restart went unconfirmed: said too.
   if (end == TRunEnd::Programmed && FRun && FRun->failure().Kind != TFailureKind::None)
     text += "\n" + Q(ProgrammedButText(FRun->failure()));
-  StatusPanel1->setText(
-      QFontMetrics(StatusPanel1->font()).elidedText(text, Qt::ElideRight, StatusPanel1->contentsRect().width()));
+  ShowElided(StatusPanel1, text, Qt::ElideRight);
   StatusPanel1->setToolTip(text);
   const std::string result = text.section('\n', 0, 0).toStdString();
   const TFailure none;
@@ -577,38 +603,15 @@ void TForm1::setActivity(const QString& activity) {
 
 void TForm1::showAddress(std::uint8_t address, bool loader) { setActivity(Q(ScanAddressText(address, loader))); }
 
-void TForm1::blink(QAbstractButton* button, const QColor& on) {
-  QPalette p = button->palette();
-  QFont f = button->font();
-  const bool lit = p.color(QPalette::Active, QPalette::ButtonText) == on;
-  // An enabled button's colours only: a disabled one keeps the system's
-  // disabled look whatever the blink was at.
-  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
-    p.setColor(group, QPalette::ButtonText, lit ? QColor(Qt::black) : on);
-  f.setBold(!lit);
-  button->setPalette(p);
-  button->setFont(f);
-}
-
-void TForm1::unlit(QAbstractButton* button) {
-  QPalette p = button->palette();
-  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
-    p.setColor(group, QPalette::ButtonText, Qt::black);
-  QFont f = button->font();
-  f.setBold(false);
-  button->setPalette(p);
-  button->setFont(f);
-}
-
 void TForm1::Timer2Timer() {
   using C = TStepCode;
   const TStepCode s = currentStep();
   // The operator's turn: Next flashes while it can be pressed; after an
   // error, Break (reading "Powrót").
   if (StepIs(s, TStepFlag::OperatorsTurn) && BitDalej->isEnabled())
-    blink(BitDalej, kLime);
+    Blink(BitDalej, kLime);
   else if (s == C::Error && BitBreak->isEnabled())
-    blink(BitBreak, kRed);
+    Blink(BitBreak, kRed);
 }
 
 void TForm1::fillPortList() {
@@ -684,7 +687,7 @@ void TForm1::BitDalejClick() {
       if (FPort.empty()) {
         tell(tr("    Nie wybrano portu COM !   "));
       } else if (FPortOk == 0) {
-        tell(portFailureMessage());
+        tell(PortFailureNotice(FPort, FPortFailure));
       } else {
         showStep(C::PortAccepted);
         if (FRun) {
@@ -708,7 +711,7 @@ static bool Programming(TStepCode s) { return StepIs(s, TStepFlag::RunOn); }
 
 void TForm1::BitBreakClick() {
   using C = TStepCode;
-  unlit(BitBreak);
+  Unlit(BitBreak);
   const TStepCode s = currentStep();
   if (StepIs(s, TStepFlag::BreakResets)) {
     resetTexts();
@@ -756,6 +759,85 @@ void TForm1::portChosen(const std::string& port) {
   if (FRun) FPortFailure = FRun->testPort(FPort);
   if (FPortFailure) FPortOk = 0;
 }
+
+TPortField* TForm1::portField() const { return static_cast<TPortField*>(ComboBox1->lineEdit()); }
+
+void TForm1::testPresetPort() {
+  if (FPresetTested) return;
+  FPresetTested = true;
+  if (!FPort.empty()) portChosen(FPort);
+}
+
+void TForm1::portFailedAtStart(const TOpenFailure& failure) {
+  // As a choice that failed its test: Next tests it again.
+  FPortOk = 0;
+  FPortFailure = failure;
+  showStep(TStepCode::PagePort);
+  showOutcome(PortFailureOutcome(FPort, failure));
+  tell(PortFailureNotice(FPort, FPortFailure));
+}
+
+void TForm1::showPortOnStatus() {
+  const QString port = Q(FPort);
+  ShowElided(StatusPanel0, port, Qt::ElideLeft);
+  StatusPanel0->setToolTip(port);
+}
+
+QString TForm1::refusedPackageText() const { return RefusedPackageNotice(FPackage.Refusal, FCommandLine.PackageFile); }
+
+void TForm1::tellMissingPackage() {
+  // A later "P=" naming a file that exists is the one written: nothing to tell.
+  if (FCommandLine.MissingPackageFile.empty() || !FCommandLine.PackageFile.empty()) return;
+  tell(MissingPackageNotice(FCommandLine.MissingPackageFile, LoadedPackage().Version));
+}
+
+void TForm1::tell(const QString& text) {
+  if (FAbout) FAbout->close();
+  showMessage(text);
+}
+
+bool TForm1::ask(const QString& text, bool defaultYes) {
+  if (FAbout) FAbout->close();
+  return askYesNo(text, defaultYes);
+}
+
+void TForm1::showOutcome(const TOutcomeWords& words) {
+  RunOutcome->tell(words);
+  Image1->hide();
+}
+
+void TForm1::clearOutcome() {
+  RunOutcome->forget();
+  Image1->show();
+}
+
+QString TForm1::outcomeText() const { return RunOutcome->told(); }
+
+void TForm1::adviseOnAdapter() {
+  if (FAdapterAdvised || !FRun) return;
+  const auto facts = FRun->slowAdapter();
+  if (!facts) return;
+  FAdapterAdvised = true;
+  const QString advice = AdapterAdvice(*facts);
+  StatusAdvice->setToolTip(advice);
+  ShowElided(StatusAdvice, advice, Qt::ElideRight);
+}
+
+void TForm1::showFailureReason() {
+  const QString text = FRun ? FailureReason(FRun->failure()) : QString();
+  if (text.isEmpty()) return;
+  // Where the technician looks when the panel turns red: the reason and
+  // what to do next, in the window's language.
+  const QString advised = FailureAdvice(FRun->failure());
+  if (FCurPanel) FCurPanel->setToolTip(advised);
+  // A last pass that failed after the operator broke the run off leaves the
+  // break's account standing.
+  if (!brokenOff()) showOutcome(ErrorOutcome(RunResultText(TRunEnd::Error, 0, 0), FRun->failure()));
+  StatusPanel1->setToolTip(advised);
+  ShowElided(StatusPanel1, text, Qt::ElideRight);
+}
+
+void TForm1::ButLogClick() { tell(SaveLog()); }
 
 void TForm1::ButInfoClick() {
   if (FAbout) return;

@@ -1,15 +1,8 @@
 #pragma once
 
-#include <QComboBox>
-#include <QMessageBox>
 #include <QDateTime>
-#include <QLabel>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QStatusBar>
-#include <QTimer>
-#include <QToolButton>
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,10 +13,20 @@
 #include "TStepPanel.h"
 #include "TFlashRun.h"
 
+class QComboBox;
+class QFrame;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QStatusBar;
+class QTimer;
+class QToolButton;
 class TFlashRun;
+class TForm2;
+class TOutcomeArea;
 class TPortField;
 struct TOutcomeWords;
-class TForm2;
+struct TWindowStep;
 
 // The wizard window: eight step panels, a picture, the button row and the
 // status bar. Every step code it shows goes through showStep.
@@ -55,16 +58,21 @@ class TForm1 : public QWidget, public TWizardView {
     FPace = scale;
   }
 
-  void FormShow();
-  void resetTexts();
+  // A port chosen before the operator chooses one, as C=n chooses it: it is
+  // selected in the list and tested when the port step first shows.
+  void presetPort(const std::string& port) { FPort = port; }
+
+  // The operator's messages and questions; tests and the walk put their
+  // own in place of the message boxes.
+  using TShowMessage = std::function<void(const QString&)>;
+  using TAskYesNo = std::function<bool(const QString&, bool defaultYes)>;
+  void setDialogs(TShowMessage message, TAskYesNo question) {
+    showMessage = std::move(message);
+    askYesNo = std::move(question);
+  }
+
   void showStep(TStepCode code) override;
   TStepCode currentStep() const { return FStep; }
-  // How the run ended: on the status bar in short (the whole text in its
-  // tooltip), and whole in the outcome area with the module's state and
-  // the next step.
-  void showResult(TRunEnd end);
-  void startClock();
-  void fillPortList();
 
   // TWizardView: the worker thread's displays, run on this thread.
   void showProgress(int percent) override;
@@ -73,52 +81,20 @@ class TForm1 : public QWidget, public TWizardView {
   bool askConfirmation(const TJudgement& judgement) override;
   void showAddress(std::uint8_t address, bool loader) override;
 
-  // An operator message and a question: the about box, which stays on top,
-  // closes first, so that it never covers them.
-  void tell(const QString& text);
-  bool ask(const QString& text, bool defaultYes);
-  // The dialogs themselves; tests put their own in place.
-  std::function<void(const QString&)> showMessage;
-  std::function<bool(const QString&, bool defaultYes)> askYesNo;
-
-  // The end of a run, whole, where the picture stands; the picture comes
-  // back with clearOutcome (Powrót and a new run).
-  void showOutcome(const TOutcomeWords& words);
-  void clearOutcome();
   // The outcome shown, as one text (empty while the picture is shown).
-  QString outcomeText() const { return FOutcome; }
+  QString outcomeText() const;
   // The time writing still needs as last estimated, in seconds; none
   // outside writing and before the first record.
   std::optional<double> timeLeft() const { return FTimeLeft; }
-  TPortField* portField() const;
 
-  // Controls, by their form names.
-  TStepPanel *Pcmd1, *Pcmd2, *PcmdCom, *Pcmd5_Ident, *Pcmd5_MemCLR, *Pcmd5_ProgLn, *Pcmd7, *Pcmd8;
-  QComboBox* ComboBox1;
-  QProgressBar *Gauge1, *Progres;
-  QLabel* Image1;
-  QLabel* RunOutcome;  // the end of a run, in the picture's place
-  QFrame* PDolny;
-  QPushButton *BitDalej, *BitBreak, *BitWstecz, *ButLog;
-  QToolButton* ButInfo;
-  QStatusBar* StatusBar1;
-  QLabel *StatusPanel0, *StatusPanel1;
-  // Advice that outlasts a run (a slow USB adapter), beside the clock.
-  QLabel* StatusAdvice;
-  QTimer *Timer1, *Timer2;
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool event(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
-  // Window state.
-  TStepCode FStep = TStepCode::WizardReset;
-  std::string FPort;
-  std::uint8_t FPortOk = 0;
-  std::optional<TOpenFailure> FPortFailure;  // why the chosen port would not open
-  TPackageLoad FPackage;                     // the package written, or why it was refused
-  TStepPanel* FCurPanel = nullptr;
-  QString FCurText;
-  QDateTime FStartTime;
-  std::int32_t FLogCounter = -1;
-
- public slots:
+ private slots:
   void BitDalejClick();
   void BitBreakClick();
   void BitWsteczClick();
@@ -136,16 +112,46 @@ class TForm1 : public QWidget, public TWizardView {
   void Timer1Timer();
   void Timer2Timer();
 
- protected:
-  void showEvent(QShowEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
-  bool event(QEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-
  private:
+  // The test tree reads through it what no control shows (the chosen port
+  // and its test, the clock's start) and ticks the blink without waiting.
+  friend struct TForm1Probe;
+
+  void FormShow();
+  void resetTexts();
+  // How the run ended: on the status bar in short (the whole text in its
+  // tooltip), and whole in the outcome area with the module's state and
+  // the next step.
+  void showResult(TRunEnd end);
+  void startClock();
+  void fillPortList();
+  // An operator message and a question: the about box, which stays on top,
+  // closes first, so that it never covers them.
+  void tell(const QString& text);
+  bool ask(const QString& text, bool defaultYes);
+  // The end of a run, whole, where the picture stands; the picture comes
+  // back with clearOutcome (Powrót and a new run).
+  void showOutcome(const TOutcomeWords& words);
+  void clearOutcome();
+  TPortField* portField() const;
+  // The eight step panels, top to bottom.
+  std::array<TStepPanel*, 8> panels() const;
   // The widget of a panel of the step table (Current: the one lit last).
   TStepPanel* panelOf(TPanel panel) const;
+  // The task bar's progress: red after an error, none where no run is shown.
+  void showOnTaskbar(TStepCode code);
+  // Break, the port list, the gauges and the erase panel's caption as the
+  // window's own steps say for a code; `limitMs` is the code's limit.
+  void applyControls(const TWindowStep& step, std::uint32_t limitMs);
+  // The wizard starts over at its first page: nothing of the last run stays
+  // shown, and the port list is read anew.
+  void clearForNewRound();
+  // A run starts on the accepted port: nothing the last one showed or
+  // learned stays.
+  void clearForNewRun();
+  // Grey panels, and the one the step table names for a code lit in its
+  // colour; the panel left for it counts as done.
+  void lightPanel(const TStepInfo& info);
   static QColor colorOf(TPanelColor color);
   void FormCreate(const std::vector<std::string>& args);
   void buildControls();
@@ -166,11 +172,9 @@ class TForm1 : public QWidget, public TWizardView {
   // Once in a program: the adapter behind the port holds answers back.
   void adviseOnAdapter();
   bool FAdapterAdvised = false;
-  void blink(QAbstractButton* button, const QColor& on);
-  void unlit(QAbstractButton* button);
-  // Puts the keyboard's focus where the operator acts next.
   // Next, Break's caption and the clock as the step table says for a code.
   void applyButtons(const TWindowSettings& settings);
+  // Puts the keyboard's focus where the operator acts next.
   void followWithFocus();
   // Status panel 1: the clock, and beside it what the run does (the address
   // asked, the time left).
@@ -181,9 +185,38 @@ class TForm1 : public QWidget, public TWizardView {
   // The port would not open when the run was to start: said as a choice
   // says it, and the port step is offered again.
   void portFailedAtStart(const TOpenFailure& failure);
-  QString portFailureMessage() const;
   // The chosen port on status panel 0: its end where it is long.
   void showPortOnStatus();
+
+  // The dialogs themselves (setDialogs).
+  TShowMessage showMessage;
+  TAskYesNo askYesNo;
+
+  // Controls, by their form names.
+  TStepPanel *Pcmd1, *Pcmd2, *PcmdCom, *Pcmd5_Ident, *Pcmd5_MemCLR, *Pcmd5_ProgLn, *Pcmd7, *Pcmd8;
+  QComboBox* ComboBox1;
+  QProgressBar *Gauge1, *Progres;
+  QLabel* Image1;
+  TOutcomeArea* RunOutcome;  // the end of a run, in the picture's place
+  QFrame* PDolny;
+  QPushButton *BitDalej, *BitBreak, *BitWstecz, *ButLog;
+  QToolButton* ButInfo;
+  QStatusBar* StatusBar1;
+  QLabel *StatusPanel0, *StatusPanel1;
+  // Advice that outlasts a run (a slow USB adapter), beside the clock.
+  QLabel* StatusAdvice;
+  QTimer *Timer1, *Timer2;
+
+  // Window state.
+  TStepCode FStep = TStepCode::WizardReset;
+  std::string FPort;
+  std::uint8_t FPortOk = 0;
+  std::optional<TOpenFailure> FPortFailure;  // why the chosen port would not open
+  TPackageLoad FPackage;                     // the package written, or why it was refused
+  TStepPanel* FCurPanel = nullptr;
+  QString FCurText;
+  QDateTime FStartTime;
+  std::int32_t FLogCounter = -1;
 
   TCommandLine FCommandLine;
   std::vector<std::string> FExtraPorts;
@@ -197,7 +230,6 @@ class TForm1 : public QWidget, public TWizardView {
   int FOuterWidth = 0;                   // the width rule's outer width; 0 until resetTexts
   bool FWidthPending = false;            // resetTexts set a width not yet applied
   std::optional<QMargins> FPlacedFrame;  // the frame when the window was last placed
-  QString FOutcome;                      // the outcome area's text, empty while the picture shows
   QString FActivity;                     // beside the clock
   TWritingPace FWritingPace;
   std::optional<double> FTimeLeft;
@@ -209,7 +241,3 @@ class TForm1 : public QWidget, public TWizardView {
 
 // The larger of `width` and the pixel width of `text` in the port list's font.
 int fitWidth(const QComboBox* combo, const QString& text, int width);
-// An operator message: the text and an OK button, no icon.
-std::unique_ptr<QMessageBox> PlainMessageBox(const QString& text, QWidget* parent);
-// The same with an error's icon, for what ends the program (a refused package).
-std::unique_ptr<QMessageBox> ErrorMessageBox(const QString& text, QWidget* parent);

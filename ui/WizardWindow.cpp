@@ -7,7 +7,7 @@ TWizardWindow::TWizardWindow(const std::vector<std::string>& args)
   if (form.started() && form.commandLine().Demo) {
     demo.serveAs(kDemoPort);
     form.addExtraPort(kDemoPort);
-    form.FPort = kDemoPort;
+    form.presetPort(kDemoPort);
     if (!form.commandLine().DemoFast) form.setPaceOf(kDemoPort, kDemoPace);
   }
   if (form.started())

@@ -1,6 +1,7 @@
 // vornflash: the wizard window.
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <iostream>
 
@@ -10,6 +11,7 @@
 #include "Console.h"
 #include "MainThread.h"
 #include "MainThreadPump.h"
+#include "Notices.h"
 #include "RcDane.h"
 #include "ScreenFit.h"
 #include "SimDevice.h"
@@ -94,9 +96,9 @@ int main(int argc, char** argv) {
   TForm1& form = wizard.form;
   form.show();
   if (!form.commandLine().Screenshot.empty()) {
-    form.BitDalejClick();
-    form.BitDalejClick();
-    form.BitDalejClick();
+    // The port step, reached as the operator reaches it.
+    auto* next = form.findChild<QPushButton*>("BitDalej");
+    for (int page = 0; page < 3; ++page) next->click();
     QTimer::singleShot(200, [&] {
       form.grab().save(QString::fromStdString(form.commandLine().Screenshot));
       app.quit();

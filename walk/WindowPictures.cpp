@@ -7,6 +7,7 @@
 //
 //   vornflash-pictures (programmed | failed | broken) FILE [--lang pl|en]
 #include <QApplication>
+#include <QPushButton>
 #include <QTimer>
 #include <atomic>
 #include <iostream>
@@ -42,19 +43,21 @@ int main(int argc, char** argv) {
   windowArgs.insert(windowArgs.end(), {"--add-port", "sim:picture"});
   TWizardWindow wizard(windowArgs);
   TForm1& form = wizard.form;
-  form.askYesNo = [](const QString&, bool) { return true; };
-  form.showMessage = [](const QString& text) { std::cerr << text.toStdString() << "\n"; };
+  form.setDialogs([](const QString& text) { std::cerr << text.toStdString() << "\n"; },
+                  [](const QString&, bool) { return true; });
   // The silent module's limit passes on a clock ten times the wall's.
   std::atomic<std::uint32_t> ticks{1000000};
   if (kind == "failed") wizard.run.setTickSource([&ticks] { return ticks.load(); });
+  auto* next = form.findChild<QPushButton*>("BitDalej");
+  auto* breakOff = form.findChild<QPushButton*>("BitBreak");
   form.show();
-  for (int page = 0; page < 4; ++page) form.BitDalejClick();
+  for (int page = 0; page < 4; ++page) next->click();
 
   QTimer check;
   QObject::connect(&check, &QTimer::timeout, [&] {
     ticks += 200;
     const TStepCode s = form.currentStep();
-    if (kind == "broken" && s == TStepCode::WriteRecord && wizard.run.percent() >= 30) form.BitBreakClick();
+    if (kind == "broken" && s == TStepCode::WriteRecord && wizard.run.percent() >= 30) breakOff->click();
     if (s == TStepCode::PagePlugKrt || s == TStepCode::Error || s == TStepCode::Broken) app.quit();
   });
   check.start(20);

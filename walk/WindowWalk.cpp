@@ -10,6 +10,8 @@
 //
 //   vornflash-walk --package FILE (--json SUMMARY | --port PORT | --demo) [--log]
 #include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <cstdio>
@@ -88,8 +90,12 @@ int main(int argc, char** argv) {
   }
   TForm1& form = wizard.form;
   TForm2& log = wizard.log;
-  form.askYesNo = [](const QString&, bool) { return true; };
-  form.showMessage = [](const QString& text) { std::cerr << text.toStdString() << "\n"; };
+  form.setDialogs([](const QString& text) { std::cerr << text.toStdString() << "\n"; },
+                  [](const QString&, bool) { return true; });
+  // The controls the walk uses, by their names.
+  auto* next = form.findChild<QPushButton*>("BitDalej");
+  auto* ports = form.findChild<QComboBox*>("ComboBox1");
+  const auto* lastPanel = form.findChild<TStepPanel*>("Pcmd7");
   form.show();
   if (withLog) log.show();
   // The first paint loads fonts: a cost of starting, not of the run.
@@ -98,14 +104,17 @@ int main(int argc, char** argv) {
   const double cpuBefore = CpuSeconds();
   QElapsedTimer wall;
   wall.start();
-  for (int page = 0; page < 3; ++page) form.BitDalejClick();
-  const int index = form.ComboBox1->findText(QString::fromStdString(port), Qt::MatchFixedString);
+  for (int page = 0; page < 3; ++page) next->click();
+  const int index = ports->findText(QString::fromStdString(port), Qt::MatchFixedString);
   if (index < 0) {
     std::cerr << "vornflash-walk: " << port << " is not in the port list\n";
     return 1;
   }
-  form.ComboBox1Change(index);
-  form.BitDalejClick();
+  // Picked from the list: the entry becomes the current one and the list
+  // says it was chosen, as an operator's pick does.
+  ports->setCurrentIndex(index);
+  emit ports->activated(index);
+  next->click();
   // The window's own event loop, as in the program; a light check ends it.
   QTimer check;
   QObject::connect(&check, &QTimer::timeout, [&] {
@@ -118,7 +127,7 @@ int main(int argc, char** argv) {
   const double seconds = static_cast<double>(wall.elapsed()) / 1000.0;
   const double cpu = CpuSeconds() - cpuBefore;
   sim.Stop();
-  bool done = form.currentStep() == TStepCode::PagePlugKrt && form.Pcmd7->color() == kLime;
+  bool done = form.currentStep() == TStepCode::PagePlugKrt && lastPanel->color() == kLime;
   if (demo) {
     std::ifstream in(PathFromUtf8(package), std::ios::binary);
     const TBytes bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -127,6 +136,6 @@ int main(int argc, char** argv) {
     done = done && equal;
   }
   std::printf("%.3f %.3f %d\n", seconds, cpu, static_cast<int>(Value(form.currentStep())));
-  if (done) std::printf("%s\n", form.Pcmd7->caption().toUtf8().toStdString().c_str());
+  if (done) std::printf("%s\n", lastPanel->caption().toUtf8().toStdString().c_str());
   return done ? 0 : 1;
 }

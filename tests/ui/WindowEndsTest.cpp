@@ -32,16 +32,16 @@ QString Whole(const TOutcomeWords& w) { return Q(w.what + "\n" + w.module + "\n"
 // hidden, every line inside the area (nothing to hover for), and a screen
 // reader reads it as one text.
 void ExpectOutcomeShownWhole(const TForm1& form, const QString& whole) {
+  const TFormParts ui(form);
   EXPECT_EQ(form.outcomeText(), whole);
-  EXPECT_TRUE(form.RunOutcome->isVisible());
-  EXPECT_FALSE(form.Image1->isVisible());
-  EXPECT_EQ(form.RunOutcome->geometry(), form.Image1->geometry());
-  EXPECT_LE(form.RunOutcome->heightForWidth(form.RunOutcome->width()), form.RunOutcome->height())
-      << whole.toStdString();
-  EXPECT_EQ(form.RunOutcome->accessibleName(), whole);
+  EXPECT_TRUE(ui.RunOutcome->isVisible());
+  EXPECT_FALSE(ui.Image1->isVisible());
+  EXPECT_EQ(ui.RunOutcome->geometry(), ui.Image1->geometry());
+  EXPECT_LE(ui.RunOutcome->heightForWidth(ui.RunOutcome->width()), ui.RunOutcome->height()) << whole.toStdString();
+  EXPECT_EQ(ui.RunOutcome->accessibleName(), whole);
   // Every line of it is in what the label draws.
   for (const QString& line : whole.split('\n'))
-    EXPECT_TRUE(form.RunOutcome->text().contains(line.toHtmlEscaped())) << line.toStdString();
+    EXPECT_TRUE(ui.RunOutcome->text().contains(line.toHtmlEscaped())) << line.toStdString();
 }
 
 // The log's end, for a run that stopped where it should not.
@@ -54,9 +54,10 @@ std::string LastLogLines() {
 }
 
 void ExpectPictureBack(const TForm1& form) {
+  const TFormParts ui(form);
   EXPECT_TRUE(form.outcomeText().isEmpty());
-  EXPECT_FALSE(form.RunOutcome->isVisible());
-  EXPECT_TRUE(form.Image1->isVisible());
+  EXPECT_FALSE(ui.RunOutcome->isVisible());
+  EXPECT_TRUE(ui.Image1->isVisible());
 }
 
 }  // namespace
@@ -124,7 +125,7 @@ TEST(WindowEnds, EveryEndIsToldWholeWhereThePictureWas) {
           return c.end == TEnd::BrokenBeforeErase ? w.form.currentStep() == 11_step
                                                   : w.form.currentStep() == 24_step && w.run.percent() > 5;
         }));
-        w.form.BitBreakClick();
+        Click(w.ui.BitBreak);
       }
       ASSERT_TRUE(until([&] { return w.form.currentStep() == endsAt || w.form.currentStep() == 2_step; }))
           << int(Value(w.form.currentStep())) << "\n"
@@ -132,7 +133,7 @@ TEST(WindowEnds, EveryEndIsToldWholeWhereThePictureWas) {
       ASSERT_EQ(w.form.currentStep(), endsAt) << w.run.failureReason();
       w.run.waitForWorker();
       QTest::qWait(0);
-      std::string result = w.form.StatusPanel1->toolTip().section('\n', 0, 0).toStdString();
+      std::string result = w.ui.StatusPanel1->toolTip().section('\n', 0, 0).toStdString();
       if (endsAt == 2_step) result = RunResultText(TRunEnd::Error, 0, 0);
       const std::string version = LoadedPackage().Version;
       QString whole;
@@ -155,7 +156,7 @@ TEST(WindowEnds, EveryEndIsToldWholeWhereThePictureWas) {
         EXPECT_TRUE(w.form.outcomeText().contains(state)) << w.form.outcomeText().toStdString();
         EXPECT_TRUE(w.form.outcomeText().contains("Co dalej: ")) << w.form.outcomeText().toStdString();
       }
-      for (int i = 0; i < 3 && w.form.currentStep() != 5_step; ++i) w.form.BitBreakClick();
+      for (int i = 0; i < 3 && w.form.currentStep() != 5_step; ++i) Click(w.ui.BitBreak);
       ASSERT_EQ(w.form.currentStep(), 5_step);
       ExpectPictureBack(w.form);
     }
@@ -176,6 +177,7 @@ TEST(WindowEnds, APortThatWillNotOpenAtNextIsSaidAndThePortStepStaysUsable) {
   fs::create_symlink(pty.slavePath(), link);
   TWizardWindow wizard({"--add-port", link.string()});
   TForm1& form = wizard.form;
+  const TFormParts ui(form);
   // No module behind the pseudo-terminal: the run, once it starts, waits on
   // the test's clock.
   wizard.run.setTickSource([] { return kTicksStart; });
@@ -183,7 +185,7 @@ TEST(WindowEnds, APortThatWillNotOpenAtNextIsSaidAndThePortStepStaysUsable) {
   ASSERT_TRUE(ReadyForKeys(form));
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(PressKeys("Return"));
   ASSERT_TRUE(WaitFor([&] { return form.currentStep() == 8_step; }, 3000));
-  ASSERT_EQ(form.FPortOk, 1);  // the preset port opened at its test
+  ASSERT_EQ(TForm1Probe::portOk(form), 1);  // the preset port opened at its test
 
   fs::remove(link);  // pulled
   const QString said = QString::fromUtf8("    Błąd otwarcia portu %1 !    \n\n").arg(Q(link.string()));
@@ -197,9 +199,9 @@ TEST(WindowEnds, APortThatWillNotOpenAtNextIsSaidAndThePortStepStaysUsable) {
     EXPECT_TRUE(text.contains(QString::fromUtf8("Nie ma takiego portu"))) << text.toStdString();
     ASSERT_TRUE(WaitFor([&] { return QApplication::activeModalWidget() == nullptr; }, 3000));
     EXPECT_EQ(form.currentStep(), 8_step);
-    EXPECT_EQ(form.PcmdCom->color(), kLime);
-    EXPECT_TRUE(form.BitDalej->isEnabled());
-    EXPECT_TRUE(form.ComboBox1->isEnabled());
+    EXPECT_EQ(ui.PcmdCom->color(), kLime);
+    EXPECT_TRUE(ui.BitDalej->isEnabled());
+    EXPECT_TRUE(ui.ComboBox1->isEnabled());
     EXPECT_FALSE(wizard.run.portOpen());
   }
   EXPECT_TRUE(form.outcomeText().startsWith(QString::fromUtf8("Nie można otworzyć portu %1: ").arg(Q(link.string()))))
@@ -241,29 +243,29 @@ TEST(WindowEnds, TheScanShowsTheAddressAskedAndTheClockRuns) {
     const std::uint32_t window = StepInfo(loader ? 16_step : 11_step).Timing.LimitMs;
     for (std::uint8_t address = 0; address < kModuleAddresses; ++address) {
       const QString asked = Q(ScanAddressText(address, loader));
-      ASSERT_TRUE(WaitFor([&] { return w.form.StatusPanel1->text().endsWith("  " + asked); }, 5000))
-          << asked.toStdString() << " / " << w.form.StatusPanel1->text().toStdString();
-      EXPECT_TRUE(w.form.Timer1->isActive());
-      EXPECT_TRUE(clock.match(w.form.StatusPanel1->text()).hasMatch()) << w.form.StatusPanel1->text().toStdString();
-      EXPECT_LE(QFontMetrics(w.form.StatusPanel1->font()).horizontalAdvance(w.form.StatusPanel1->text()),
-                w.form.StatusPanel1->contentsRect().width());
+      ASSERT_TRUE(WaitFor([&] { return w.ui.StatusPanel1->text().endsWith("  " + asked); }, 5000))
+          << asked.toStdString() << " / " << w.ui.StatusPanel1->text().toStdString();
+      EXPECT_TRUE(w.ui.Timer1->isActive());
+      EXPECT_TRUE(clock.match(w.ui.StatusPanel1->text()).hasMatch()) << w.ui.StatusPanel1->text().toStdString();
+      EXPECT_LE(QFontMetrics(w.ui.StatusPanel1->font()).horizontalAdvance(w.ui.StatusPanel1->text()),
+                w.ui.StatusPanel1->contentsRect().width());
       // Just short of the address's limit nothing moves on.
       ticks += window - 100;
       QTest::qWait(50);
-      EXPECT_TRUE(w.form.StatusPanel1->text().endsWith(asked)) << asked.toStdString();
+      EXPECT_TRUE(w.ui.StatusPanel1->text().endsWith(asked)) << asked.toStdString();
       ticks += 200;
     }
   }
   ASSERT_TRUE(WaitFor([&] { return w.form.currentStep() == 2_step; }, 5000));
   EXPECT_EQ(w.run.failure().Kind, TFailureKind::NoModule);
   // The reason stands there now, no address.
-  EXPECT_FALSE(w.form.StatusPanel1->text().contains(Q(ScanAddressText(15, true))));
+  EXPECT_FALSE(w.ui.StatusPanel1->text().contains(Q(ScanAddressText(15, true))));
   // The longest of them fits in English too.
   InstallWindowLanguage("en");
   const QString longest = "00:00:00  " + Q(ScanAddressText(15, true));
   InstallPolishTranslation(*QCoreApplication::instance());
-  EXPECT_LE(QFontMetrics(w.form.StatusPanel1->font()).horizontalAdvance(longest),
-            w.form.StatusPanel1->contentsRect().width())
+  EXPECT_LE(QFontMetrics(w.ui.StatusPanel1->font()).horizontalAdvance(longest),
+            w.ui.StatusPanel1->contentsRect().width())
       << longest.toStdString();
 }
 
@@ -301,7 +303,7 @@ TEST(WindowEnds, TheTimeLeftFollowsTheRecordsPace) {
         const auto left = w.form.timeLeft();
         if (left && (samples.empty() || samples.back().left != *left))
           samples.push_back(
-              {static_cast<double>(clock.elapsed()) / 1000.0, *left, w.run.percent(), w.form.StatusPanel1->text()});
+              {static_cast<double>(clock.elapsed()) / 1000.0, *left, w.run.percent(), w.ui.StatusPanel1->text()});
         if (w.form.currentStep() == 27_step && writtenAt == 0)
           writtenAt = static_cast<double>(clock.elapsed()) / 1000.0;
         return w.form.currentStep() == 30_step || w.form.currentStep() == 2_step;

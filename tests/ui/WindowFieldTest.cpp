@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <QAbstractItemView>
+#include <QMessageBox>
 #include <QPushButton>
 #include <atomic>
 
@@ -87,11 +88,11 @@ TEST_F(WindowField, APresetPortIsTestedOnceWhenThePortStepIsFirstShown) {
     LogStore().Clear();
     w.clickNext();
     ASSERT_EQ(w.form.currentStep(), 8_step);
-    EXPECT_EQ(w.form.FPort, c.port);
-    EXPECT_EQ(w.form.FPortOk, c.ok) << c.port;
+    EXPECT_EQ(TForm1Probe::port(w.form), c.port);
+    EXPECT_EQ(TForm1Probe::portOk(w.form), c.ok) << c.port;
     EXPECT_EQ(LogStore().Lines(), c.log);
     EXPECT_FALSE(w.run.portOpen());
-    w.form.BitBreakClick();  // back to 5 and on to 8 again: no second test
+    Click(w.ui.BitBreak);  // back to 5 and on to 8 again: no second test
     w.clickNext();
     w.clickNext();
     EXPECT_EQ(LogStore().Lines(), c.log);
@@ -126,7 +127,7 @@ TEST_F(WindowField, OnlyNextFromTheStartProgramsAPresetModule) {
         << c.what << " " << int(Value(w.form.currentStep()));
     EXPECT_EQ(w.form.currentStep(), 30_step) << c.what << ": " << w.run.failureReason();
     EXPECT_EQ(w.questions.size(), 1) << c.what;
-    EXPECT_EQ(w.form.Pcmd5_ProgLn->caption(), "Zapis programu wykonano 100%") << c.what;
+    EXPECT_EQ(w.ui.Pcmd5_ProgLn->caption(), "Zapis programu wykonano 100%") << c.what;
   }
   sim.Stop();
   const std::string summary = ReadFile(dir / "sim.json");
@@ -149,7 +150,7 @@ TEST_F(WindowField, TheDemoShowsARunAtAWatchersPace) {
   int erased = 0;  // the furthest the erase gauge went while erasing
   ASSERT_TRUE(WaitFor(
       [&] {
-        if (w.form.currentStep() == 18_step) erased = std::max(erased, w.form.Gauge1->value());
+        if (w.form.currentStep() == 18_step) erased = std::max(erased, w.ui.Gauge1->value());
         return w.form.currentStep() == 30_step || w.form.currentStep() == 2_step;
       },
       40000));
@@ -157,7 +158,7 @@ TEST_F(WindowField, TheDemoShowsARunAtAWatchersPace) {
   EXPECT_EQ(w.form.currentStep(), 30_step) << w.run.failureReason();
   EXPECT_GE(seconds, 15.0);
   EXPECT_LE(seconds, 30.0);
-  EXPECT_GE(erased, w.form.Gauge1->maximum() / 10);
+  EXPECT_GE(erased, w.ui.Gauge1->maximum() / 10);
   EXPECT_EQ(module.stats().RecordsAccepted, static_cast<int>(LDaneList.size()));
 }
 
@@ -175,15 +176,15 @@ TEST_F(WindowField, ASlowAdapterIsAdvisedBesideTheClock) {
     for (int i = 0; i < 4; ++i) w.clickNext();
     ASSERT_TRUE(WaitFor([&] { return w.form.currentStep() == 30_step || w.form.currentStep() == 2_step; }));
     EXPECT_EQ(w.form.currentStep(), 30_step) << latencyMs << " ms: " << w.run.failureReason();
-    const QString advice = w.form.StatusAdvice->toolTip();
+    const QString advice = w.ui.StatusAdvice->toolTip();
     if (latencyMs == 0) {
       EXPECT_TRUE(advice.isEmpty()) << advice.toStdString();
-      EXPECT_TRUE(w.form.StatusAdvice->text().isEmpty());
+      EXPECT_TRUE(w.ui.StatusAdvice->text().isEmpty());
     } else {
       EXPECT_TRUE(advice.startsWith(QString::fromUtf8("Wskazówka: Adapter USB portu sim:adapter")))
           << advice.toStdString();
       EXPECT_TRUE(advice.contains("16 ms")) << advice.toStdString();
-      EXPECT_FALSE(w.form.StatusAdvice->text().isEmpty());
+      EXPECT_FALSE(w.ui.StatusAdvice->text().isEmpty());
     }
   }
 }
@@ -214,19 +215,16 @@ TEST_F(WindowField, EveryErrorEndShowsItsReason) {
   struct Case {
     std::vector<std::string> simArgs;
     bool stopSimWhileWriting;
-    TStepPanel* TForm1::*panel;
+    const char* panel;  // the panel that turns red
     std::string reasonBegins;
   };
   const Case cases[] = {
-      {{"--no-module"}, false, &TForm1::Pcmd5_Ident, "no module answered at any address"},
+      {{"--no-module"}, false, "Pcmd5_Ident", "no module answered at any address"},
       {{"--wrong-answer", "ones", "--wrong-answer-every", "1", "--erase-ms", "300"},
        false,
-       &TForm1::Pcmd5_ProgLn,
+       "Pcmd5_ProgLn",
        "record 1 of "},
-      {{"--line-rate", "--erase-ms", "300"},
-       true,
-       &TForm1::Pcmd5_ProgLn,
-       "the adapter was pulled or the port vanished"},
+      {{"--line-rate", "--erase-ms", "300"}, true, "Pcmd5_ProgLn", "the adapter was pulled or the port vanished"},
   };
   for (const Case& c : cases) {
     LogStore().Clear();
@@ -258,23 +256,23 @@ TEST_F(WindowField, EveryErrorEndShowsItsReason) {
     const QString text = QString::fromStdString(FailureText(w.run.failure()));
     EXPECT_FALSE(text.isEmpty());
     EXPECT_NE(text.toStdString(), reason);
-    TStepPanel* red = w.form.*c.panel;
+    TStepPanel* red = Named<TStepPanel>(w.form, c.panel);
     EXPECT_EQ(red->color(), kRed) << reason;
     // The reason, then what to do next.
     const QString advised = text + "\n" + QString::fromStdString(HintPrefix() + FailureHint(w.run.failure()));
     EXPECT_FALSE(FailureHint(w.run.failure()).empty());
     EXPECT_EQ(red->toolTip(), advised);
-    EXPECT_FALSE(w.form.Timer1->isActive());
-    EXPECT_EQ(w.form.StatusPanel1->toolTip(), advised);
-    const QString shown = w.form.StatusPanel1->text();
+    EXPECT_FALSE(w.ui.Timer1->isActive());
+    EXPECT_EQ(w.ui.StatusPanel1->toolTip(), advised);
+    const QString shown = w.ui.StatusPanel1->text();
     EXPECT_FALSE(shown.isEmpty());
     EXPECT_TRUE(text.startsWith(shown.chopped(1)) || shown == text) << shown.toStdString();
     const auto lines = LogStore().Lines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), "doStep(): " + reason), lines.end()) << reason;
     EXPECT_NE(std::find(lines.begin(), lines.end(), "result: error: " + reason), lines.end()) << reason;
-    w.form.BitBreakClick();  // the reset takes the reason away with the red panel
+    Click(w.ui.BitBreak);  // the reset takes the reason away with the red panel
     EXPECT_TRUE(red->toolTip().isEmpty());
-    EXPECT_TRUE(w.form.StatusPanel1->text().isEmpty());
+    EXPECT_TRUE(w.ui.StatusPanel1->text().isEmpty());
     sim.Stop();
   }
 }
@@ -296,8 +294,13 @@ TEST_F(WindowField, APackageNameThatNamesNoFileIsToldOnce) {
     ASSERT_TRUE(w.form.started());
     w.form.show();
     QTest::qWait(50);
-    w.form.BitBreakClick();
-    w.form.FormShow();  // a reset and a new showing tell nothing again
+    // A reset and a new showing tell nothing again.
+    Click(w.ui.BitDalej);
+    Click(w.ui.BitDalej);
+    Click(w.ui.BitBreak);
+    ASSERT_EQ(w.form.currentStep(), 5_step);
+    w.form.hide();
+    w.form.show();
     QTest::qWait(50);
     if (c.told.empty()) {
       EXPECT_TRUE(w.messages.isEmpty()) << w.messages.join(" | ").toStdString();
@@ -358,21 +361,21 @@ TEST_F(WindowField, ThePortFieldShowsLongNamesWholeAndKeepsItsSize) {
   w.form.show();
   w.form.showStep(5_step);
   w.form.showStep(8_step);
-  EXPECT_EQ(w.form.ComboBox1->size(), QSize(70, 21));
-  EXPECT_EQ(w.form.ComboBox1->currentText(), longName);
-  EXPECT_EQ(w.form.ComboBox1->toolTip(), longName);
-  w.form.ComboBox1->showPopup();
-  QAbstractItemView* list = w.form.ComboBox1->view();
+  EXPECT_EQ(w.ui.ComboBox1->size(), QSize(70, 21));
+  EXPECT_EQ(w.ui.ComboBox1->currentText(), longName);
+  EXPECT_EQ(w.ui.ComboBox1->toolTip(), longName);
+  w.ui.ComboBox1->showPopup();
+  QAbstractItemView* list = w.ui.ComboBox1->view();
   ASSERT_TRUE(WaitFor([&] { return list->isVisible(); }, 2000));
-  const int index = w.form.ComboBox1->findText(longName);
+  const int index = w.ui.ComboBox1->findText(longName);
   const int textWidth = QFontMetrics(list->font()).horizontalAdvance(longName);
   EXPECT_GE(list->visualRect(list->model()->index(index, 0)).width(), textWidth);
   EXPECT_GE(list->viewport()->width(), textWidth);
-  w.form.ComboBox1->hidePopup();
-  const int other = w.form.ComboBox1->findText("/dev/ttyS0");
-  w.form.ComboBox1->setCurrentIndex(other);  // the operator picks the other entry
-  w.form.ComboBox1Change(other);
-  EXPECT_EQ(w.form.ComboBox1->toolTip(), "/dev/ttyS0");
+  w.ui.ComboBox1->hidePopup();
+  const int other = w.ui.ComboBox1->findText("/dev/ttyS0");
+  w.ui.ComboBox1->setCurrentIndex(other);  // the operator picks the other entry
+  Choose(w.ui.ComboBox1, other);
+  EXPECT_EQ(w.ui.ComboBox1->toolTip(), "/dev/ttyS0");
 }
 
 TEST_F(WindowField, CtrlShiftLOpensTheLogWindowAtEveryStep) {

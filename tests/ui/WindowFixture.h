@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "CommandLine.h"
+#include "FormParts.h"
 #include "LogStore.h"
 #include "PackageBuilder.h"
 #include "ProgramDir.h"
@@ -41,16 +42,17 @@ using testsupport::ReadFile;
 // question is answered with `answer`.
 struct TWindowUnderTest {
   explicit TWindowUnderTest(const std::vector<std::string>& args) : wizard(args) {
-    form.showMessage = [this](const QString& text) { messages << text; };
-    form.askYesNo = [this](const QString& text, bool) {
-      questions << text;
-      return answer;
-    };
+    form.setDialogs([this](const QString& text) { messages << text; },
+                    [this](const QString& text, bool) {
+                      questions << text;
+                      return answer;
+                    });
   }
-  void clickNext() { QTest::mouseClick(form.BitDalej, Qt::LeftButton); }
+  void clickNext() { QTest::mouseClick(ui.BitDalej, Qt::LeftButton); }
 
   TWizardWindow wizard;
   TForm1& form = wizard.form;
+  const TFormParts ui{form};
   TFlashRun& run = wizard.run;
   TForm2& log = wizard.log;
   QStringList messages, questions;
@@ -69,20 +71,24 @@ class Window : public ::testing::Test {
     form = &wizard->form;
     run = &wizard->run;
     log = &wizard->log;
-    form->showMessage = [this](const QString& text) { messages << text; };
-    form->askYesNo = [this](const QString& text, bool defaultYes) {
-      questions << text;
-      defaults.push_back(defaultYes);
-      return answer;
-    };
+    ui = std::make_unique<TFormParts>(*form);
+    form->setDialogs([this](const QString& text) { messages << text; },
+                     [this](const QString& text, bool defaultYes) {
+                       questions << text;
+                       defaults.push_back(defaultYes);
+                       return answer;
+                     });
     form->show();
   }
-  void TearDown() override { wizard.reset(); }
+  void TearDown() override {
+    ui.reset();
+    wizard.reset();
+  }
   virtual std::vector<std::string> args() { return {}; }
 
   std::vector<TStepPanel*> panels() const {
-    return {form->Pcmd1,        form->Pcmd2,        form->PcmdCom, form->Pcmd5_Ident,
-            form->Pcmd5_MemCLR, form->Pcmd5_ProgLn, form->Pcmd7,   form->Pcmd8};
+    return {ui->Pcmd1,        ui->Pcmd2,        ui->PcmdCom, ui->Pcmd5_Ident,
+            ui->Pcmd5_MemCLR, ui->Pcmd5_ProgLn, ui->Pcmd7,   ui->Pcmd8};
   }
   int litPanels() const {
     int n = 0;
@@ -92,6 +98,7 @@ class Window : public ::testing::Test {
 
   std::unique_ptr<TWizardWindow> wizard;
   TForm1* form = nullptr;
+  std::unique_ptr<TFormParts> ui;
   TFlashRun* run = nullptr;
   TForm2* log = nullptr;
   QStringList messages, questions;

@@ -22,9 +22,10 @@ TEST(WindowKeys, NoBoxLiesUnderTheAboutBox) {
     SCOPED_TRACE(question ? "the version question" : "no port chosen");
     TWizardWindow wizard(question ? std::vector<std::string>{"--add-port", "sim:about"} : std::vector<std::string>{});
     TForm1& form = wizard.form;
+    const TFormParts ui(form);
     form.show();
     ASSERT_TRUE(ReadyForKeys(form));
-    for (int i = 0; i < 3; ++i) form.BitDalejClick();
+    for (int i = 0; i < 3; ++i) Click(ui.BitDalej);
     ASSERT_EQ(form.currentStep(), 8_step);
     ASSERT_TRUE(PressKeys("alt+i"));  // Info's mnemonic
     ASSERT_TRUE(WaitFor([] { return FAbout && FAbout->isVisible() && OnScreen(*FAbout); }, 5000));
@@ -61,9 +62,9 @@ TEST(WindowKeys, NoBoxLiesUnderTheAboutBox) {
 TEST_F(Window, EnterAndSpacePressTheFocusedButtonAndTabGoesLeftToRight) {
   ASSERT_TRUE(ReadyForKeys(*form));
   ASSERT_EQ(form->currentStep(), 4_step);
-  ASSERT_EQ(QApplication::focusWidget(), form->BitDalej);
+  ASSERT_EQ(QApplication::focusWidget(), ui->BitDalej);
   // At the first page Break is disabled and Back hidden: Next, Info, Log.
-  for (QWidget* next : std::initializer_list<QWidget*>{form->ButInfo, form->ButLog, form->BitDalej}) {
+  for (QWidget* next : std::initializer_list<QWidget*>{ui->ButInfo, ui->ButLog, ui->BitDalej}) {
     ASSERT_TRUE(PressKeys("Tab"));
     EXPECT_TRUE(WaitFor([&] { return QApplication::focusWidget() == next; }, 2000))
         << next->objectName().toStdString() << " / "
@@ -72,7 +73,7 @@ TEST_F(Window, EnterAndSpacePressTheFocusedButtonAndTabGoesLeftToRight) {
   for (const char* key : {"Return", "space"}) {
     SCOPED_TRACE(key);
     ASSERT_TRUE(ActivateThroughWindowManager(*form));
-    form->ButInfo->setFocus(Qt::TabFocusReason);
+    ui->ButInfo->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(PressKeys(key));
     EXPECT_TRUE(WaitFor([] { return FAbout != nullptr; }, 3000));
     QTest::qWait(100);
@@ -83,7 +84,7 @@ TEST_F(Window, EnterAndSpacePressTheFocusedButtonAndTabGoesLeftToRight) {
   }
   // "--> Log" by Enter on it and by Alt+L: an empty log says so.
   ASSERT_TRUE(ActivateThroughWindowManager(*form));
-  form->ButLog->setFocus(Qt::TabFocusReason);
+  ui->ButLog->setFocus(Qt::TabFocusReason);
   ASSERT_TRUE(PressKeys("Return"));
   EXPECT_TRUE(WaitFor([&] { return messages.size() == 1; }, 3000));
   ASSERT_TRUE(PressKeys("alt+l"));
@@ -109,30 +110,30 @@ TEST(WindowKeys, ALongPortNameShowsItsEnd) {
     ASSERT_TRUE(Framed(w.form));
     w.form.showStep(5_step);
     w.form.showStep(8_step);
-    const QString shown = w.form.portField()->shownText();
-    const QFontMetrics metrics(w.form.portField()->font());
-    EXPECT_EQ(w.form.ComboBox1->currentText(), name);
-    EXPECT_EQ(w.form.ComboBox1->toolTip(), name);
+    const QString shown = w.ui.portField()->shownText();
+    const QFontMetrics metrics(w.ui.portField()->font());
+    EXPECT_EQ(w.ui.ComboBox1->currentText(), name);
+    EXPECT_EQ(w.ui.ComboBox1->toolTip(), name);
     if (shown != name) {
       EXPECT_TRUE(shown.startsWith(QChar(0x2026)));
       EXPECT_TRUE(name.endsWith(shown.mid(1)));
       EXPECT_GE(shown.size(), 4);
     }
-    EXPECT_LE(metrics.horizontalAdvance(shown), w.form.portField()->width());
+    EXPECT_LE(metrics.horizontalAdvance(shown), w.ui.portField()->width());
     w.form.showStep(9_step);
-    const QString status = w.form.StatusPanel0->text();
-    EXPECT_EQ(w.form.StatusPanel0->toolTip(), name);
+    const QString status = w.ui.StatusPanel0->text();
+    EXPECT_EQ(w.ui.StatusPanel0->toolTip(), name);
     EXPECT_TRUE(status == name || (status.startsWith(QChar(0x2026)) && name.endsWith(status.mid(1))))
         << status.toStdString();
-    EXPECT_LE(QFontMetrics(w.form.StatusPanel0->font()).horizontalAdvance(status),
-              w.form.StatusPanel0->contentsRect().width());
+    EXPECT_LE(QFontMetrics(w.ui.StatusPanel0->font()).horizontalAdvance(status),
+              w.ui.StatusPanel0->contentsRect().width());
   }
   // The shortest kinds fit whole.
   TWindowUnderTest w({"--add-port", "COM3"});
   w.form.show();
   w.form.showStep(5_step);
   w.form.showStep(8_step);
-  EXPECT_EQ(w.form.portField()->shownText(), "COM3");
+  EXPECT_EQ(w.ui.portField()->shownText(), "COM3");
 }
 
 // Closing through the window manager while the module is being programmed
@@ -143,12 +144,12 @@ TEST_F(Window, ACloseRefusedWhileProgrammingSaysWhy) {
   form->showStep(6_step);
   form->showStep(18_step);
   ASSERT_TRUE(PressKeys("alt+F4"));  // openbox's close
-  ASSERT_TRUE(WaitFor([&] { return !form->StatusBar1->currentMessage().isEmpty(); }, 3000));
+  ASSERT_TRUE(WaitFor([&] { return !ui->StatusBar1->currentMessage().isEmpty(); }, 3000));
   EXPECT_TRUE(form->isVisible());
-  const QString said = form->StatusBar1->currentMessage();
+  const QString said = ui->StatusBar1->currentMessage();
   EXPECT_TRUE(said.startsWith(QString::fromUtf8("Trwa programowanie modułu"))) << said.toStdString();
   EXPECT_FALSE(said.contains('\n'));
-  EXPECT_LE(QFontMetrics(form->StatusBar1->font()).horizontalAdvance(said), form->StatusBar1->width());
+  EXPECT_LE(QFontMetrics(ui->StatusBar1->font()).horizontalAdvance(said), ui->StatusBar1->width());
   form->showStep(28_step);
   ASSERT_TRUE(ActivateThroughWindowManager(*form));
   ASSERT_TRUE(PressKeys("alt+F4"));

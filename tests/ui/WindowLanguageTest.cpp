@@ -24,8 +24,8 @@ class WindowInLanguage : public Window {
 
   // Next to the second page: Break then reads "Return" ("Powrót").
   void toSecondPage() {
-    form->BitDalejClick();
-    form->BitDalejClick();
+    Click(ui->BitDalej);
+    Click(ui->BitDalej);
   }
   // The version question as the window puts it.
   QString question(bool newer) {
@@ -60,19 +60,19 @@ QString U(const char* text) { return QString::fromUtf8(text); }
 // The system's own texts, exactly as the operator reads them.
 TEST_F(WindowInPolish, ShowsTheSystemsOwnTexts) {
   const std::pair<QString, QString> cases[] = {
-      {form->Pcmd1->caption(), U("Uruchom tryb serwisowy w centrali alarmowej")},
-      {form->Pcmd2->caption(), U("Odłącz przewód KRT od modułu VORN")},
-      {form->PcmdCom->caption(), U("Wybierz numer portu COM")},
-      {form->Pcmd5_Ident->caption(), U("Identyfikacja urządzenia")},
-      {form->Pcmd5_MemCLR->caption(), U("Czyszczenie pamięci")},
-      {form->Pcmd5_ProgLn->caption(), U("Zapis programu")},
-      {form->Pcmd7->caption(), U("Podłącz przewód KRT do modułu")},
-      {form->Pcmd8->caption(), U("Wyjdź z trybu serwisowego w centrali alarmowej")},
-      {form->BitDalej->text(), U("&Dalej")},
-      {form->BitBreak->text(), U("&Przerwij")},
-      {form->BitWstecz->text(), U("&Wstecz")},
-      {form->ButLog->text(), U("--> &Log")},
-      {form->ButInfo->text(), U("&Info")},
+      {ui->Pcmd1->caption(), U("Uruchom tryb serwisowy w centrali alarmowej")},
+      {ui->Pcmd2->caption(), U("Odłącz przewód KRT od modułu VORN")},
+      {ui->PcmdCom->caption(), U("Wybierz numer portu COM")},
+      {ui->Pcmd5_Ident->caption(), U("Identyfikacja urządzenia")},
+      {ui->Pcmd5_MemCLR->caption(), U("Czyszczenie pamięci")},
+      {ui->Pcmd5_ProgLn->caption(), U("Zapis programu")},
+      {ui->Pcmd7->caption(), U("Podłącz przewód KRT do modułu")},
+      {ui->Pcmd8->caption(), U("Wyjdź z trybu serwisowego w centrali alarmowej")},
+      {ui->BitDalej->text(), U("&Dalej")},
+      {ui->BitBreak->text(), U("&Przerwij")},
+      {ui->BitWstecz->text(), U("&Wstecz")},
+      {ui->ButLog->text(), U("--> &Log")},
+      {ui->ButInfo->text(), U("&Info")},
       {form->windowTitle(), U("v.1.05 – Program modułu ethernetowego VORN  v.1.05")},
       {question(true), U("Aktualna wersja programu 1.05 19.06.2009.\nŁadowana wersja programu (1.06 20.06.2009) jest "
                          "nowszą wersją programu dla tego urządzenia !\nCzy przeprowadzić programowanie ?")},
@@ -84,27 +84,27 @@ TEST_F(WindowInPolish, ShowsTheSystemsOwnTexts) {
   EXPECT_EQ(logWindow.windowTitle(), "Form2");
   EXPECT_EQ(logWindow.Button1->text(), "CLR");
   toSecondPage();
-  EXPECT_EQ(form->BitBreak->text(), U("&Powrót"));
+  EXPECT_EQ(ui->BitBreak->text(), U("&Powrót"));
   form->showProgress(37);
-  EXPECT_EQ(form->Pcmd5_ProgLn->caption(), U("Zapis programu wykonano 37%"));
+  EXPECT_EQ(ui->Pcmd5_ProgLn->caption(), U("Zapis programu wykonano 37%"));
 }
 
 TEST_F(WindowInEnglish, ShowsEnglishCaptionsAndButtons) {
   const std::pair<QString, QString> cases[] = {
-      {form->Pcmd1->caption(), "Switch the alarm control panel to service mode"},
-      {form->Pcmd2->caption(), "Unplug the KRT cable from the VORN module"},
-      {form->PcmdCom->caption(), "Choose the COM port"},
-      {form->Pcmd5_Ident->caption(), "Identifying the device"},
-      {form->Pcmd5_MemCLR->caption(), "Erasing the memory"},
-      {form->Pcmd5_ProgLn->caption(), "Writing the program"},
-      {form->Pcmd7->caption(), "Plug the KRT cable back into the module"},
-      {form->Pcmd8->caption(), "Leave service mode on the alarm control panel"},
-      {form->BitDalej->text(), "&Next"},
-      {form->BitBreak->text(), "&Break"},
-      {form->BitWstecz->text(), "Bac&k"},
+      {ui->Pcmd1->caption(), "Switch the alarm control panel to service mode"},
+      {ui->Pcmd2->caption(), "Unplug the KRT cable from the VORN module"},
+      {ui->PcmdCom->caption(), "Choose the COM port"},
+      {ui->Pcmd5_Ident->caption(), "Identifying the device"},
+      {ui->Pcmd5_MemCLR->caption(), "Erasing the memory"},
+      {ui->Pcmd5_ProgLn->caption(), "Writing the program"},
+      {ui->Pcmd7->caption(), "Plug the KRT cable back into the module"},
+      {ui->Pcmd8->caption(), "Leave service mode on the alarm control panel"},
+      {ui->BitDalej->text(), "&Next"},
+      {ui->BitBreak->text(), "&Break"},
+      {ui->BitWstecz->text(), "Bac&k"},
       {form->windowTitle(), U("v.1.05 – VORN ethernet module program v.1.05")},
-      {form->ButLog->text(), "--> &Log"},
-      {form->ButInfo->text(), "&Info"},
+      {ui->ButLog->text(), "--> &Log"},
+      {ui->ButInfo->text(), "&Info"},
       {question(false),
        "Current program version 1.05 19.06.2009.\nThe program version being loaded (1.06 20.06.2009) "
        "is not a newer program version for this device.\nProgram the device?"},
@@ -114,11 +114,11 @@ TEST_F(WindowInEnglish, ShowsEnglishCaptionsAndButtons) {
   EXPECT_EQ(logWindow.windowTitle(), "Log");
   EXPECT_EQ(logWindow.Button1->text(), "Clear");
   toSecondPage();
-  EXPECT_EQ(form->BitBreak->text(), "&Return");
+  EXPECT_EQ(ui->BitBreak->text(), "&Return");
   // The window still fits its widest text.
-  int widest = QFontMetrics(form->ComboBox1->font()).horizontalAdvance(QString::fromStdString(ProgramTitle("1.05")));
+  int widest = QFontMetrics(ui->ComboBox1->font()).horizontalAdvance(QString::fromStdString(ProgramTitle("1.05")));
   for (auto* panel : panels())
-    widest = std::max(widest, QFontMetrics(form->ComboBox1->font()).horizontalAdvance(panel->caption()));
+    widest = std::max(widest, QFontMetrics(ui->ComboBox1->font()).horizontalAdvance(panel->caption()));
   EXPECT_EQ(form->frameGeometry().width(), widest + 80);
 }
 
@@ -128,13 +128,14 @@ namespace {
 // Windows' can at 150 %): the bottom row's buttons grow to their captions,
 // side by side, short of Info.
 void ExpectCaptionsFit(TForm1& form, const std::function<void()>& toReturn) {
-  QFont wide = form.BitBreak->font();
+  const TFormParts ui(form);
+  QFont wide = ui.BitBreak->font();
   if (wide.pixelSize() > 0)
     wide.setPixelSize(wide.pixelSize() * 2);
   else
     wide.setPointSizeF(wide.pointSizeF() * 2);
-  form.BitDalej->setFont(wide);
-  form.BitBreak->setFont(wide);
+  ui.BitDalej->setFont(wide);
+  ui.BitBreak->setFont(wide);
   toReturn();
   // What a caption needs across inside its button's margins and frame.
   const auto needed = [](const QPushButton* button) {
@@ -143,21 +144,21 @@ void ExpectCaptionsFit(TForm1& form, const std::function<void()>& toReturn) {
            2 * (style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button) +
                 style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button));
   };
-  ASSERT_GT(needed(form.BitBreak), 75);  // wider than designed: the case at hand
-  for (QPushButton* button : {form.BitDalej, form.BitBreak})
+  ASSERT_GT(needed(ui.BitBreak), 75);  // wider than designed: the case at hand
+  for (QPushButton* button : {ui.BitDalej, ui.BitBreak})
     EXPECT_GE(button->width(), needed(button)) << button->text().toStdString();
-  EXPECT_EQ(form.BitBreak->x(), form.BitDalej->x() + form.BitDalej->width());
-  EXPECT_LE(form.BitBreak->x() + form.BitBreak->width(), form.ButInfo->x());
+  EXPECT_EQ(ui.BitBreak->x(), ui.BitDalej->x() + ui.BitDalej->width());
+  EXPECT_LE(ui.BitBreak->x() + ui.BitBreak->width(), ui.ButInfo->x());
 }
 
 }  // namespace
 
 TEST_F(WindowInPolish, CaptionsOfAWiderFontFitTheirButtons) {
   ExpectCaptionsFit(*form, [this] { toSecondPage(); });
-  EXPECT_EQ(form->BitBreak->text(), U("&Powrót"));
+  EXPECT_EQ(ui->BitBreak->text(), U("&Powrót"));
 }
 
 TEST_F(WindowInEnglish, CaptionsOfAWiderFontFitTheirButtons) {
   ExpectCaptionsFit(*form, [this] { toSecondPage(); });
-  EXPECT_EQ(form->BitBreak->text(), "&Return");
+  EXPECT_EQ(ui->BitBreak->text(), "&Return");
 }

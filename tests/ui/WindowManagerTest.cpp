@@ -24,10 +24,11 @@ QRect OuterOnceIt(const QWidget& window, const std::function<bool(QRect)>& holds
 }
 
 int WidestText(const TForm1& form) {
-  const QFontMetrics metrics(form.ComboBox1->font());
+  const TFormParts ui(form);
+  const QFontMetrics metrics(ui.ComboBox1->font());
   int widest = metrics.horizontalAdvance(QString::fromStdString(ProgramTitle("1.05")));
-  for (const TStepPanel* panel : {form.Pcmd1, form.Pcmd2, form.PcmdCom, form.Pcmd5_Ident, form.Pcmd5_MemCLR,
-                                  form.Pcmd5_ProgLn, form.Pcmd7, form.Pcmd8})
+  for (const TStepPanel* panel :
+       {ui.Pcmd1, ui.Pcmd2, ui.PcmdCom, ui.Pcmd5_Ident, ui.Pcmd5_MemCLR, ui.Pcmd5_ProgLn, ui.Pcmd7, ui.Pcmd8})
     widest = std::max(widest, metrics.horizontalAdvance(panel->caption()));
   return widest;
 }
@@ -40,9 +41,9 @@ TEST_F(Window, OuterWidthRuleHoldsFromTheFirstShowing) {
   EXPECT_EQ(OuterOnceIt(*form, [&](QRect outer) { return outer.width() == rule; }).width(), rule);
   QTest::qWait(100);  // whatever the window manager does after framing
   EXPECT_EQ(Outer(*form).width(), rule);
-  form->BitDalejClick();
-  form->BitDalejClick();
-  form->BitBreakClick();  // the reset applies the rule again
+  Click(ui->BitDalej);
+  Click(ui->BitDalej);
+  Click(ui->BitBreak);  // the reset applies the rule again
   QTest::qWait(100);
   EXPECT_EQ(Outer(*form).width(), WidestText(*form) + 80);
 }
@@ -92,7 +93,7 @@ TEST_F(Window, EnterRunsTheWizardAndTheFocusFollows) {
   TSimulatedModule module;
   module.serveAs(kDemoPort);
   form->addExtraPort(kDemoPort);
-  form->FPort = kDemoPort;
+  form->presetPort(kDemoPort);
   ASSERT_TRUE(Framed(*form));
   ASSERT_TRUE(ActivateThroughWindowManager(*form));
   ASSERT_TRUE(QTest::qWaitForWindowActive(form));
@@ -103,7 +104,7 @@ TEST_F(Window, EnterRunsTheWizardAndTheFocusFollows) {
     TStepCode after;
     QWidget* focus;
   };
-  const Step pages[] = {{5_step, form->BitDalej}, {6_step, form->BitDalej}, {8_step, form->ComboBox1}};
+  const Step pages[] = {{5_step, ui->BitDalej}, {6_step, ui->BitDalej}, {8_step, ui->ComboBox1}};
   for (const Step& page : pages) {
     ASSERT_TRUE(press("Return"));
     ASSERT_TRUE(WaitFor([&] { return form->currentStep() == page.after; }, 3000))
@@ -113,10 +114,10 @@ TEST_F(Window, EnterRunsTheWizardAndTheFocusFollows) {
   ASSERT_TRUE(press("Return"));  // the port field has the focus: Enter is Next's all the same
   ASSERT_TRUE(WaitFor([&] { return form->currentStep() == 30_step; }, 20000)) << int(form->currentStep());
   EXPECT_EQ(questions.size(), 1);  // the version question, answered Yes
-  EXPECT_EQ(QApplication::focusWidget(), form->BitDalej);
+  EXPECT_EQ(QApplication::focusWidget(), ui->BitDalej);
   ASSERT_TRUE(press("Return"));
   ASSERT_TRUE(WaitFor([&] { return form->currentStep() == 31_step; }, 3000));
-  EXPECT_NE(QApplication::focusWidget(), form->BitBreak);
+  EXPECT_NE(QApplication::focusWidget(), ui->BitBreak);
   ASSERT_TRUE(press("space"));
   ASSERT_TRUE(press("Return"));
   QTest::qWait(200);

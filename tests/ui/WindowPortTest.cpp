@@ -12,15 +12,16 @@ TEST_F(Window, APortThatOpensGivesTwoLogLinesAndIsKeptOverAReset) {
   testsupport::PtyPair pty;
   form->addExtraPort(pty.slavePath());
   form->showStep(5_step);
+  form->showStep(6_step);  // Break is offered from this page on
   form->showStep(8_step);
-  form->ComboBox1Change(form->ComboBox1->findText(QString::fromStdString(pty.slavePath())));
+  Choose(ui->ComboBox1, ui->ComboBox1->findText(QString::fromStdString(pty.slavePath())));
   EXPECT_EQ(LogStore().Lines(),
             (std::vector<std::string>{"Selected COM " + pty.slavePath(), "Opened COM " + pty.slavePath()}));
-  EXPECT_EQ(form->FPortOk, 1);
+  EXPECT_EQ(TForm1Probe::portOk(*form), 1);
   EXPECT_FALSE(run->portOpen());
-  form->BitBreakClick();  // reset: the choice stays and is selected again
-  EXPECT_EQ(form->ComboBox1->currentText(), QString::fromStdString(pty.slavePath()));
-  EXPECT_EQ(form->FPort, pty.slavePath());
+  Click(ui->BitBreak);  // reset: the choice stays and is selected again
+  EXPECT_EQ(ui->ComboBox1->currentText(), QString::fromStdString(pty.slavePath()));
+  EXPECT_EQ(TForm1Probe::port(*form), pty.slavePath());
 }
 
 class WindowRun : public Window {
@@ -48,12 +49,12 @@ class WindowRun : public Window {
     port = sim.Start(a, error, VORNSIM_PATH);
     ASSERT_FALSE(port.empty()) << error;
     form->addExtraPort(port);
-    form->BitDalejClick();
-    form->BitDalejClick();
-    form->BitDalejClick();
+    Click(ui->BitDalej);
+    Click(ui->BitDalej);
+    Click(ui->BitDalej);
     ASSERT_EQ(form->currentStep(), 8_step);
-    form->ComboBox1Change(form->ComboBox1->findText(QString::fromStdString(port)));
-    ASSERT_EQ(form->FPortOk, 1);
+    Choose(ui->ComboBox1, ui->ComboBox1->findText(QString::fromStdString(port)));
+    ASSERT_EQ(TForm1Probe::portOk(*form), 1);
   }
   fs::path dir;
   std::string package, port;
@@ -63,20 +64,20 @@ class WindowRun : public Window {
 TEST_F(WindowRun, WalksFromTheFirstPageToTheLast) {
   walkToPort({});
   std::vector<int> shown;
-  form->BitDalejClick();
+  Click(ui->BitDalej);
   ASSERT_TRUE(WaitFor([&] { return form->currentStep() == 30_step; })) << int(Value(form->currentStep()));
   ASSERT_EQ(questions.size(), 1);
   EXPECT_TRUE(questions[0].startsWith("Aktualna wersja programu 1.04 17.05.2024.\n"));
-  EXPECT_EQ(form->Pcmd5_Ident->caption(), QString::fromUtf8("Identyfikacja urządzenia 1.04 17.05.2024"));
-  EXPECT_EQ(form->Pcmd5_ProgLn->caption(), "Zapis programu wykonano 100%");
+  EXPECT_EQ(ui->Pcmd5_Ident->caption(), QString::fromUtf8("Identyfikacja urządzenia 1.04 17.05.2024"));
+  EXPECT_EQ(ui->Pcmd5_ProgLn->caption(), "Zapis programu wykonano 100%");
   EXPECT_EQ(form->windowIconText(), "VornFlash 100%");
-  EXPECT_EQ(form->Pcmd5_MemCLR->caption(), QString::fromUtf8("Czyszczenie pamięci wykonano"));
-  EXPECT_EQ(form->Pcmd7->color(), kLime);
+  EXPECT_EQ(ui->Pcmd5_MemCLR->caption(), QString::fromUtf8("Czyszczenie pamięci wykonano"));
+  EXPECT_EQ(ui->Pcmd7->color(), kLime);
   // The status bar says how the run ended, with every record written.
-  EXPECT_TRUE(form->StatusPanel1->toolTip().startsWith(
+  EXPECT_TRUE(ui->StatusPanel1->toolTip().startsWith(
       QString::fromUtf8("Wynik: zaprogramowano (rekordów: %1, ").arg(LDaneList.size())))
-      << form->StatusPanel1->toolTip().toStdString();
-  form->BitDalejClick();
+      << ui->StatusPanel1->toolTip().toStdString();
+  Click(ui->BitDalej);
   EXPECT_EQ(form->currentStep(), 31_step);
   run->waitForWorker();
   sim.Stop();
@@ -87,13 +88,13 @@ TEST_F(WindowRun, WalksFromTheFirstPageToTheLast) {
 
 TEST_F(WindowRun, BreakWhileWriting) {
   walkToPort({"--line-rate"});
-  form->BitDalejClick();
+  Click(ui->BitDalej);
   ASSERT_TRUE(WaitFor([&] { return form->currentStep() == 24_step; }));
-  form->BitBreakClick();
+  Click(ui->BitBreak);
   EXPECT_EQ(form->currentStep(), 1_step);
-  EXPECT_EQ(form->Pcmd5_ProgLn->color(), kYellow);
-  EXPECT_TRUE(form->Pcmd5_ProgLn->caption().startsWith("Przerwano ! Zapis programu"));
-  EXPECT_EQ(form->StatusPanel1->toolTip(), "Wynik: przerwano");
+  EXPECT_EQ(ui->Pcmd5_ProgLn->color(), kYellow);
+  EXPECT_TRUE(ui->Pcmd5_ProgLn->caption().startsWith("Przerwano ! Zapis programu"));
+  EXPECT_EQ(ui->StatusPanel1->toolTip(), "Wynik: przerwano");
   run->waitForWorker();
   // A pass that had begun finishes, displays included: it may have shown the
   // end of writing (27) or an error (2); after that the run shows nothing.
@@ -101,8 +102,8 @@ TEST_F(WindowRun, BreakWhileWriting) {
   EXPECT_TRUE(shown == 1_step || shown == 2_step || shown == 27_step) << int(Value(shown));
   QTest::qWait(0);
   EXPECT_EQ(form->currentStep(), shown);
-  if (shown == 27_step) form->BitBreakClick();  // 27 still counts as programming: Break asks again
-  form->BitBreakClick();
+  if (shown == 27_step) Click(ui->BitBreak);  // 27 still counts as programming: Break asks again
+  Click(ui->BitBreak);
   EXPECT_EQ(form->currentStep(), 5_step);
 }
 
@@ -154,8 +155,8 @@ TEST_F(WindowRun, AfterEveryEndOfARunTheNextPortIsTakenAndProgrammed) {
       w.form.show();
       for (int i = 0; i < 3; ++i) w.clickNext();
       ASSERT_EQ(w.form.currentStep(), 8_step);
-      w.form.ComboBox1Change(w.form.ComboBox1->findText(QString::fromStdString(link)));
-      ASSERT_EQ(w.form.FPortOk, 1);
+      Choose(w.ui.ComboBox1, w.ui.ComboBox1->findText(QString::fromStdString(link)));
+      ASSERT_EQ(TForm1Probe::portOk(w.form), 1);
       w.answer = e.end != TEnd::Declined;
       w.clickNext();
 
@@ -165,7 +166,7 @@ TEST_F(WindowRun, AfterEveryEndOfARunTheNextPortIsTakenAndProgrammed) {
         if (e.end == TEnd::Pulled)
           first.Stop();
         else
-          w.form.BitBreakClick();
+          Click(w.ui.BitBreak);
       }
       const TStepCode endsAt = e.end == TEnd::Finished || e.end == TEnd::Declined ? 30_step
                                : e.end == TEnd::Broken                            ? 1_step
@@ -186,7 +187,7 @@ TEST_F(WindowRun, AfterEveryEndOfARunTheNextPortIsTakenAndProgrammed) {
 
       // Back to the port step, and the next choice.
       w.answer = true;
-      for (int i = 0; i < 3 && w.form.currentStep() != 5_step; ++i) w.form.BitBreakClick();
+      for (int i = 0; i < 3 && w.form.currentStep() != 5_step; ++i) Click(w.ui.BitBreak);
       ASSERT_EQ(w.form.currentStep(), 5_step);
       w.clickNext();
       w.clickNext();
@@ -203,8 +204,8 @@ TEST_F(WindowRun, AfterEveryEndOfARunTheNextPortIsTakenAndProgrammed) {
       }
       const std::string next = samePort ? link : other;
       LogStore().Clear();
-      w.form.ComboBox1Change(w.form.ComboBox1->findText(QString::fromStdString(next)));
-      EXPECT_EQ(w.form.FPortOk, 1);
+      Choose(w.ui.ComboBox1, w.ui.ComboBox1->findText(QString::fromStdString(next)));
+      EXPECT_EQ(TForm1Probe::portOk(w.form), 1);
       EXPECT_EQ(LogStore().Lines(), (std::vector<std::string>{"Selected COM " + next, "Opened COM " + next}));
 
       // The next run.
@@ -212,7 +213,7 @@ TEST_F(WindowRun, AfterEveryEndOfARunTheNextPortIsTakenAndProgrammed) {
       EXPECT_TRUE(w.messages.isEmpty()) << w.messages.join(" | ").toStdString();
       ASSERT_TRUE(WaitFor([&] { return w.form.currentStep() == 30_step || w.form.currentStep() == 2_step; }));
       EXPECT_EQ(w.form.currentStep(), 30_step) << w.run.failureReason();
-      EXPECT_EQ(w.form.Pcmd5_ProgLn->caption(), "Zapis programu wykonano 100%");
+      EXPECT_EQ(w.ui.Pcmd5_ProgLn->caption(), "Zapis programu wykonano 100%");
       w.run.waitForWorker();
       const TRunOutcome nextRun = w.run.outcome();
       EXPECT_EQ(nextRun.end, TRunEnd::Programmed) << nextRun.reason;

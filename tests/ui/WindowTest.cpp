@@ -4,35 +4,36 @@
 
 #include <QScreen>
 
+#include "Notices.h"
 #include "Words.h"
 
 TEST_F(Window, FirstShowing) {
   EXPECT_EQ(form->currentStep(), 4_step);
   EXPECT_EQ(litPanels(), 0);
-  EXPECT_TRUE(form->BitDalej->isEnabled());
-  EXPECT_EQ(form->BitDalej->text(), "&Dalej");  // Alt+D
-  EXPECT_FALSE(form->BitBreak->isEnabled());
-  EXPECT_EQ(form->BitBreak->text(), "&Przerwij");
-  EXPECT_FALSE(form->ComboBox1->isEnabled());
-  EXPECT_EQ(form->ComboBox1->currentText(), "---");
-  EXPECT_FALSE(form->BitWstecz->isVisible());
+  EXPECT_TRUE(ui->BitDalej->isEnabled());
+  EXPECT_EQ(ui->BitDalej->text(), "&Dalej");  // Alt+D
+  EXPECT_FALSE(ui->BitBreak->isEnabled());
+  EXPECT_EQ(ui->BitBreak->text(), "&Przerwij");
+  EXPECT_FALSE(ui->ComboBox1->isEnabled());
+  EXPECT_EQ(ui->ComboBox1->currentText(), "---");
+  EXPECT_FALSE(ui->BitWstecz->isVisible());
   // The version first too, where a window manager shortens the title; the
   // plain title text after it whole.
   EXPECT_EQ(form->windowTitle(), QString::fromUtf8("v.1.05 – Program modułu ethernetowego VORN  v.1.05"));
   EXPECT_EQ(form->height(), 489);
   // the buttons and the port list keep their places at the right edge
-  EXPECT_EQ(form->ButLog->x() + form->ButLog->width(), form->PDolny->width() - 4);
-  EXPECT_EQ(form->ButInfo->x() + form->ButInfo->width(), form->ButLog->x() - 1);
-  EXPECT_EQ(form->ComboBox1->x() + form->ComboBox1->width(), form->PcmdCom->width() - 4);
-  EXPECT_EQ(form->ComboBox1->y(), 2);
+  EXPECT_EQ(ui->ButLog->x() + ui->ButLog->width(), ui->PDolny->width() - 4);
+  EXPECT_EQ(ui->ButInfo->x() + ui->ButInfo->width(), ui->ButLog->x() - 1);
+  EXPECT_EQ(ui->ComboBox1->x() + ui->ComboBox1->width(), ui->PcmdCom->width() - 4);
+  EXPECT_EQ(ui->ComboBox1->y(), 2);
   // The window's outer width is the widest of the plain title text and the captions + 80.
-  int widest = QFontMetrics(form->ComboBox1->font()).horizontalAdvance(QString::fromStdString(ProgramTitle("1.05")));
+  int widest = QFontMetrics(ui->ComboBox1->font()).horizontalAdvance(QString::fromStdString(ProgramTitle("1.05")));
   for (auto* panel : panels())
-    widest = std::max(widest, QFontMetrics(form->ComboBox1->font()).horizontalAdvance(panel->caption()));
+    widest = std::max(widest, QFontMetrics(ui->ComboBox1->font()).horizontalAdvance(panel->caption()));
   EXPECT_EQ(form->frameGeometry().width(), widest + 80);
   // Every button of the row is 75 x 25.
   for (QWidget* button :
-       std::initializer_list<QWidget*>{form->BitDalej, form->BitBreak, form->BitWstecz, form->ButInfo, form->ButLog})
+       std::initializer_list<QWidget*>{ui->BitDalej, ui->BitBreak, ui->BitWstecz, ui->ButInfo, ui->ButLog})
     EXPECT_EQ(button->size(), QSize(75, 25)) << button->objectName().toStdString();
 }
 
@@ -70,62 +71,95 @@ TEST_F(Window, ShowStepClampsAndPassesOn) {
   for (int code : {31, 32, 255}) {
     form->showStep(static_cast<TStepCode>(code));
     EXPECT_EQ(form->currentStep(), 31_step);
-    EXPECT_EQ(form->Pcmd8->color(), kLime);
-    EXPECT_FALSE(form->BitDalej->isEnabled());
+    EXPECT_EQ(ui->Pcmd8->color(), kLime);
+    EXPECT_FALSE(ui->BitDalej->isEnabled());
   }
   form->showStep(7_step);
   EXPECT_EQ(form->currentStep(), 8_step);
-  EXPECT_EQ(form->PcmdCom->color(), kLime);
-  EXPECT_TRUE(form->ComboBox1->isEnabled());
+  EXPECT_EQ(ui->PcmdCom->color(), kLime);
+  EXPECT_TRUE(ui->ComboBox1->isEnabled());
   form->showStep(18_step);
-  EXPECT_TRUE(form->Timer1->isActive());
+  EXPECT_TRUE(ui->Timer1->isActive());
   form->showStep(29_step);
   EXPECT_EQ(form->currentStep(), 30_step);
-  EXPECT_EQ(form->Pcmd7->color(), kLime);
-  EXPECT_TRUE(form->BitDalej->isEnabled());
-  EXPECT_EQ(form->BitBreak->text(), QString::fromUtf8("&Powrót"));
-  EXPECT_FALSE(form->Timer1->isActive());
+  EXPECT_EQ(ui->Pcmd7->color(), kLime);
+  EXPECT_TRUE(ui->BitDalej->isEnabled());
+  EXPECT_EQ(ui->BitBreak->text(), QString::fromUtf8("&Powrót"));
+  EXPECT_FALSE(ui->Timer1->isActive());
 }
 
 TEST_F(Window, ErrorsAndBreaksMarkTheLastHighlightedPanel) {
   form->showStep(18_step);
-  EXPECT_EQ(form->Pcmd5_MemCLR->color(), kAqua);
-  EXPECT_TRUE(form->Gauge1->isVisible());
-  EXPECT_EQ(form->Gauge1->maximum(), 120000);
+  EXPECT_EQ(ui->Pcmd5_MemCLR->color(), kAqua);
+  EXPECT_TRUE(ui->Gauge1->isVisible());
+  EXPECT_EQ(ui->Gauge1->maximum(), 120000);
   for (int code : {9, 20, 21, 27, 28}) {
     form->showStep(static_cast<TStepCode>(code));
     EXPECT_EQ(litPanels(), 0) << code;
   }
   form->showStep(2_step);
-  EXPECT_EQ(form->Pcmd5_MemCLR->color(), kRed);
-  EXPECT_EQ(form->Pcmd5_MemCLR->caption(), QString::fromUtf8("Błąd !  Czyszczenie pamięci"));
+  EXPECT_EQ(ui->Pcmd5_MemCLR->color(), kRed);
+  EXPECT_EQ(ui->Pcmd5_MemCLR->caption(), QString::fromUtf8("Błąd !  Czyszczenie pamięci"));
   form->showStep(2_step);
-  EXPECT_EQ(form->Pcmd5_MemCLR->caption(), QString::fromUtf8("Błąd !  Błąd !  Czyszczenie pamięci"));
-  EXPECT_FALSE(form->BitDalej->isEnabled());
+  EXPECT_EQ(ui->Pcmd5_MemCLR->caption(), QString::fromUtf8("Błąd !  Błąd !  Czyszczenie pamięci"));
+  EXPECT_FALSE(ui->BitDalej->isEnabled());
   form->showStep(24_step);
   form->showStep(1_step);
-  EXPECT_EQ(form->Pcmd5_ProgLn->color(), kYellow);
-  EXPECT_EQ(form->Pcmd5_ProgLn->caption(), QString::fromUtf8("Przerwano ! Zapis programu"));
+  EXPECT_EQ(ui->Pcmd5_ProgLn->color(), kYellow);
+  EXPECT_EQ(ui->Pcmd5_ProgLn->caption(), QString::fromUtf8("Przerwano ! Zapis programu"));
+}
+
+// Break, the port list and the two gauges follow the wizard from its first
+// page to writing, and the erase panel says it is done once the module has
+// acknowledged the erase; the first page takes both gauges away again.
+TEST_F(Window, ControlsFollowTheSteps) {
+  struct Case {
+    int code;
+    bool breakOffered, portList, eraseGauge, writeGauge, erased;
+  };
+  const Case cases[] = {
+      {5, false, false, false, false, false}, {6, true, false, false, false, false},
+      {8, true, true, false, false, false},   {9, true, false, false, false, false},
+      {18, true, false, true, false, false},  {19, true, false, true, false, true},
+      {23, true, false, false, true, true},   {24, true, false, false, true, true},
+  };
+  const QString erased = QString::fromStdString(EraseDoneCaption());
+  for (const Case& c : cases) {
+    form->showStep(static_cast<TStepCode>(c.code));
+    EXPECT_EQ(ui->BitBreak->isEnabled(), c.breakOffered) << c.code;
+    EXPECT_EQ(ui->ComboBox1->isEnabled(), c.portList) << c.code;
+    EXPECT_EQ(ui->Gauge1->isVisible(), c.eraseGauge) << c.code;
+    EXPECT_EQ(ui->Progres->isVisible(), c.writeGauge) << c.code;
+    EXPECT_EQ(ui->Pcmd5_MemCLR->caption() == erased, c.erased) << c.code;
+    if (c.code == 19) {
+      EXPECT_EQ(ui->Gauge1->value(), ui->Gauge1->maximum());
+    }
+  }
+  form->showStep(5_step);
+  EXPECT_FALSE(ui->BitBreak->isEnabled());
+  EXPECT_FALSE(ui->Gauge1->isVisible());
+  EXPECT_FALSE(ui->Progres->isVisible());
 }
 
 TEST_F(Window, NavigationAndPortMessages) {
-  form->BitDalejClick();
+  Click(ui->BitDalej);
   EXPECT_EQ(form->currentStep(), 5_step);
-  EXPECT_EQ(form->Pcmd1->color(), kLime);
-  form->BitDalejClick();
+  EXPECT_EQ(ui->Pcmd1->color(), kLime);
+  Click(ui->BitDalej);
   EXPECT_EQ(form->currentStep(), 6_step);
-  EXPECT_EQ(form->BitBreak->text(), QString::fromUtf8("&Powrót"));
-  form->BitDalejClick();
+  EXPECT_EQ(ui->BitBreak->text(), QString::fromUtf8("&Powrót"));
+  Click(ui->BitDalej);
   EXPECT_EQ(form->currentStep(), 8_step);
-  form->BitDalejClick();
+  Click(ui->BitDalej);
   EXPECT_EQ(messages, QStringList{QString::fromUtf8("    Nie wybrano portu COM !   ")});
   EXPECT_EQ(form->currentStep(), 8_step);
 
   form->addExtraPort("/dev/vorn-missing");
   form->showStep(5_step);
+  form->showStep(6_step);  // Break is offered from this page on
   form->showStep(8_step);
-  ASSERT_EQ(form->ComboBox1->findText("/dev/vorn-missing"), 0);
-  form->ComboBox1Change(0);
+  ASSERT_EQ(ui->ComboBox1->findText("/dev/vorn-missing"), 0);
+  Choose(ui->ComboBox1, 0);
   // The bad open names the system's reason (its words differ by system);
   // no "Opened COM" line follows an open that failed.
   const auto lines = LogStore().Lines();
@@ -134,56 +168,56 @@ TEST_F(Window, NavigationAndPortMessages) {
   EXPECT_EQ(lines[1].rfind("! Bad open COM /dev/vorn-missing: ", 0), 0u) << lines[1];
   const std::string reason = lines[1].substr(std::string("! Bad open COM /dev/vorn-missing: ").size());
   EXPECT_FALSE(reason.empty());
-  form->BitDalejClick();
+  Click(ui->BitDalej);
   // The program's own message, then the system's reason (marked as the
   // system's) and what to do, in the window's language.
   EXPECT_EQ(messages.back(), QString::fromUtf8("    Błąd otwarcia portu /dev/vorn-missing !    \n\nsystem: „") +
                                  QString::fromStdString(reason) + QString::fromUtf8("”") +
                                  QString::fromUtf8("\nNie ma takiego portu: sprawdź, czy adapter jest podłączony, i "
                                                    "wybierz port z listy."));
-  form->ComboBox1Edited();  // typed into the field: no entry chosen
-  form->BitDalejClick();
+  QTest::keyClicks(ui->portField(), "x");  // typed into the field: no entry chosen
+  Click(ui->BitDalej);
   EXPECT_EQ(messages.back(), QString::fromUtf8("    Nie wybrano portu COM !   "));
 
-  form->BitBreakClick();
+  Click(ui->BitBreak);
   EXPECT_EQ(form->currentStep(), 5_step);
-  form->BitWsteczClick();
+  ui->BitWstecz->click();
   EXPECT_EQ(form->currentStep(), 4_step);
   form->showStep(27_step);
-  form->BitDalejClick();
+  Click(ui->BitDalej);
   EXPECT_EQ(form->currentStep(), 27_step);
   form->showStep(30_step);
-  form->BitDalejClick();
+  Click(ui->BitDalej);
   EXPECT_EQ(form->currentStep(), 31_step);
-  EXPECT_FALSE(form->BitDalej->isEnabled());
+  EXPECT_FALSE(ui->BitDalej->isEnabled());
 }
 
 TEST_F(Window, PortListIsSortedAsTextAndPreselectsIgnoringCase) {
   for (const char* port : {"COM2", "COM10", "com3", "COM2"}) form->addExtraPort(port);
-  form->FPort = "COM3";
+  form->presetPort("COM3");
   form->showStep(5_step);
   QStringList entries;
-  for (int i = 0; i < form->ComboBox1->count(); ++i) entries << form->ComboBox1->itemText(i);
+  for (int i = 0; i < ui->ComboBox1->count(); ++i) entries << ui->ComboBox1->itemText(i);
   EXPECT_EQ(entries.count("COM2"), 2);  // the entries as the system gives them
   const int com10 = static_cast<int>(entries.indexOf("COM10")), com2 = static_cast<int>(entries.indexOf("COM2"));
   ASSERT_GE(com10, 0);
   EXPECT_LT(com10, com2);
-  EXPECT_EQ(form->ComboBox1->currentText(), "com3");
-  EXPECT_EQ(form->FPort, "COM3");  // a preselection is no choice: no test open
-  EXPECT_EQ(form->FPortOk, 0);
+  EXPECT_EQ(ui->ComboBox1->currentText(), "com3");
+  EXPECT_EQ(TForm1Probe::port(*form), "COM3");  // a preselection is no choice: no test open
+  EXPECT_EQ(TForm1Probe::portOk(*form), 0);
   EXPECT_EQ(LogStore().Count(), 0u);
 }
 
 TEST_F(Window, TheClockStartsOnceForCodes16To18) {
   form->showStep(16_step);
-  const QDateTime started = form->FStartTime;
+  const QDateTime started = TForm1Probe::clockStarted(*form);
   QTest::qWait(20);
   form->showStep(17_step);
   form->showStep(18_step);
-  EXPECT_EQ(form->FStartTime, started);
-  EXPECT_TRUE(form->Timer1->isActive());
+  EXPECT_EQ(TForm1Probe::clockStarted(*form), started);
+  EXPECT_TRUE(ui->Timer1->isActive());
   form->showStep(27_step);
-  EXPECT_FALSE(form->Timer1->isActive());
+  EXPECT_FALSE(ui->Timer1->isActive());
 }
 
 TEST_F(Window, ClosingIsRefusedWhileProgramming) {
@@ -195,20 +229,22 @@ TEST_F(Window, ClosingIsRefusedWhileProgramming) {
 }
 
 TEST_F(Window, BreakDuringTheSequenceAsksFirst) {
+  form->showStep(5_step);
+  form->showStep(6_step);  // Break is offered from this page on
   form->showStep(18_step);
   answer = false;
-  form->BitBreakClick();
+  Click(ui->BitBreak);
   EXPECT_EQ(form->currentStep(), 18_step);
   ASSERT_EQ(questions.size(), 1);
   EXPECT_EQ(questions[0], QString::fromUtf8("Czy napewno przerwać proces programowania ?\nPrzerwanie programowania "
                                             "spowoduje, że urządzenie nie będzie działać !"));
   EXPECT_FALSE(defaults[0]);  // No is the default
   answer = true;
-  form->BitBreakClick();
+  Click(ui->BitBreak);
   EXPECT_EQ(form->currentStep(), 1_step);
-  EXPECT_EQ(form->Pcmd5_MemCLR->color(), kYellow);
-  EXPECT_EQ(form->BitBreak->text(), QString::fromUtf8("&Powrót"));
-  form->BitBreakClick();
+  EXPECT_EQ(ui->Pcmd5_MemCLR->color(), kYellow);
+  EXPECT_EQ(ui->BitBreak->text(), QString::fromUtf8("&Powrót"));
+  Click(ui->BitBreak);
   EXPECT_EQ(form->currentStep(), 5_step);
 }
 
@@ -229,34 +265,34 @@ int PixelsIn(QWidget* button, const QColor& colour) {
 // also when it was lit the moment it was disabled.
 TEST_F(Window, OnlyAnEnabledButtonBlinks) {
   form->showStep(5_step);
-  ASSERT_TRUE(form->BitDalej->isEnabled());
-  form->Timer2Timer();
-  EXPECT_EQ(form->BitDalej->palette().color(QPalette::Active, QPalette::ButtonText), kLime);
-  EXPECT_TRUE(form->BitDalej->font().bold());
-  EXPECT_GT(PixelsIn(form->BitDalej, kLime), 0);
-  form->Timer2Timer();
-  EXPECT_EQ(form->BitDalej->palette().color(QPalette::Active, QPalette::ButtonText), QColor(Qt::black));
-  EXPECT_FALSE(form->BitDalej->font().bold());
+  ASSERT_TRUE(ui->BitDalej->isEnabled());
+  TForm1Probe::blinkTick(*form);
+  EXPECT_EQ(ui->BitDalej->palette().color(QPalette::Active, QPalette::ButtonText), kLime);
+  EXPECT_TRUE(ui->BitDalej->font().bold());
+  EXPECT_GT(PixelsIn(ui->BitDalej, kLime), 0);
+  TForm1Probe::blinkTick(*form);
+  EXPECT_EQ(ui->BitDalej->palette().color(QPalette::Active, QPalette::ButtonText), QColor(Qt::black));
+  EXPECT_FALSE(ui->BitDalej->font().bold());
   for (int code : {1, 2, 24, 27, 31}) {
     form->showStep(5_step);
-    form->Timer2Timer();  // lit
-    if (!form->BitDalej->font().bold()) form->Timer2Timer();
+    TForm1Probe::blinkTick(*form);  // lit
+    if (!ui->BitDalej->font().bold()) TForm1Probe::blinkTick(*form);
     form->showStep(static_cast<TStepCode>(code));
-    ASSERT_FALSE(form->BitDalej->isEnabled()) << code;
+    ASSERT_FALSE(ui->BitDalej->isEnabled()) << code;
     for (int tick = 0; tick < 3; ++tick) {
-      EXPECT_FALSE(form->BitDalej->font().bold()) << code << " tick " << tick;
-      EXPECT_EQ(PixelsIn(form->BitDalej, kLime), 0) << code << " tick " << tick;
-      form->Timer2Timer();
+      EXPECT_FALSE(ui->BitDalej->font().bold()) << code << " tick " << tick;
+      EXPECT_EQ(PixelsIn(ui->BitDalej, kLime), 0) << code << " tick " << tick;
+      TForm1Probe::blinkTick(*form);
     }
   }
   // After an error Break flashes red while it can be pressed.
   form->showStep(6_step);  // Break enabled, reading "Powrót"
   form->showStep(2_step);
-  form->Timer2Timer();
-  EXPECT_EQ(form->BitBreak->palette().color(QPalette::Active, QPalette::ButtonText), kRed);
-  EXPECT_GT(PixelsIn(form->BitBreak, kRed), 0);
-  form->BitBreakClick();
-  EXPECT_EQ(form->BitBreak->palette().color(QPalette::Active, QPalette::ButtonText), QColor(Qt::black));
+  TForm1Probe::blinkTick(*form);
+  EXPECT_EQ(ui->BitBreak->palette().color(QPalette::Active, QPalette::ButtonText), kRed);
+  EXPECT_GT(PixelsIn(ui->BitBreak, kRed), 0);
+  Click(ui->BitBreak);
+  EXPECT_EQ(ui->BitBreak->palette().color(QPalette::Active, QPalette::ButtonText), QColor(Qt::black));
 }
 
 TEST_F(Window, HiddenGestureOpensTheLog) {
@@ -271,13 +307,14 @@ TEST_F(Window, HiddenGestureOpensTheLog) {
   };
   for (const Case& c : cases) {
     log->hide();
-    form->FLogCounter = -1;
+    // A press on the port panel that is no gesture: each case starts afresh.
+    QTest::mouseClick(ui->PcmdCom, Qt::LeftButton);
     for (const std::string& e : c.events) {
-      if (e == "1") form->Pcmd1DblClick();
-      if (e == "2") form->Pcmd2DblClick();
-      if (e == "alt-right") form->Pcmd3MouseDown(Qt::RightButton, Qt::AltModifier);
-      if (e == "right") form->Pcmd3MouseDown(Qt::RightButton, Qt::NoModifier);
-      if (e == "left") form->Pcmd3MouseDown(Qt::LeftButton, Qt::AltModifier);
+      if (e == "1") DoubleClick(ui->Pcmd1);
+      if (e == "2") DoubleClick(ui->Pcmd2);
+      if (e == "alt-right") QTest::mouseClick(ui->PcmdCom, Qt::RightButton, Qt::AltModifier);
+      if (e == "right") QTest::mouseClick(ui->PcmdCom, Qt::RightButton, Qt::NoModifier);
+      if (e == "left") QTest::mouseClick(ui->PcmdCom, Qt::LeftButton, Qt::AltModifier);
     }
     EXPECT_EQ(log->isVisible(), c.shown) << c.events.size();
   }
@@ -288,7 +325,7 @@ TEST_F(Window, SavingTheLog) {
   AddLog("RX:01 02 ");
   AddLog("Selected COM ttyS0");
   fs::remove(file);
-  form->ButLogClick();
+  Click(ui->ButLog);
   // Under a line with the moment of the save (ISO 8601 with the offset).
   const std::string first = ReadFile(file);
   const std::string heading = first.substr(0, first.find("\r\n"));
@@ -299,14 +336,14 @@ TEST_F(Window, SavingTheLog) {
   ASSERT_EQ(messages.size(), 1);  // the operator is told where the file is
   EXPECT_EQ(messages[0], QString::fromUtf8("Dziennik zapisano w pliku:\n") + QString::fromStdString(file.string()));
   // Nothing collected since: the saved file stays as it is, and the operator is told so.
-  form->ButLogClick();
+  Click(ui->ButLog);
   EXPECT_EQ(ReadFile(file), first);
   ASSERT_EQ(messages.size(), 2);
   EXPECT_TRUE(messages[1].startsWith(QString::fromUtf8("Dziennik jest pusty"))) << messages[1].toStdString();
   EXPECT_TRUE(messages[1].contains(QString::fromStdString(file.string()))) << messages[1].toStdString();
   // A later save is added: nothing saved before is lost.
   AddLog("TX:03");
-  form->ButLogClick();
+  Click(ui->ButLog);
   const std::string both = ReadFile(file);
   EXPECT_EQ(both.rfind(first, 0), 0u);
   EXPECT_EQ(both.substr(both.size() - 7), "TX:03\r\n");
@@ -315,7 +352,7 @@ TEST_F(Window, SavingTheLog) {
   fs::remove(file);
   fs::create_directory(file);  // the file cannot be written: every line stays
   AddLog("kept");
-  form->ButLogClick();
+  Click(ui->ButLog);
   ASSERT_EQ(messages.size(), 3);
   // In the window's language: the file, the system's words, that nothing
   // is lost and what to do; not the log store's English.
@@ -344,10 +381,10 @@ TEST_F(Window, SavingTheLog) {
 }
 
 TEST_F(Window, AboutBoxIsSingleAndShowsThePackage) {
-  form->ButInfoClick();
+  Click(ui->ButInfo);
   ASSERT_NE(FAbout, nullptr);
   TFAbout* first = FAbout;
-  form->ButInfoClick();
+  Click(ui->ButInfo);
   EXPECT_EQ(FAbout, first);
   ASSERT_EQ(first->ListBox1->count(), 2);
   EXPECT_EQ(first->ListBox1->item(0)->text(), "Firmware v.1.05  12.12.2025 (Memory)");
@@ -356,7 +393,7 @@ TEST_F(Window, AboutBoxIsSingleAndShowsThePackage) {
     EXPECT_EQ(first->ListBox1->visualItemRect(first->ListBox1->item(i)).height(), 13);
   QTest::mouseClick(first->ListBox1->viewport(), Qt::RightButton);
   ASSERT_TRUE(WaitFor([] { return FAbout == nullptr; }, 2000));  // destroyed, the reference cleared
-  form->ButInfoClick();
+  Click(ui->ButInfo);
   EXPECT_NE(FAbout, nullptr);
   FAbout->close();
   WaitFor([] { return FAbout == nullptr; }, 2000);
