@@ -1,6 +1,6 @@
 #include "RunReport.h"
 
-#include "CheckSignature.h"
+#include "SignatureWords.h"
 
 #include <cstdio>
 #include <iostream>
@@ -75,12 +75,13 @@ void TRunReport::signature(const TSignatureCheck& c) {
                         {"trusted_comment", orNull(c.TrustedComment)},
                         {"verified", c.State == TSignatureState::Verified},
                         {"allowed_unsigned", c.State == TSignatureState::Overridden},
-                        {"status", c.Account}};
+                        {"status", SignatureRecord(c)}};
   // The key folders' files that were not trusted, and why.
   if (!c.Ignored.empty()) {
     nlohmann::json ignored = nlohmann::json::array();
     for (const TIgnoredKeyFile& file : c.Ignored)
-      ignored.push_back({{"file", file.File}, {"reason", SignatureFaultText(file.Fault)}, {"detail", file.Detail}});
+      ignored.push_back(
+          {{"file", file.File}, {"reason", SignatureFaultRecord(file.Fault)}, {"detail", SignatureDetailRecord(file)}});
     FLine["signature"]["not_trusted"] = std::move(ignored);
   }
 }

@@ -21,6 +21,9 @@
 #include "RcDane.h"
 #include "SimDevice.h"
 #include "FailureWords.h"
+#include "PackageWords.h"
+#include "RecordWords.h"
+#include "SignatureWords.h"
 #include "Language.h"
 #include "Words.h"
 #include "TFlashRun.h"
@@ -92,6 +95,7 @@ int main(int argc, char** argv) {
   if (RunNeedsOwnProcess(options)) return RunInOwnProcess(ProgramArguments(argc, argv), options);
 
   TFlashRun::StartProgram();
+  HandRecordWords();
 
   TTrust trust;
   trust.KeyFiles = options.trustedKeys;
@@ -115,11 +119,10 @@ int main(int argc, char** argv) {
   if (!load.Package) {
     // The program's own words first, as the window shows them.
     if (const std::string said = PackageRefusal(load.Refusal.Kind); !said.empty()) std::cerr << said << "\n";
-    std::cerr << "vornflash-cli: " << Fill(Tr("Cli", "pakiet odrzucony: %1"), PackageRefusalDetail(load.Refusal))
-              << "\n";
+    std::cerr << "vornflash-cli: " << PackageRefusedText(load.Refusal) << "\n";
     report.package(nullptr, options.package);
     if (load.Refusal.Kind == TRefusedAs::Signature) report.signature(load.Refusal.Signature);
-    report.refused("error", kExitBadPackage, "the package is refused: " + load.Refusal.Account);
+    report.refused("error", kExitBadPackage, PackageRefusedRecord(load.Refusal));
     SaveReport(options.report, report);
     return kExitBadPackage;
   }

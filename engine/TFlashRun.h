@@ -71,6 +71,7 @@ struct TOpenFailure {
 
 // What a run broken off left on the module.
 enum class TLeftOnModule { Untouched, NoProgram, WholeProgram };
+inline constexpr TLeftOnModule kLastLeftOnModule = TLeftOnModule::WholeProgram;
 // What a run broken off while the engine stood at `at` left on the module.
 TLeftOnModule LeftOnModuleAt(TStepCode at);
 

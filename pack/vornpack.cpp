@@ -24,6 +24,8 @@
 #include "CheckSignature.h"
 #include "PrintableText.h"
 #include "Language.h"
+#include "PackageWords.h"
+#include "SignatureWords.h"
 #include "Words.h"
 
 namespace {
@@ -163,18 +165,6 @@ std::string Row(const std::string& label, const std::string& value) {
   return label + std::string(width < kColumn ? kColumn - width : 1, ' ') + Printable(value) + "\n";
 }
 
-// What the reading found wrong, in the operator's words.
-std::string FaultText(const TPackageScan& scan) {
-  TPackageRefusal facts;
-  facts.Kind = scan.Fault == TPackageFault::DeviceType ? TRefusedAs::OtherDevice : TRefusedAs::Damaged;
-  facts.Fault = scan.Fault;
-  facts.Size = scan.Size;
-  facts.Record = scan.FaultRecord;
-  facts.Offset = scan.FaultOffset;
-  facts.DevType = scan.DevType;
-  return PackageRefusalDetail(facts);
-}
-
 std::string StampDate(const std::string& stamp) {
   const long long seconds = TextToInt(stamp, -1);
   if (seconds < 0) return "not a number of seconds";
@@ -197,9 +187,10 @@ std::string StampDate(const std::string& stamp) {
 int Info(const std::string& path, bool quiet, const TTrust& trust) {
   TBytes bytes;
   TPackageScan scan;
-  std::string error;
-  if (!ReadPackageFile(path, bytes, scan, error)) {
-    std::cerr << "vornpack: " << Fill(Tr("Pack", "pakiet nie może być odczytany: %1"), error) << "\n";
+  TPackageRefusal unreadable;
+  if (!ReadPackageFile(path, bytes, scan, unreadable)) {
+    std::cerr << "vornpack: " << Fill(Tr("Pack", "pakiet nie może być odczytany: %1"), PackageRefusalDetail(unreadable))
+              << "\n";
     return 1;
   }
   bool loaded = false;
@@ -264,7 +255,7 @@ int Info(const std::string& path, bool quiet, const TTrust& trust) {
     }
   }
   if (!loaded) {
-    std::cerr << "vornpack: " << Printable(path) << ": " << FaultText(scan) << "\n";
+    std::cerr << "vornpack: " << Printable(path) << ": " << PackageRefusalDetail(RefusalOf(scan, path)) << "\n";
     return 1;
   }
   if (!signatureOk) {

@@ -199,12 +199,6 @@
         <translation>Attention</translation>
     </message>
     <message>
-        <source>Czy napewno przerwać proces programowania ?
-Przerwanie programowania spowoduje, że urządzenie nie będzie działać !</source>
-        <translation>Do you really want to break off the programming?
-Breaking off the programming will leave the device not working!</translation>
-    </message>
-    <message>
         <source>Moduły są programowane.
 Okno zamknie się, gdy ich programowanie się skończy; następne moduły nie będą programowane.
 Zamknąć okno ?</source>
@@ -1020,12 +1014,6 @@ It runs in a command prompt window: in the program&apos;s folder in Explorer, ty
         <translation>The port %1 cannot be opened.</translation>
     </message>
     <message>
-        <source>Czy napewno przerwać proces programowania ?
-Przerwanie programowania spowoduje, że urządzenie nie będzie działać !</source>
-        <translation>Do you really want to break off the programming ?
-Breaking off the programming will leave the device not working !</translation>
-    </message>
-    <message>
         <source>Nie znaleziono pliku pakietu:
 %1
 
@@ -1395,6 +1383,32 @@ The lines collected are kept.</translation>
         <source>pominięte w folderach kluczy: %1</source>
         <translation>passed over in the key folders: %1</translation>
     </message>
+    <message>
+        <source>bajt NUL</source>
+        <translation>a NUL byte</translation>
+    </message>
+    <message>
+        <source>wierszy: %1, a powinno być %2</source>
+        <translation>%1 lines where %2 belong</translation>
+    </message>
+    <message>
+        <source>pierwszy wiersz nie zaczyna się od „untrusted comment: ”</source>
+        <translation>the first line is no “untrusted comment: ”</translation>
+    </message>
+    <message>
+        <source>trzeci wiersz nie zaczyna się od „trusted comment: ”</source>
+        <translation>the third line is no “trusted comment: ”</translation>
+    </message>
+    <message>
+        <source>bajtów: %1, a powinno być %2</source>
+        <translation>%1 bytes where %2 belong</translation>
+    </message>
+    <message>
+        <source>Czy napewno przerwać proces programowania ?
+Przerwanie programowania spowoduje, że urządzenie nie będzie działać !</source>
+        <translation>Do you really want to break off the programming?
+Breaking off the programming will leave the device not working!</translation>
+    </message>
 </context>
 <context>
     <name>Window</name>
@@ -1430,7 +1444,7 @@ The lines collected are kept.</translation>
            without a module, a cable or a driver, at a pace a watcher can follow (a real
            run of 80 s and more in about 20 s); --fast-demo runs it at full speed
   --screenshot FILE  saves a picture of the window at the port step and ends
-  --lang   the window's language (by default the system's)
+  --lang   the window&apos;s language (by default the system&apos;s)
   --bench  the service bench instead of the wizard: a tile for each adapter, module after
            module on each (vornflash --bench --help tells more)</translation>
     </message>

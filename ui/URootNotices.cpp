@@ -12,6 +12,8 @@
 #include "AdapterWords.h"
 #include "FailureWords.h"
 #include "OutcomeWords.h"
+#include "PackageWords.h"
+#include "SignatureWords.h"
 #include "Words.h"
 
 namespace {

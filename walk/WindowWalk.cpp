@@ -19,6 +19,7 @@
 #include <iostream>
 #include <string>
 
+#include "RecordWords.h"
 #include "Console.h"
 #include "FileSystem.h"
 #include "MainThread.h"
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
   }
   QApplication app(argc, argv);
   TFlashRun::StartProgram();
+  HandRecordWords();
   TMainThreadPump pump;
 
   TSimProcess sim;

@@ -101,12 +101,6 @@ std::string BenchNoPackage() { return Tr("Bench", "Nie ma pakietu do zapisania")
 
 std::string BenchQuestionTitle() { return Tr("Bench", "Uwaga"); }
 
-std::string BenchStopQuestion() {
-  return Tr("Bench",
-            "Czy napewno przerwać proces programowania ?\nPrzerwanie programowania spowoduje, że urządzenie nie "
-            "będzie działać !");
-}
-
 std::string BenchCloseQuestion() {
   return Tr("Bench",
             "Moduły są programowane.\nOkno zamknie się, gdy ich programowanie się skończy; następne moduły nie będą "

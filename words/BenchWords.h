@@ -65,6 +65,5 @@ std::string BenchNoPackage();
 
 // The questions.
 std::string BenchQuestionTitle();
-std::string BenchStopQuestion();
 std::string BenchCloseQuestion();
 std::string BenchClosing();

@@ -8,6 +8,7 @@
 #include "ModuleProtocol.h"
 #include "Pty.h"
 #include "StepCodes.h"
+#include "RecordWordsHanded.h"
 #include "UTrans.h"
 
 // Drives TDataMod slice by slice on the test's thread with a tick count the
