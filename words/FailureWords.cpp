@@ -234,24 +234,41 @@ std::string ProgrammedButText(const TFailure& why) {
               FailureText(why));
 }
 
+namespace {
+
+// Why a port would not open: the system's words tell it, the hint is ours.
+constexpr TOpenFailureRow kOpenRows[] = {
+    {TOpenFailureKind::None, nullptr},
+    {TOpenFailureKind::NotFound,
+     VORN_NOOP("Failure", "Nie ma takiego portu: sprawdź, czy adapter jest podłączony, i wybierz port z listy.")},
+    {TOpenFailureKind::Permission,
+     VORN_NOOP("Failure",
+               "Brak uprawnień do portu: dodaj użytkownika do grupy dialout (sudo usermod -aG dialout "
+               "$USER) i zaloguj się ponownie.")},
+    {TOpenFailureKind::Busy,
+     VORN_NOOP("Failure", "Port jest zajęty przez inny program: zamknij go i spróbuj ponownie.")},
+    {TOpenFailureKind::Other, nullptr},
+};
+
+// A port that would not open: values the port and the system's words.
+constexpr TVoices kCannotOpen{"Failure", VORN_NOOP("Failure", "nie można otworzyć portu %1: %2"), "cannot open %1: %2"};
+
+}  // namespace
+
+std::span<const TOpenFailureRow> OpenFailureRows() { return kOpenRows; }
+
 std::string OpenFailureHint(TOpenFailureKind kind) {
-  switch (kind) {
-    case TOpenFailureKind::NotFound:
-      return Tr("Failure", "Nie ma takiego portu: sprawdź, czy adapter jest podłączony, i wybierz port z listy.");
-    case TOpenFailureKind::Permission:
-      return Tr("Failure",
-                "Brak uprawnień do portu: dodaj użytkownika do grupy dialout (sudo usermod -aG dialout "
-                "$USER) i zaloguj się ponownie.");
-    case TOpenFailureKind::Busy:
-      return Tr("Failure", "Port jest zajęty przez inny program: zamknij go i spróbuj ponownie.");
-    case TOpenFailureKind::None:
-    case TOpenFailureKind::Other: break;
-  }
+  for (const TOpenFailureRow& row : kOpenRows)
+    if (row.Kind == kind && row.Hint != nullptr) return Tr("Failure", row.Hint);
   return {};
 }
 
 std::string PortOpenFailureText(const std::string& port, const std::string& systemWords) {
-  return Fill(Tr("Failure", "nie można otworzyć portu %1: %2"), port, SystemSays(systemWords));
+  return Say(kCannotOpen, TVoice::Operator, {port, SystemSays(systemWords)});
+}
+
+std::string PortOpenFailureRecord(const std::string& port, const std::string& systemWords) {
+  return Say(kCannotOpen, TVoice::Record, {port, systemWords});
 }
 
 std::string RunResultText(TRunEnd end, std::int32_t records, double seconds) {

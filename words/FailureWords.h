@@ -34,8 +34,17 @@ std::string ProgrammedButText(const TFailure& why);
 std::string FailureHint(const TFailure& failure);
 // "Hint: " in the operator's language, before a hint on its own line.
 std::string HintPrefix();
-// That the port would not open, with the system's words.
+// That the port would not open, with the system's words: "nie można
+// otworzyć portu ...", and the report's "cannot open ...".
 std::string PortOpenFailureText(const std::string& port, const std::string& systemWords);
+std::string PortOpenFailureRecord(const std::string& port, const std::string& systemWords);
+// One row per kind of open failure: what the operator can do about it
+// (Polish source; nullptr where nothing helps but the system's words).
+struct TOpenFailureRow {
+  TOpenFailureKind Kind;
+  const char* Hint;
+};
+std::span<const TOpenFailureRow> OpenFailureRows();
 // What the operator can do about a port that would not open; empty where
 // nothing helps.
 std::string OpenFailureHint(TOpenFailureKind kind);
