@@ -8,9 +8,9 @@
 
 // The record's words (plain English: the log's lines and the report) live
 // with the operator's in words/, which sits above the engine. A program
-// hands them in once at its start, before any run (words/RecordWords.h HandRecordWords);
-// the engine itself keeps facts only, and without them logs a fact's
-// numbers.
+// hands them in once at its start, before any run (HandRecordWords,
+// words/RecordWords.h); the engine itself keeps facts only, and without
+// them logs a fact's numbers.
 struct TRecordWords {
   std::string (*Failure)(const TFailure&) = nullptr;
   std::string (*LeftOnModule)(TLeftOnModule) = nullptr;
