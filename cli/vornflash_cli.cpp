@@ -134,11 +134,8 @@ int main(int argc, char** argv) {
   const bool overridden = package.Signature.State == TSignatureState::Overridden;
   if (overridden && options.quiet) std::cerr << "vornflash-cli: " << signatureLine << "\n";
   if (!options.expectSha256.empty() && options.expectSha256 != package.Sha256) {
-    std::cerr << "vornflash-cli: "
-              << Fill(Tr("Cli", "SHA-256 pakietu to %1, a nie oczekiwane %2"), package.Sha256, options.expectSha256)
-              << "\n";
-    report.refused("error", kExitBadPackage,
-                   "the package's SHA-256 is " + package.Sha256 + ", not the expected " + options.expectSha256);
+    std::cerr << "vornflash-cli: " << OtherShaText(package.Sha256, options.expectSha256) << "\n";
+    report.refused("error", kExitBadPackage, OtherShaRecord(package.Sha256, options.expectSha256));
     SaveReport(options.report, report);
     return kExitBadPackage;
   }

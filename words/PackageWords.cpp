@@ -103,12 +103,23 @@ std::string PackageRefusalRecord(const TPackageRefusal& r) { return Said(r, TVoi
 namespace {
 
 constexpr TVoices kRefused{"Cli", VORN_NOOP("Cli", "pakiet odrzucony: %1"), "the package is refused: %1"};
+// Values: the package's SHA-256, the one expected.
+constexpr TVoices kOtherSha{"Cli", VORN_NOOP("Cli", "SHA-256 pakietu to %1, a nie oczekiwane %2"),
+                            "the package's SHA-256 is %1, not the expected %2"};
 
 }  // namespace
 
 std::string PackageRefusedText(const TPackageRefusal& r) {
   return Say(kRefused, TVoice::Operator, {Said(r, TVoice::Operator)});
 }
+std::string OtherShaText(const std::string& found, const std::string& expected) {
+  return Say(kOtherSha, TVoice::Operator, {found, expected});
+}
+
+std::string OtherShaRecord(const std::string& found, const std::string& expected) {
+  return Say(kOtherSha, TVoice::Record, {found, expected});
+}
+
 std::string PackageRefusedRecord(const TPackageRefusal& r) {
   return Say(kRefused, TVoice::Record, {Said(r, TVoice::Record)});
 }

@@ -43,3 +43,6 @@ std::string PackageRefusalRecord(const TPackageRefusal& refusal);
 // report's "the package is refused: ...".
 std::string PackageRefusedText(const TPackageRefusal& refusal);
 std::string PackageRefusedRecord(const TPackageRefusal& refusal);
+// A package whose SHA-256 is not the one the operator expects.
+std::string OtherShaText(const std::string& found, const std::string& expected);
+std::string OtherShaRecord(const std::string& found, const std::string& expected);

@@ -167,6 +167,7 @@ void EachFact(
         told(what + " detail", PackageRefusalDetail(r), PackageRefusalRecord(r));
         told(what + " refused", PackageRefusedText(r), PackageRefusedRecord(r));
       }
+  told("SHA-256", OtherShaText("ab12", "cd34"), OtherShaRecord("ab12", "cd34"));
 
   for (TSignatureState state : ValuesUpTo(kLastSignatureState))
     for (TSignatureFault fault : ValuesUpTo(kLastSignatureFault))
