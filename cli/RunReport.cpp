@@ -1,5 +1,6 @@
 #include "RunReport.h"
 
+#include "FailureWords.h"
 #include "SignatureWords.h"
 
 #include <cstdio>
@@ -23,15 +24,7 @@ void SaveReport(const std::string& path, TRunReport& report) {
     std::cerr << "vornflash-cli: " << Fill(Tr("Cli", "raport przepadł: %1"), error) << "\n";
 }
 
-const char* ResultText(TRunEnd end) {
-  switch (end) {
-    case TRunEnd::Programmed: return "programmed";
-    case TRunEnd::Declined: return "declined";
-    case TRunEnd::Broken: return "broken off";
-    case TRunEnd::Error: break;
-  }
-  return "error";
-}
+std::string ResultText(TRunEnd end) { return RunEndRecord(end); }
 
 TRunReport::TRunReport(std::string port)
     : FStart(std::chrono::system_clock::now()), FStartedAt(std::chrono::steady_clock::now()) {

@@ -183,7 +183,8 @@ int main(int argc, char** argv) {
       code = found ? kExitProgrammed : broken ? kExitBroken : kExitError;
       if (found || !outcome.others.empty()) std::cout << IdentifyText(outcome);
       if (!found && !broken) TellEnd(outcome);
-      report.outcome(outcome, found ? "identified" : broken ? "broken off" : "error", code);
+      report.outcome(outcome, found ? std::string("identified") : ResultText(broken ? TRunEnd::Broken : TRunEnd::Error),
+                     code);
     } else {
       if (outcome.end == TRunEnd::Broken) {
         if (outcome.left == TLeftOnModule::WholeProgram) {

@@ -17,11 +17,7 @@ std::string PackageLogLine(const TPackage& p) {
 }
 
 std::string ResultLogLine(TRunEnd end, const std::string& reason) {
-  const char* said = end == TRunEnd::Programmed ? "programmed"
-                     : end == TRunEnd::Declined ? "declined"
-                     : end == TRunEnd::Broken   ? "broken off"
-                                                : "error";
-  return std::string("result: ") + said + (reason.empty() ? std::string() : ": " + reason);
+  return "result: " + RunEndRecordOf(end) + (reason.empty() ? std::string() : ": " + reason);
 }
 
 int ExitCodeOf(TRunEnd end) {

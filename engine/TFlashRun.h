@@ -22,6 +22,7 @@ class TDataMod;
 
 // How a run ended, as both front ends report it.
 enum class TRunEnd { Programmed, Error, Declined, Broken };
+inline constexpr TRunEnd kLastRunEnd = TRunEnd::Broken;
 
 // The exit code of the command line for a run's end, and for what stops a
 // run before it begins.

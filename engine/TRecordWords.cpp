@@ -20,6 +20,11 @@ std::string LeftOnModuleRecordOf(TLeftOnModule left) {
   return left == TLeftOnModule::Untouched ? std::string() : Number(static_cast<int>(left));
 }
 
+std::string RunEndRecordOf(TRunEnd end) {
+  if (gWords.RunEnd != nullptr) return gWords.RunEnd(end);
+  return Number(static_cast<int>(end));
+}
+
 std::string SignatureRecordOf(const TSignatureCheck& c) {
   if (gWords.Signature != nullptr) return gWords.Signature(c);
   return Number(static_cast<int>(c.State)) + "/" + Number(static_cast<int>(c.Fault));

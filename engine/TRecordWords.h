@@ -15,9 +15,11 @@ struct TRecordWords {
   std::string (*Failure)(const TFailure&) = nullptr;
   std::string (*LeftOnModule)(TLeftOnModule) = nullptr;
   std::string (*Signature)(const TSignatureCheck&) = nullptr;
+  std::string (*RunEnd)(TRunEnd) = nullptr;
 };
 void SetRecordWords(const TRecordWords& words);
 
 std::string FailureRecordOf(const TFailure& failure);
 std::string LeftOnModuleRecordOf(TLeftOnModule left);
 std::string SignatureRecordOf(const TSignatureCheck& check);
+std::string RunEndRecordOf(TRunEnd end);

@@ -271,15 +271,33 @@ std::string PortOpenFailureRecord(const std::string& port, const std::string& sy
   return Say(kCannotOpen, TVoice::Record, {port, systemWords});
 }
 
+namespace {
+
+// How a run ended: the operator's result line (values: the records written
+// and the seconds it took), and the word the log's result line and the
+// report's "result" keep.
+constexpr TRunEndRow kRunEndRows[] = {
+    {TRunEnd::Programmed,
+     {"Failure", VORN_NOOP("Failure", "Wynik: zaprogramowano (rekordów: %1, %2 s)"), "programmed"}},
+    {TRunEnd::Error, {"Failure", VORN_NOOP("Failure", "Wynik: błąd, moduł nie został zaprogramowany"), "error"}},
+    {TRunEnd::Declined, {"Failure", VORN_NOOP("Failure", "Wynik: nie zaprogramowano, odpowiedź Nie"), "declined"}},
+    {TRunEnd::Broken, {"Failure", VORN_NOOP("Failure", "Wynik: przerwano"), "broken off"}},
+};
+
+const TVoices& RunEndWords(TRunEnd end) {
+  for (const TRunEndRow& row : kRunEndRows)
+    if (row.End == end) return row.Words;
+  return kRunEndRows[1].Words;
+}
+
+}  // namespace
+
+std::span<const TRunEndRow> RunEndRows() { return kRunEndRows; }
+
 std::string RunResultText(TRunEnd end, std::int32_t records, double seconds) {
   char time[32];
   std::snprintf(time, sizeof time, "%.1f", seconds);
-  switch (end) {
-    case TRunEnd::Programmed:
-      return Fill(Tr("Failure", "Wynik: zaprogramowano (rekordów: %1, %2 s)"), std::to_string(records), time);
-    case TRunEnd::Declined: return Tr("Failure", "Wynik: nie zaprogramowano, odpowiedź Nie");
-    case TRunEnd::Broken: return Tr("Failure", "Wynik: przerwano");
-    case TRunEnd::Error: break;
-  }
-  return Tr("Failure", "Wynik: błąd, moduł nie został zaprogramowany");
+  return Say(RunEndWords(end), TVoice::Operator, {std::to_string(records), time});
 }
+
+std::string RunEndRecord(TRunEnd end) { return Say(RunEndWords(end), TVoice::Record); }

@@ -48,8 +48,15 @@ std::span<const TOpenFailureRow> OpenFailureRows();
 // What the operator can do about a port that would not open; empty where
 // nothing helps.
 std::string OpenFailureHint(TOpenFailureKind kind);
-// How a run ended, in one line: "Result: programmed (1545 records, 80.3 s)".
+// How a run ended: the operator's line, "Result: programmed (1545 records,
+// 80.3 s)", and the record's word, "programmed".
+struct TRunEndRow {
+  TRunEnd End;
+  TVoices Words;
+};
+std::span<const TRunEndRow> RunEndRows();
 std::string RunResultText(TRunEnd end, std::int32_t records, double seconds);
+std::string RunEndRecord(TRunEnd end);
 
 // What a run left on the module: after a break (Broken, both voices) and
 // as the module's state after any end (State, the operator's).

@@ -9,5 +9,6 @@ void HandRecordWords() {
   words.Failure = FailureRecord;
   words.LeftOnModule = LeftOnModuleRecord;
   words.Signature = SignatureRecord;
+  words.RunEnd = RunEndRecord;
   SetRecordWords(words);
 }

@@ -144,6 +144,8 @@ void EachFact(
   }
   for (TOpenFailureKind kind : ValuesUpTo(TSerialDevice::kLastOpenFailureKind))
     told("open failure " + std::to_string(static_cast<int>(kind)), OpenFailureHint(kind), "");
+  for (TRunEnd end : ValuesUpTo(kLastRunEnd))
+    told("run end " + std::to_string(static_cast<int>(end)), RunResultText(end, 1545, 80.3), RunEndRecord(end));
   told("port", PortOpenFailureText("/dev/ttyUSB0", "EACCES"), PortOpenFailureRecord("/dev/ttyUSB0", "EACCES"));
 
   for (TRefusedAs kind : ValuesUpTo(kLastRefusedAs))
@@ -262,6 +264,7 @@ TEST_F(Tables, EveryRowsOperatorTextHasItsTranslation) {
     voices.push_back(row.Words);
     if (row.Hint != nullptr) voices.push_back({"Failure", row.Hint, nullptr});
   }
+  for (const TRunEndRow& row : RunEndRows()) voices.push_back(row.Words);
   for (const TLeftRow& row : LeftOnModuleRows()) voices.insert(voices.end(), {row.Broken, row.State});
   for (const TOpenFailureRow& row : OpenFailureRows())
     if (row.Hint != nullptr) voices.push_back({"Failure", row.Hint, nullptr});
