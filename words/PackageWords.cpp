@@ -112,14 +112,15 @@ constexpr TVoices kOtherSha{"Cli", VORN_NOOP("Cli", "SHA-256 pakietu to %1, a ni
 std::string PackageRefusedText(const TPackageRefusal& r) {
   return Say(kRefused, TVoice::Operator, {Said(r, TVoice::Operator)});
 }
+
+std::string PackageRefusedRecord(const TPackageRefusal& r) {
+  return Say(kRefused, TVoice::Record, {Said(r, TVoice::Record)});
+}
+
 std::string OtherShaText(const std::string& found, const std::string& expected) {
   return Say(kOtherSha, TVoice::Operator, {found, expected});
 }
 
 std::string OtherShaRecord(const std::string& found, const std::string& expected) {
   return Say(kOtherSha, TVoice::Record, {found, expected});
-}
-
-std::string PackageRefusedRecord(const TPackageRefusal& r) {
-  return Say(kRefused, TVoice::Record, {Said(r, TVoice::Record)});
 }
