@@ -214,6 +214,14 @@ Close the window?</translation>
         <source>czekam na następny moduł</source>
         <translation>waiting for the next module</translation>
     </message>
+    <message>
+        <source>nie można uruchomić vornflash-cli: %1</source>
+        <translation>vornflash-cli could not be started: %1</translation>
+    </message>
+    <message>
+        <source>vornflash-cli zakończył się nieprawidłowo: %1</source>
+        <translation>vornflash-cli ended abnormally: %1</translation>
+    </message>
 </context>
 <context>
     <name>Cli</name>

@@ -10,6 +10,7 @@
 #include <set>
 #include <vector>
 
+#include "BenchWords.h"
 #include "FailureWords.h"
 #include "Language.h"
 #include "PackageWords.h"
@@ -170,6 +171,8 @@ void EachFact(
         told(what + " refused", PackageRefusedText(r), PackageRefusedRecord(r));
       }
   told("SHA-256", OtherShaText("ab12", "cd34"), OtherShaRecord("ab12", "cd34"));
+  for (bool started : {false, true})
+    told(started ? "crashed" : "not started", RunAbnormalText(started, "EPERM"), RunAbnormalRecord(started, "EPERM"));
 
   for (TSignatureState state : ValuesUpTo(kLastSignatureState))
     for (TSignatureFault fault : ValuesUpTo(kLastSignatureFault))
