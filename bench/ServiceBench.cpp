@@ -240,14 +240,17 @@ void TServiceBench::runEnded(std::size_t index, const TRunExit& exit) {
   TBenchTile& tile = e.Tile;
   tile.EraseBegun = false;
   tile.Port = PortOfSlot(tile.Slot, FSettings.Naming);
-  if (!exit.Abnormal.empty()) {
+  if (exit.Abnormal != TRunExit::TAbnormal::None) {
     // It said nothing of its end: the report hears of it from here.
+    const bool started = exit.Abnormal == TRunExit::TAbnormal::Crashed;
     std::string error;
-    AppendWhole(FReport, DiedReportLine(tile.Number, tile.Slot.Key, tile.Port, FSettings.PackageFile, exit.Abnormal),
+    AppendWhole(FReport,
+                DiedReportLine(tile.Number, tile.Slot.Key, tile.Port, FSettings.PackageFile,
+                               RunAbnormalRecord(started, exit.SystemWords)),
                 error);
     if (WorksOnModule(tile.State)) ++tile.Figures.Failed;
     tile.State = TTileState::RunFailed;
-    tile.Text = TileRunFailed(exit.Abnormal);
+    tile.Text = TileRunFailed(RunAbnormalText(started, exit.SystemWords));
     tile.Hint.clear();
     e.Wanted = false;
   } else if (e.StopAsked) {

@@ -26,7 +26,7 @@ TTileRun::TTileRun(QObject* parent) : QObject(parent) {
   connect(&FProcess, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
     if (error != QProcess::FailedToStart || FEnded) return;
     FEnded = true;
-    if (onEnd) onEnd({-1, "the run could not be started: " + FProcess.errorString().toStdString(), {}});
+    if (onEnd) onEnd({-1, TRunExit::TAbnormal::NotStarted, FProcess.errorString().toStdString(), {}});
   });
 }
 
@@ -83,8 +83,10 @@ void TTileRun::ended(int code, QProcess::ExitStatus status) {
   FErr.clear();
   if (FEnded) return;
   FEnded = true;
-  TRunExit exit{code, {}, FLastError};
-  if (status == QProcess::CrashExit)
-    exit.Abnormal = "the run ended abnormally (" + FProcess.errorString().toStdString() + ")";
+  TRunExit exit{code, TRunExit::TAbnormal::None, {}, FLastError};
+  if (status == QProcess::CrashExit) {
+    exit.Abnormal = TRunExit::TAbnormal::Crashed;
+    exit.SystemWords = FProcess.errorString().toStdString();
+  }
   if (onEnd) onEnd(exit);
 }

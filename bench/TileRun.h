@@ -10,10 +10,13 @@
 
 // How a tile's run ended.
 struct TRunExit {
+  // Killed or crashed, or it could not be started (the code is then
+  // meaningless), with the system's words for it.
+  enum class TAbnormal { None, NotStarted, Crashed };
+
   int Code = -1;  // the command line's exit code
-  // Killed or crashed, or it could not be started: an English account
-  // (the code is then meaningless).
-  std::string Abnormal;
+  TAbnormal Abnormal = TAbnormal::None;
+  std::string SystemWords;
   std::string LastError;  // its last line on standard error
 };
 

@@ -1,3 +1,4 @@
+#include "RecordWords.h"
 #include "BenchMain.h"
 
 #include <QApplication>
@@ -48,6 +49,7 @@ int BenchMain(int argc, char** argv) {
   }
   QApplication app(argc, argv);
   TFlashRun::StartProgram();
+  HandRecordWords();
   TMainThreadPump pump;  // calls handed over by other threads run from the event loop
   InstallWindowLanguage(options.Language);
 

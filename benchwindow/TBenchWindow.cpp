@@ -10,6 +10,8 @@
 
 #include "BenchWords.h"
 #include "PortList.h"
+#include "PackageWords.h"
+#include "SignatureWords.h"
 #include "Words.h"
 
 namespace {
@@ -248,7 +250,7 @@ void TBenchWindow::startAll() {
 }
 
 void TBenchWindow::stopAll() {
-  if (FBench.anyStopBreaksModule() && !askYesNo(Lines(BenchStopQuestion()))) return;
+  if (FBench.anyStopBreaksModule() && !askYesNo(Lines(BreakQuestion()))) return;
   FBench.stopAll();
 }
 
@@ -258,7 +260,7 @@ void TBenchWindow::startTile(std::size_t index) {
 
 void TBenchWindow::stopTile(std::size_t index) {
   // As Break does in the wizard: a module whose erase began is left without a program.
-  if (FBench.stopBreaksModule(index) && !askYesNo(Lines(BenchStopQuestion()))) return;
+  if (FBench.stopBreaksModule(index) && !askYesNo(Lines(BreakQuestion()))) return;
   FBench.stop(index);
 }
 

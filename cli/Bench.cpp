@@ -16,6 +16,8 @@
 #include "RunEnd.h"
 #include "RunReport.h"
 #include "TFlashRun.h"
+#include "PackageWords.h"
+#include "SignatureWords.h"
 #include "Words.h"
 
 namespace {

@@ -32,7 +32,7 @@ void TellEnd(const TRunOutcome& run) {
 std::string TellOpenFailure(const std::string& port, const TOpenFailure& failure) {
   std::cerr << "vornflash-cli: " << PortOpenFailureText(port, failure.reason) << "\n";
   if (const std::string hint = OpenFailureHint(failure.kind); !hint.empty()) std::cerr << HintPrefix() << hint << "\n";
-  return "cannot open " + port + ": " + failure.reason;
+  return PortOpenFailureRecord(port, failure.reason);
 }
 
 void TellSlowAdapter(const TFlashRun& run) {

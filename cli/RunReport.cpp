@@ -1,6 +1,7 @@
 #include "RunReport.h"
 
-#include "CheckSignature.h"
+#include "FailureWords.h"
+#include "SignatureWords.h"
 
 #include <cstdio>
 #include <iostream>
@@ -23,15 +24,7 @@ void SaveReport(const std::string& path, TRunReport& report) {
     std::cerr << "vornflash-cli: " << Fill(Tr("Cli", "raport przepadł: %1"), error) << "\n";
 }
 
-const char* ResultText(TRunEnd end) {
-  switch (end) {
-    case TRunEnd::Programmed: return "programmed";
-    case TRunEnd::Declined: return "declined";
-    case TRunEnd::Broken: return "broken off";
-    case TRunEnd::Error: break;
-  }
-  return "error";
-}
+std::string ResultText(TRunEnd end) { return RunEndRecord(end); }
 
 TRunReport::TRunReport(std::string port)
     : FStart(std::chrono::system_clock::now()), FStartedAt(std::chrono::steady_clock::now()) {
@@ -75,12 +68,13 @@ void TRunReport::signature(const TSignatureCheck& c) {
                         {"trusted_comment", orNull(c.TrustedComment)},
                         {"verified", c.State == TSignatureState::Verified},
                         {"allowed_unsigned", c.State == TSignatureState::Overridden},
-                        {"status", c.Account}};
+                        {"status", SignatureRecord(c)}};
   // The key folders' files that were not trusted, and why.
   if (!c.Ignored.empty()) {
     nlohmann::json ignored = nlohmann::json::array();
     for (const TIgnoredKeyFile& file : c.Ignored)
-      ignored.push_back({{"file", file.File}, {"reason", SignatureFaultText(file.Fault)}, {"detail", file.Detail}});
+      ignored.push_back(
+          {{"file", file.File}, {"reason", SignatureFaultRecord(file.Fault)}, {"detail", SignatureDetailRecord(file)}});
     FLine["signature"]["not_trusted"] = std::move(ignored);
   }
 }

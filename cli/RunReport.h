@@ -46,5 +46,5 @@ void SaveLog(const std::string& path, TLogStore::TSave mode = TLogStore::TSave::
 // Appends the run's line to the report, if one was asked for; a report
 // that cannot be written does not change how the run ended.
 void SaveReport(const std::string& path, TRunReport& report);
-// How a run ended, in the report's words.
-const char* ResultText(TRunEnd end);
+// How a run ended, in the report's word for it (the record's).
+std::string ResultText(TRunEnd end);

@@ -20,6 +20,9 @@
 #include "RcDane.h"
 #include "SimDevice.h"
 #include "FailureWords.h"
+#include "PackageWords.h"
+#include "RecordWords.h"
+#include "SignatureWords.h"
 #include "Language.h"
 #include "Words.h"
 #include "TFlashRun.h"
@@ -91,6 +94,7 @@ int main(int argc, char** argv) {
   if (RunNeedsOwnProcess(options)) return RunInOwnProcess(ProgramArguments(argc, argv), options);
 
   TFlashRun::StartProgram();
+  HandRecordWords();
 
   TTrust trust;
   trust.KeyFiles = options.trustedKeys;
@@ -114,11 +118,10 @@ int main(int argc, char** argv) {
   if (!load.Package) {
     // The program's own words first, as the window shows them.
     if (const std::string said = PackageRefusal(load.Refusal.Kind); !said.empty()) std::cerr << said << "\n";
-    std::cerr << "vornflash-cli: " << Fill(Tr("Cli", "pakiet odrzucony: %1"), PackageRefusalDetail(load.Refusal))
-              << "\n";
+    std::cerr << "vornflash-cli: " << PackageRefusedText(load.Refusal) << "\n";
     report.package(nullptr, options.package);
     if (load.Refusal.Kind == TRefusedAs::Signature) report.signature(load.Refusal.Signature);
-    report.refused("error", kExitBadPackage, "the package is refused: " + load.Refusal.Account);
+    report.refused("error", kExitBadPackage, PackageRefusedRecord(load.Refusal));
     SaveReport(options.report, report);
     return kExitBadPackage;
   }
@@ -130,11 +133,8 @@ int main(int argc, char** argv) {
   const bool overridden = package.Signature.State == TSignatureState::Overridden;
   if (overridden && options.quiet) std::cerr << "vornflash-cli: " << signatureLine << "\n";
   if (!options.expectSha256.empty() && options.expectSha256 != package.Sha256) {
-    std::cerr << "vornflash-cli: "
-              << Fill(Tr("Cli", "SHA-256 pakietu to %1, a nie oczekiwane %2"), package.Sha256, options.expectSha256)
-              << "\n";
-    report.refused("error", kExitBadPackage,
-                   "the package's SHA-256 is " + package.Sha256 + ", not the expected " + options.expectSha256);
+    std::cerr << "vornflash-cli: " << OtherShaText(package.Sha256, options.expectSha256) << "\n";
+    report.refused("error", kExitBadPackage, OtherShaRecord(package.Sha256, options.expectSha256));
     SaveReport(options.report, report);
     return kExitBadPackage;
   }
@@ -183,7 +183,8 @@ int main(int argc, char** argv) {
       code = found ? kExitProgrammed : broken ? kExitBroken : kExitError;
       if (found || !outcome.others.empty()) std::cout << IdentifyText(outcome);
       if (!found && !broken) TellEnd(outcome);
-      report.outcome(outcome, found ? "identified" : broken ? "broken off" : "error", code);
+      report.outcome(outcome, found ? std::string("identified") : ResultText(broken ? TRunEnd::Broken : TRunEnd::Error),
+                     code);
     } else {
       if (outcome.end == TRunEnd::Broken) {
         if (outcome.left == TLeftOnModule::WholeProgram) {

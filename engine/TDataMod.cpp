@@ -5,6 +5,7 @@
 #include "LogStore.h"
 #include "MainThread.h"
 #include "ModuleProtocol.h"
+#include "TRecordWords.h"
 #include "UTrans.h"
 
 TDataMod::TDataMod(TWizardView* view) : FView(view) {
@@ -172,7 +173,7 @@ void TDataMod::setStep(TStepCode code) {
 void TDataMod::fail(TFailure failure, TStepCode next) {
   failure.Step = FStepCode.load();
   FFailure = std::move(failure);
-  FFailureText = FailureAccount(FFailure);
+  FFailureText = FailureRecordOf(FFailure);
   AddLog("doStep(): " + FFailureText);
   setStep(next);
 }

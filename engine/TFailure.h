@@ -9,9 +9,8 @@
 #include "UTools.h"
 
 // Why a run ended in an error, or why its restart went unconfirmed, as
-// facts with their numbers. The front ends word them in the operator's
-// language (words/); the diagnostic log and the report keep the plain
-// English account (FailureAccount).
+// facts with their numbers. words/ words them, for the operator and for
+// the record (the diagnostic log and the report).
 enum class TFailureKind {
   None,
   NoModule,            // neither a program nor a boot loader answered at any address
@@ -24,6 +23,7 @@ enum class TFailureKind {
   PortNotReopened,     // the device is there but the port would not open again (SystemWords)
   EventsStopped,       // the serial port stopped reporting received bytes
 };
+inline constexpr TFailureKind kLastFailureKind = TFailureKind::EventsStopped;
 
 struct TFailure {
   TFailure() = default;
@@ -45,10 +45,6 @@ struct TFailure {
 // How many received bytes a failure keeps as what came instead.
 inline constexpr std::size_t kCameInsteadShown = 16;
 
-// The plain English account, as the log and the report keep it: "record 12
-// of 1545 was not acknowledged within 10 s, after 10 sends; came instead:
-// FF FF FF FF".
-std::string FailureAccount(const TFailure& failure);
 // What came instead as hex, "FF FF FF FF ..." where more came.
 std::string CameInsteadText(const TFailure& failure);
 // The received bytes as a failure keeps them.

@@ -6,6 +6,7 @@
 #include "LogStore.h"
 #include "MainThread.h"
 #include "RcDane.h"
+#include "TRecordWords.h"
 #include "Sha256.h"
 #include "UTrans.h"
 
@@ -14,15 +15,11 @@ std::string PackageLogLine(const TPackage& p) {
                     (p.Signature.State != TSignatureState::NoKey || p.Signature.Present);
   return "package: " + (p.FileName.empty() ? std::string("built-in") : p.FileName) + ", version " + p.Version +
          ", stamp " + p.Stamp + ", " + std::to_string(p.Records) + " records, SHA-256 " + p.Sha256 +
-         (told ? ", " + p.Signature.Account : std::string());
+         (told ? ", " + SignatureRecordOf(p.Signature) : std::string());
 }
 
 std::string ResultLogLine(TRunEnd end, const std::string& reason) {
-  const char* said = end == TRunEnd::Programmed ? "programmed"
-                     : end == TRunEnd::Declined ? "declined"
-                     : end == TRunEnd::Broken   ? "broken off"
-                                                : "error";
-  return std::string("result: ") + said + (reason.empty() ? std::string() : ": " + reason);
+  return "result: " + RunEndRecordOf(end) + (reason.empty() ? std::string() : ": " + reason);
 }
 
 int ExitCodeOf(TRunEnd end) {
@@ -58,7 +55,6 @@ TPackageLoad LoadPackage(const std::string& fileName, const TTrust& trust) {
     signature = CheckSignature(FirmWare.bytes(), fileName, trust);
   } else {
     signature.State = TSignatureState::BuiltIn;
-    signature.Account = "built-in package: part of the program, no signature needed";
   }
   if (signature.State == TSignatureState::Refused) {
     if (!trust.AllowUnsigned) {
@@ -66,12 +62,10 @@ TPackageLoad LoadPackage(const std::string& fileName, const TTrust& trust) {
       LDaneList.clear();
       load.Refusal.Kind = TRefusedAs::Signature;
       load.Refusal.File = fileName;
-      load.Refusal.Account = signature.Account;
       load.Refusal.Signature = std::move(signature);
       return load;
     }
     signature.State = TSignatureState::Overridden;
-    signature.Account = "NOT VERIFIED, written by --allow-unsigned: " + signature.Account;
   }
   TPackage& p = Loaded();
   p.Signature = std::move(signature);
@@ -209,15 +203,8 @@ TRunOutcome TFlashRun::outcome() const {
   if (o.end == TRunEnd::Broken) {
     // What the break left on the module, for whoever reads the report later.
     const TStepCode at = o.lastStep == TStepCode::Error ? o.failedStep : o.lastStep;
-    std::string left;
     o.left = LeftOnModuleAt(at);
-    if (o.left == TLeftOnModule::WholeProgram) {
-      left = "broken off while the module's restart was awaited: the whole program was written";
-    } else if (o.left == TLeftOnModule::NoProgram) {
-      left =
-          "broken off after the erase had begun: the module has no program now; run the programming again without "
-          "unplugging it";
-    }
+    const std::string left = LeftOnModuleRecordOf(o.left);
     if (!left.empty()) o.reason = o.reason.empty() ? left : left + "; " + o.reason;
   }
   const TComm64::TDeviceLoss loss = FMod->runLoss();

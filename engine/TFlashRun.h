@@ -24,6 +24,7 @@ class TDataMod;
 
 // How a run ended, as both front ends report it.
 enum class TRunEnd { Programmed, Error, Declined, Broken };
+inline constexpr TRunEnd kLastRunEnd = TRunEnd::Broken;
 
 // The exit code of the command line for a run's end, and for what stops a
 // run before it begins.
@@ -64,6 +65,7 @@ std::string PackageDate(const std::string& stamp);
 
 // What a run broken off left on the module.
 enum class TLeftOnModule { Untouched, NoProgram, WholeProgram };
+inline constexpr TLeftOnModule kLastLeftOnModule = TLeftOnModule::WholeProgram;
 // What a run broken off while the engine stood at `at` left on the module.
 TLeftOnModule LeftOnModuleAt(TStepCode at);
 

@@ -40,6 +40,7 @@ enum class TStepCode : std::uint8_t {
   PagePlugKrt = 30,       // plug the KRT cable back in
   PageLeaveService = 31,  // leave service mode
 };
+inline constexpr TStepCode kLastStepCode = TStepCode::PageLeaveService;
 
 constexpr std::uint8_t Value(TStepCode code) { return static_cast<std::uint8_t>(code); }
 constexpr TStepCode StepCodeOf(unsigned value) { return static_cast<TStepCode>(value); }

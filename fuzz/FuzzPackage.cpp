@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TFirmWare memory;
   const bool loaded = memory.loadFromBytes(package, 0, "fuzz.bin");
   if (loaded != (scan.Fault == TPackageFault::None)) Fail("load and scan disagree");
-  if (loaded != memory.refusal().empty()) Fail("a refusal without a reason, or a reason without one");
+  if (loaded != (memory.refusedAs() == TRefusedAs::None)) Fail("a refusal of a package loaded, or none of one refused");
   const TRefusedAs expected = loaded                                    ? TRefusedAs::None
                               : scan.Fault == TPackageFault::DeviceType ? TRefusedAs::OtherDevice
                                                                         : TRefusedAs::Damaged;

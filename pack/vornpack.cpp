@@ -25,6 +25,8 @@
 #include "PrintableText.h"
 #include "Language.h"
 #include "UsageWords.h"
+#include "PackageWords.h"
+#include "SignatureWords.h"
 #include "Words.h"
 
 namespace {
@@ -171,18 +173,6 @@ std::string Row(const std::string& label, const std::string& value) {
   return label + std::string(width < kColumn ? kColumn - width : 1, ' ') + Printable(value) + "\n";
 }
 
-// What the reading found wrong, in the operator's words.
-std::string FaultText(const TPackageScan& scan) {
-  TPackageRefusal facts;
-  facts.Kind = scan.Fault == TPackageFault::DeviceType ? TRefusedAs::OtherDevice : TRefusedAs::Damaged;
-  facts.Fault = scan.Fault;
-  facts.Size = scan.Size;
-  facts.Record = scan.FaultRecord;
-  facts.Offset = scan.FaultOffset;
-  facts.DevType = scan.DevType;
-  return PackageRefusalDetail(facts);
-}
-
 // A package's stamp read as a date.
 struct TStampDate {
   bool IsDate = false;  // a number of seconds the programs can show as a date
@@ -211,9 +201,10 @@ TStampDate StampDate(const std::string& stamp) {
 int Info(const std::string& path, bool quiet, const TTrust& trust) {
   TBytes bytes;
   TPackageScan scan;
-  std::string error;
-  if (!ReadPackageFile(path, bytes, scan, error)) {
-    std::cerr << "vornpack: " << Fill(Tr("Pack", "pakiet nie może być odczytany: %1"), error) << "\n";
+  TPackageRefusal unreadable;
+  if (!ReadPackageFile(path, bytes, scan, unreadable)) {
+    std::cerr << "vornpack: " << Fill(Tr("Pack", "pakiet nie może być odczytany: %1"), PackageRefusalDetail(unreadable))
+              << "\n";
     return 1;
   }
   bool loaded = false;
@@ -278,7 +269,7 @@ int Info(const std::string& path, bool quiet, const TTrust& trust) {
     }
   }
   if (!loaded) {
-    std::cerr << "vornpack: " << Printable(path) << ": " << FaultText(scan) << "\n";
+    std::cerr << "vornpack: " << Printable(path) << ": " << PackageRefusalDetail(RefusalOf(scan, path)) << "\n";
     return 1;
   }
   if (!signatureOk) {

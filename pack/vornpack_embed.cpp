@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
   }
   const TPackageScan scan = ScanPackage(package);
   if (scan.Fault != TPackageFault::None) {
-    std::cerr << "vornpack-embed: the package is refused: " << DescribeFault(scan) << "\n";
+    std::cerr << "vornpack-embed: the package is refused: fault " << static_cast<int>(scan.Fault) << " at offset "
+              << scan.FaultOffset << "\n";
     return 1;
   }
   std::ofstream out(argv[1], std::ios::trunc);

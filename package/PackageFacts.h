@@ -33,6 +33,7 @@ enum class TPackageFault {
   NoRecords,
   EndMarkMissing  // the package ends on a record not marked as the last
 };
+inline constexpr TPackageFault kLastPackageFault = TPackageFault::EndMarkMissing;
 
 // Why a load answered false.
 enum class TRefusedAs {
@@ -43,6 +44,7 @@ enum class TRefusedAs {
   NoBuiltin,    // the program carries no built-in package
   Signature     // a key is trusted and the package's signature did not pass
 };
+inline constexpr TRefusedAs kLastRefusedAs = TRefusedAs::Signature;
 
 // A refused package, with what the front ends need to say why.
 struct TPackageRefusal {
@@ -58,7 +60,4 @@ struct TPackageRefusal {
   std::size_t Record = 0, Offset = 0;  // the record at fault, and its package offset
   std::string DevType;                 // DeviceType: the package's
   TSignatureCheck Signature;           // Signature: what the check found
-  // The plain English account, as the log, the report and the package tool
-  // keep it.
-  std::string Account;
 };

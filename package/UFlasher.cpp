@@ -14,39 +14,21 @@ TFirmWare FirmWare;
 namespace {
 
 // Reads the whole file, refusing by its size one that no package can be.
-// On a failure `error` is the English account, `systemWords` the system's
-// own reason, and `notAFile` tells a name that leads to no regular file.
-bool ReadWholeFile(const std::string& path, TBytes& bytes, TPackageScan& sizeCheck, std::string& error,
-                   std::string& systemWords, bool& notAFile) {
+// On a failure `unreadable` holds the system's own reason, or tells a name
+// that leads to no regular file.
+bool ReadWholeFile(const std::string& path, TBytes& bytes, TPackageScan& sizeCheck, TPackageRefusal& unreadable) {
   const TFileRead read = ReadRegularFile(path, kMaxPackageBytes, bytes);
   sizeCheck.Size = read.Size;
   switch (read.Fault) {
     case TFileFault::None: return true;
     case TFileFault::TooLarge: sizeCheck.Fault = TPackageFault::TooLarge; return true;
-    case TFileFault::NotAFile:
-      notAFile = true;
-      error = "\"" + path + "\" is no file";
-      return false;
+    case TFileFault::NotAFile: unreadable.NotAFile = true; break;
     case TFileFault::Missing:
-    case TFileFault::Unreadable: break;
+    case TFileFault::Unreadable: unreadable.SystemWords = read.SystemWords; break;
   }
-  systemWords = read.SystemWords;
-  error = "cannot read \"" + path + "\": " + systemWords;
+  unreadable.Kind = TRefusedAs::Unreadable;
+  unreadable.File = path;
   return false;
-}
-
-// A damaged package, or one for another device, as a refusal's facts.
-TPackageRefusal RefusalOf(const TPackageScan& scan, const std::string& file) {
-  TPackageRefusal r;
-  r.Kind = scan.Fault == TPackageFault::DeviceType ? TRefusedAs::OtherDevice : TRefusedAs::Damaged;
-  r.File = file;
-  r.Fault = scan.Fault;
-  r.Size = scan.Size;
-  r.Record = scan.FaultRecord;
-  r.Offset = scan.FaultOffset;
-  r.DevType = scan.DevType;
-  r.Account = DescribeFault(scan);
-  return r;
 }
 
 class TPackageReader {
@@ -129,12 +111,23 @@ long long TextToInt(std::string_view text, long long fallback) {
   return negative ? -value : value;
 }
 
-bool ReadPackageFile(const std::string& path, TBytes& bytes, TPackageScan& sizeCheck, std::string& error) {
+bool ReadPackageFile(const std::string& path, TBytes& bytes, TPackageScan& sizeCheck, TPackageRefusal& unreadable) {
   sizeCheck = TPackageScan{};
   bytes.clear();
-  std::string systemWords;
-  bool notAFile = false;
-  return ReadWholeFile(path, bytes, sizeCheck, error, systemWords, notAFile);
+  unreadable = {};
+  return ReadWholeFile(path, bytes, sizeCheck, unreadable);
+}
+
+TPackageRefusal RefusalOf(const TPackageScan& scan, const std::string& file) {
+  TPackageRefusal r;
+  r.Kind = scan.Fault == TPackageFault::DeviceType ? TRefusedAs::OtherDevice : TRefusedAs::Damaged;
+  r.File = file;
+  r.Fault = scan.Fault;
+  r.Size = scan.Size;
+  r.Record = scan.FaultRecord;
+  r.Offset = scan.FaultOffset;
+  r.DevType = scan.DevType;
+  return r;
 }
 
 void TFirmWare::refuse(TPackageRefusal refusal) { FRefusal = std::move(refusal); }
@@ -146,10 +139,8 @@ bool TFirmWare::loadFirmWare(const std::string& FileName) {
   std::string fileName;
   if (!FileName.empty()) {
     TPackageRefusal unreadable;
-    unreadable.Kind = TRefusedAs::Unreadable;
-    unreadable.File = FileName;
     TPackageScan sizeCheck;
-    if (!ReadWholeFile(FileName, bytes, sizeCheck, unreadable.Account, unreadable.SystemWords, unreadable.NotAFile)) {
+    if (!ReadWholeFile(FileName, bytes, sizeCheck, unreadable)) {
       refuse(std::move(unreadable));
       return false;
     }
@@ -165,7 +156,6 @@ bool TFirmWare::loadFirmWare(const std::string& FileName) {
     if (resource.empty()) {
       TPackageRefusal none;
       none.Kind = TRefusedAs::NoBuiltin;
-      none.Account = "the built-in package RC_DANE is missing";
       refuse(std::move(none));
       return false;
     }
@@ -234,29 +224,6 @@ TPackageScan ScanPackage(const TBytes& package) {
   scan.FaultOffset = 0;
   scan.FaultRecord = 0;
   return scan;
-}
-
-std::string DescribeFault(const TPackageScan& scan) {
-  const std::string where =
-      "record " + std::to_string(scan.FaultRecord) + " at offset " + std::to_string(scan.FaultOffset);
-  switch (scan.Fault) {
-    case TPackageFault::None: return "no fault";
-    case TPackageFault::TooLarge:
-      return "the file is " + std::to_string(scan.Size) + " bytes, larger than any package can be (at most " +
-             std::to_string(kMaxPackageBytes) + " bytes)";
-    case TPackageFault::HeaderTruncated: return "the package ends inside its 60-byte header";
-    case TPackageFault::HeaderCheck: return "the header check byte is wrong";
-    case TPackageFault::DeviceType:
-      return "the package is for device type \"" + scan.DevType + "\"; this program writes device type " +
-             std::to_string(module::kDeviceType);
-    case TPackageFault::RecordTruncated: return "the package ends inside " + where;
-    case TPackageFault::RecordCheck: return "the check byte of " + where + " is wrong";
-    case TPackageFault::EndMarkEarly: return where + " is marked as the last record but more records follow it";
-    case TPackageFault::NoRecords: return "the package holds no records";
-    case TPackageFault::EndMarkMissing:
-      return "the package ends after " + where + ", which is not marked as the last record (the package is cut short)";
-  }
-  return "unknown fault";
 }
 
 bool TFirmWare::loadFromBytes(const TBytes& package, std::uint8_t source, const std::string& fileName) {

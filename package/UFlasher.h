@@ -49,14 +49,14 @@ struct TPackageScan {
 };
 
 TPackageScan ScanPackage(const TBytes& package);
-// A plain English account of a fault, for the package tool and the
-// command line.
-std::string DescribeFault(const TPackageScan& scan);
+// A reading's fault as a refusal's facts: Damaged, or OtherDevice for a
+// sound package of another device type.
+TPackageRefusal RefusalOf(const TPackageScan& scan, const std::string& file);
 
 // Reads a package file whole; a file larger than any package is refused by
 // its size (Fault TooLarge) without being read. On a failure to open or
-// read, `error` names the file and the system's reason (in English).
-bool ReadPackageFile(const std::string& path, TBytes& bytes, TPackageScan& sizeCheck, std::string& error);
+// read, `unreadable` is the refusal (Unreadable) with the system's words.
+bool ReadPackageFile(const std::string& path, TBytes& bytes, TPackageScan& sizeCheck, TPackageRefusal& unreadable);
 
 // The number of data bytes a record carries (m, read from its head).
 std::size_t RecordDataLength(const TLDane& record);
@@ -78,12 +78,10 @@ class TFirmWare {
   TFirmInfo getInfo() const { return FInfo; }
   // The whole package last loaded, as read: what its fingerprint is taken of.
   const TBytes& bytes() const { return FBytes; }
-  // Why the last load answered false: the kind, and a plain English account
-  // (the fault and where, or the system's error); None and empty after a
-  // load that succeeded.
+  // Why the last load answered false, for the front ends to word: the
+  // kind, and the facts (the fault and where, or the system's words); None
+  // after a load that succeeded.
   TRefusedAs refusedAs() const { return FRefusal.Kind; }
-  const std::string& refusal() const { return FRefusal.Account; }
-  // The same with its facts, for the front ends to word.
   const TPackageRefusal& refusalFacts() const { return FRefusal; }
 
  private:

@@ -16,6 +16,7 @@ class TSerialDevice {
   // Why a port would not open, as every system has it: decided by each
   // system's backend from its own error, beside its own words.
   enum class TOpenFailureKind { None, NotFound, Permission, Busy, Other };
+  static constexpr TOpenFailureKind kLastOpenFailureKind = TOpenFailureKind::Other;
   struct TOpenError {
     int code = 0;        // the system's error number
     std::string reason;  // the system's text for it

@@ -1,6 +1,7 @@
 #include "async64.h"
 
 #include <cerrno>
+#include <system_error>
 
 #include "DeviceRegistry.h"
 #include "LogStore.h"
@@ -29,8 +30,7 @@ bool TComm64::Open() {
     if (FPinned && FLoss.load() != TDeviceLoss::None) {
       // What ended the pinned device stays the reason.
       if (FLoss.load() != TDeviceLoss::NotReopened)
-        FLastOpenError = {ENODEV, "the device the port was opened on is gone",
-                          TSerialDevice::TOpenFailureKind::NotFound};
+        FLastOpenError = {ENODEV, std::generic_category().message(ENODEV), TSerialDevice::TOpenFailureKind::NotFound};
       return false;
     }
     auto device = OpenSerialDevice(FDeviceName, FLastOpenError);
@@ -45,7 +45,9 @@ bool TComm64::Open() {
       // The name now leads elsewhere (another adapter, a reused link or
       // pseudo-terminal): not a byte goes to it.
       FLoss.store(TDeviceLoss::Replaced);
-      FLastOpenError = {ENODEV, "the port's name now reaches another device", TSerialDevice::TOpenFailureKind::Other};
+      // The loss (Replaced) tells what happened; the reason stays the
+      // system's words, as for every other open that failed.
+      FLastOpenError = {ENODEV, std::generic_category().message(ENODEV), TSerialDevice::TOpenFailureKind::Other};
       return false;
     }
     noteAdapterLatency(device->AdapterLatency());

@@ -11,7 +11,6 @@
 #include "FileSystem.h"
 #include "KeyFolders.h"
 #include "Minisign.h"
-#include "PrintableText.h"
 
 namespace {
 
@@ -71,38 +70,17 @@ TMinisignFault ReadKey(const std::string& file, TPublicKey& key) {
   return f;
 }
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
-
-std::string TrustedList(const TSignatureCheck& check) {
-  std::string list;
-  for (const std::string& id : check.TrustedKeyIds) list += (list.empty() ? "" : ", ") + id;
-  return "trusted keys: " + list;
-}
-
-std::string WithDetail(TSignatureFault fault, const std::string& detail) {
-  return SignatureFaultText(fault) + (detail.empty() ? "" : " (" + Printable(detail) + ")");
-}
-
-TSignatureCheck Refuse(TSignatureCheck check, TSignatureFault fault, const std::string& why) {
+TSignatureCheck Refuse(TSignatureCheck check, TSignatureFault fault) {
   check.State = TSignatureState::Refused;
   check.Fault = fault;
-  check.Account = "signature refused: " + why;
   return check;
 }
 
 TSignatureCheck BadKey(TSignatureCheck check, const std::string& file, const TMinisignFault& fault) {
   check.KeyFile = file;
   check.KeyFault = fault.Fault;
-  check.Detail = fault.Detail;
-  return Refuse(std::move(check), TSignatureFault::BadTrustedKey,
-                "trusted key " + file + " is no minisign public key: " + WithDetail(fault.Fault, fault.Detail));
-}
-
-std::string IgnoredList(const TSignatureCheck& check) {
-  std::string list;
-  for (const TIgnoredKeyFile& file : check.Ignored)
-    list += (list.empty() ? "" : "; ") + Printable(file.File) + ": " + WithDetail(file.Fault, file.Detail);
-  return list;
+  static_cast<TFaultDetail&>(check) = fault.detail();
+  return Refuse(std::move(check), TSignatureFault::BadTrustedKey);
 }
 
 void Trust(TSignatureCheck& check, std::vector<TTrustedKey>& keys, TTrustedKey key) {
@@ -122,13 +100,12 @@ std::optional<TSignatureCheck> LoadFolder(const std::string& folder, TSignatureC
   if (TMinisignFault f = FilesIn(folder, files, there); f.Fault != TSignatureFault::None) {
     check.KeyFile = folder;
     check.KeyFault = f.Fault;
-    check.Detail = f.Detail;
-    return Refuse(check, TSignatureFault::KeyFolderUnreadable,
-                  "the key folder " + folder + " cannot be read: " + WithDetail(f.Fault, f.Detail));
+    static_cast<TFaultDetail&>(check) = f.detail();
+    return Refuse(check, TSignatureFault::KeyFolderUnreadable);
   }
   if (files.empty()) return std::nullopt;
   if (std::string open = WritableByOthers(folder, true); !open.empty()) {
-    for (const std::string& file : files) check.Ignored.push_back({file, TSignatureFault::OthersMayWrite, open});
+    for (const std::string& file : files) check.Ignored.push_back({file, TSignatureFault::OthersMayWrite, {open}});
     return std::nullopt;
   }
   for (const std::string& file : files) {
@@ -137,7 +114,7 @@ std::optional<TSignatureCheck> LoadFolder(const std::string& folder, TSignatureC
     if (f.Fault == TSignatureFault::None)
       if (std::string open = WritableByOthers(file, false); !open.empty()) f = {TSignatureFault::OthersMayWrite, open};
     if (f.Fault != TSignatureFault::None)
-      check.Ignored.push_back({file, f.Fault, f.Detail});
+      check.Ignored.push_back({file, f.Fault, f.detail()});
     else
       Trust(check, keys, std::move(key));
   }
@@ -154,9 +131,7 @@ std::optional<TSignatureCheck> LoadKeys(const TTrust& trust, TSignatureCheck& ch
   }
   for (const std::string& folder : trust.KeyFolders ? *trust.KeyFolders : DefaultKeyFolders())
     if (auto refused = LoadFolder(folder, check, keys)) return refused;
-  if (keys.empty() && !check.Ignored.empty())
-    return Refuse(check, TSignatureFault::NoUsableKey,
-                  "no key of the key folders may be trusted: " + IgnoredList(check));
+  if (keys.empty() && !check.Ignored.empty()) return Refuse(check, TSignatureFault::NoUsableKey);
   return std::nullopt;
 }
 
@@ -194,54 +169,15 @@ TSignatureCheck Verify(TSignatureCheck check, const TMinisignature& sig, const s
     known = true;
     if (rank(best) == 3) break;
   }
-  if (!known)
-    return Refuse(std::move(check), TSignatureFault::UnknownKey,
-                  "made by key " + check.KeyId + ", which is not trusted (" + TrustedList(check) + ")");
+  if (!known) return Refuse(std::move(check), TSignatureFault::UnknownKey);
   const auto [file, comment] = best;
   if (file == TCryptoAnswer::Unavailable || comment == TCryptoAnswer::Unavailable)
-    return Refuse(std::move(check), TSignatureFault::CannotVerify,
-                  "the cryptography library (libgcrypt) could not be started, and a key is trusted");
-  if (file != TCryptoAnswer::Valid)
-    return Refuse(std::move(check), TSignatureFault::BadSignature,
-                  "the signature by key " + check.KeyId +
-                      " does not match the package (the package was changed, or it is the signature of another file)");
-  if (comment != TCryptoAnswer::Valid)
-    return Refuse(std::move(check), TSignatureFault::BadTrustedComment,
-                  "the trusted comment is not the one key " + check.KeyId + " signed");
+    return Refuse(std::move(check), TSignatureFault::CannotVerify);
+  if (file != TCryptoAnswer::Valid) return Refuse(std::move(check), TSignatureFault::BadSignature);
+  if (comment != TCryptoAnswer::Valid) return Refuse(std::move(check), TSignatureFault::BadTrustedComment);
   check.State = TSignatureState::Verified;
-  check.Account =
-      "signature verified: key " + check.KeyId + ", trusted comment " + Quoted(Printable(check.TrustedComment));
   return check;
 }
-
-}  // namespace
-
-std::string SignatureFaultText(TSignatureFault fault) {
-  switch (fault) {
-    case TSignatureFault::Missing: return "missing";
-    case TSignatureFault::Unreadable: return "cannot be read";
-    case TSignatureFault::Empty: return "an empty file";
-    case TSignatureFault::TooLarge: return "larger than such a file can be";
-    case TSignatureFault::Layout: return "not the lines of the format";
-    case TSignatureFault::BadBase64: return "a line that should be base64 is not";
-    case TSignatureFault::WrongLength: return "of the wrong length";
-    case TSignatureFault::UnknownAlgorithm: return "of an unknown algorithm";
-    case TSignatureFault::UnknownKey: return "made by a key not trusted";
-    case TSignatureFault::BadSignature: return "does not match the package";
-    case TSignatureFault::BadTrustedComment: return "the trusted comment was changed";
-    case TSignatureFault::CannotVerify: return "the cryptography library could not be started";
-    case TSignatureFault::BadTrustedKey: return "a trusted key's file is no public key";
-    case TSignatureFault::NotAFile: return "no file (a folder, a FIFO or a device)";
-    case TSignatureFault::NotACurvePoint: return "no usable key: its bytes are no point Ed25519 can verify with";
-    case TSignatureFault::OthersMayWrite: return "others than the administrator may change it";
-    case TSignatureFault::KeyFolderUnreadable: return "a key folder cannot be read";
-    case TSignatureFault::NoUsableKey: return "the key folders hold no key that may be trusted";
-    case TSignatureFault::None: break;
-  }
-  return {};
-}
-
-namespace {
 
 TSignatureCheck CheckWithKeys(const std::vector<std::uint8_t>& bytes, const std::string& packageFile,
                               const TTrust& trust) {
@@ -262,18 +198,11 @@ TSignatureCheck CheckWithKeys(const std::vector<std::uint8_t>& bytes, const std:
   }
   if (keys.empty()) {
     check.State = TSignatureState::NoKey;
-    check.Account = check.Present ? "signature not checked: no trusted key (key " + check.KeyId + ", trusted comment " +
-                                        Quoted(Printable(check.TrustedComment)) + ")"
-                                  : "no signature checked: no trusted key";
     return check;
   }
-  if (f.Fault == TSignatureFault::Missing)
-    return Refuse(std::move(check), f.Fault,
-                  "no signature: " + check.File + " is missing (" + TrustedList(check) + ")");
   if (f.Fault != TSignatureFault::None) {
-    check.Detail = f.Detail;
-    return Refuse(std::move(check), f.Fault,
-                  check.File + " is no minisign signature: " + WithDetail(f.Fault, f.Detail));
+    static_cast<TFaultDetail&>(check) = f.detail();
+    return Refuse(std::move(check), f.Fault);
   }
   return Verify(std::move(check), sig, keys, bytes);
 }
@@ -282,10 +211,7 @@ TSignatureCheck CheckWithKeys(const std::vector<std::uint8_t>& bytes, const std:
 
 TSignatureCheck CheckSignature(const std::vector<std::uint8_t>& bytes, const std::string& packageFile,
                                const TTrust& trust) {
-  TSignatureCheck check = CheckWithKeys(bytes, packageFile, trust);
-  if (!check.Ignored.empty() && check.Fault != TSignatureFault::NoUsableKey)
-    check.Account += "; not trusted: " + IgnoredList(check);
-  return check;
+  return CheckWithKeys(bytes, packageFile, trust);
 }
 
 std::vector<std::string> FilesTheCheckReads(const std::string& packageFile, const TTrust& trust) {

@@ -14,9 +14,6 @@
 TSignatureCheck CheckSignature(const std::vector<std::uint8_t>& bytes, const std::string& packageFile,
                                const TTrust& trust);
 
-// The English words of a fault, as the account uses them.
-std::string SignatureFaultText(TSignatureFault fault);
-
 // Every file the check of a package read from `packageFile` reads: its
 // signature, the keys named and whatever the key folders hold.
 std::vector<std::string> FilesTheCheckReads(const std::string& packageFile, const TTrust& trust);

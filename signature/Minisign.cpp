@@ -10,6 +10,9 @@ namespace {
 constexpr std::string_view kUntrusted = "untrusted comment: ", kTrusted = "trusted comment: ";
 
 TMinisignFault Fault(TSignatureFault fault, std::string detail = {}) { return {fault, std::move(detail)}; }
+TMinisignFault Fault(TSignatureFault fault, TLayoutFault layout, std::size_t found = 0, std::size_t expected = 0) {
+  return {fault, {}, layout, found, expected};
+}
 
 // The file's lines: each ends in LF (CR LF counts as LF); a last line
 // without its LF counts too. A file empty, larger than any of the tool's
@@ -17,7 +20,7 @@ TMinisignFault Fault(TSignatureFault fault, std::string detail = {}) { return {f
 TMinisignFault LinesOf(std::string_view text, std::vector<std::string_view>& lines) {
   if (text.empty()) return Fault(TSignatureFault::Empty);
   if (text.size() > kMaxMinisignFileBytes) return Fault(TSignatureFault::TooLarge, std::to_string(text.size()));
-  if (text.find('\0') != std::string_view::npos) return Fault(TSignatureFault::Layout, "a NUL byte");
+  if (text.find('\0') != std::string_view::npos) return Fault(TSignatureFault::Layout, TLayoutFault::NulByte);
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
     std::string_view line = text.substr(0, end);
@@ -32,9 +35,7 @@ TMinisignFault LinesOf(std::string_view text, std::vector<std::string_view>& lin
 TMinisignFault Decode(std::string_view line, std::size_t size, std::vector<std::uint8_t>& into) {
   auto bytes = DecodeBase64(line);
   if (!bytes) return Fault(TSignatureFault::BadBase64, std::string(line));
-  if (bytes->size() != size)
-    return Fault(TSignatureFault::WrongLength,
-                 std::to_string(bytes->size()) + " bytes where " + std::to_string(size) + " belong");
+  if (bytes->size() != size) return Fault(TSignatureFault::WrongLength, TLayoutFault::ByteCount, bytes->size(), size);
   into = std::move(*bytes);
   return {};
 }
@@ -42,11 +43,9 @@ TMinisignFault Decode(std::string_view line, std::size_t size, std::vector<std::
 // The two lines every file of the tool begins with; the decoded second.
 TMinisignFault Head(const std::vector<std::string_view>& lines, std::size_t count, std::size_t size,
                     std::vector<std::uint8_t>& bytes) {
-  if (lines.size() != count)
-    return Fault(TSignatureFault::Layout,
-                 std::to_string(lines.size()) + " lines where " + std::to_string(count) + " belong");
+  if (lines.size() != count) return Fault(TSignatureFault::Layout, TLayoutFault::LineCount, lines.size(), count);
   if (lines[0].substr(0, kUntrusted.size()) != kUntrusted)
-    return Fault(TSignatureFault::Layout, "the first line is no \"untrusted comment: \"");
+    return Fault(TSignatureFault::Layout, TLayoutFault::NoUntrustedComment);
   return Decode(lines[1], size, bytes);
 }
 
@@ -82,7 +81,7 @@ TMinisignFault ParseSignature(std::string_view text, TMinisignature& signature) 
   std::copy_n(bytes.begin() + 10, 64, signature.Signature.begin());
   const std::string_view trusted = lines[2];
   if (trusted.substr(0, kTrusted.size()) != kTrusted)
-    return Fault(TSignatureFault::Layout, "the third line is no \"trusted comment: \"");
+    return Fault(TSignatureFault::Layout, TLayoutFault::NoTrustedComment);
   signature.TrustedComment = std::string(trusted.substr(kTrusted.size()));
   std::vector<std::uint8_t> global;
   if (TMinisignFault f = Decode(lines[3], 64, global); f.Fault != TSignatureFault::None) return f;

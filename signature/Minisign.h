@@ -33,10 +33,14 @@ struct TMinisignature {
 // comment stays far below it).
 inline constexpr std::size_t kMaxMinisignFileBytes = 65536;
 
-// What is wrong with a file, and the line at fault.
+// What is wrong with a file, and its detail (TFaultDetail).
 struct TMinisignFault {
   TSignatureFault Fault = TSignatureFault::None;
   std::string Detail;
+  TLayoutFault Layout = TLayoutFault::None;
+  std::size_t Found = 0, Expected = 0;
+
+  TFaultDetail detail() const { return {Detail, Layout, Found, Expected}; }
 };
 
 TMinisignFault ParsePublicKey(std::string_view text, TPublicKey& key);

@@ -6,7 +6,7 @@
 #include <vector>
 
 // What a package's signature check found, as facts: the checker finds them,
-// the front ends word them, the log and the report keep the English account.
+// words/ words them for the operator and for the log and the report.
 
 // Where the trusted keys and the signature come from.
 struct TTrust {
@@ -26,6 +26,7 @@ enum class TSignatureState {
   Refused,    // a trusted key is set and the package did not pass
   Overridden  // Refused, but --allow-unsigned writes it all the same
 };
+inline constexpr TSignatureState kLastSignatureState = TSignatureState::Overridden;
 
 // Why a signature, or a key file, is not one, or did not pass.
 enum class TSignatureFault {
@@ -49,15 +50,44 @@ enum class TSignatureFault {
   KeyFolderUnreadable,  // a key folder that is there but cannot be read (KeyFile, Detail: the system's words)
   NoUsableKey           // key folders hold files, but none is a key that may be trusted (Ignored says why)
 };
+inline constexpr TSignatureFault kLastSignatureFault = TSignatureFault::NoUsableKey;
 
-// A file of a key folder that is not trusted, and why.
-struct TIgnoredKeyFile {
-  std::string File;
-  TSignatureFault Fault = TSignatureFault::None;
-  std::string Detail;  // as TSignatureCheck's
+// Which of a file's lines or bytes are not the format's, where the fault's
+// kind alone does not say (Layout, WrongLength): Found of them where the
+// format has Expected.
+enum class TLayoutFault : std::uint8_t {
+  None,
+  NulByte,             // the file holds a NUL byte
+  LineCount,           // Found lines where Expected belong
+  NoUntrustedComment,  // the first line is no "untrusted comment: "
+  NoTrustedComment,    // the third line is no "trusted comment: "
+  ByteCount,           // base64 of Found bytes where Expected belong
+};
+inline constexpr TLayoutFault kLastLayoutFault = TLayoutFault::ByteCount;
+
+// What a fault tells besides its kind, as facts: the system's words
+// (Unreadable), the file's bytes (TooLarge), the line (BadBase64), the
+// algorithm's two letters (UnknownAlgorithm), the path others may change
+// (OthersMayWrite), or the layout's fault and its counts.
+struct TFaultDetail {
+  std::string Detail;
+  TLayoutFault Layout = TLayoutFault::None;
+  std::size_t Found = 0, Expected = 0;
 };
 
-struct TSignatureCheck {
+// A file of a key folder that is not trusted, and why.
+struct TIgnoredKeyFile : TFaultDetail {
+  TIgnoredKeyFile() = default;
+  TIgnoredKeyFile(std::string file, TSignatureFault fault, TFaultDetail detail)
+      : TFaultDetail(std::move(detail)), File(std::move(file)), Fault(fault) {}
+
+  std::string File;
+  TSignatureFault Fault = TSignatureFault::None;
+};
+
+// The detail (TFaultDetail) is of the signature file's fault, or of the
+// trusted key's (KeyFault).
+struct TSignatureCheck : TFaultDetail {
   TSignatureState State = TSignatureState::NoKey;
   TSignatureFault Fault = TSignatureFault::None;
   std::string File;      // the signature file looked for
@@ -69,9 +99,7 @@ struct TSignatureCheck {
   // BadTrustedKey: the key file, and what is wrong with it.
   std::string KeyFile;
   TSignatureFault KeyFault = TSignatureFault::None;
-  std::string Detail;  // the system's words (Unreadable), the line at fault (Layout)
   // Files of the key folders that were passed over; told wherever the
   // check is told, so that a key meant to be trusted is never lost unseen.
   std::vector<TIgnoredKeyFile> Ignored;
-  std::string Account;  // plain English, as the log, the report and the package tool keep it
 };

@@ -199,12 +199,6 @@
         <translation>Attention</translation>
     </message>
     <message>
-        <source>Czy napewno przerwać proces programowania ?
-Przerwanie programowania spowoduje, że urządzenie nie będzie działać !</source>
-        <translation>Do you really want to break off the programming?
-Breaking off the programming will leave the device not working!</translation>
-    </message>
-    <message>
         <source>Moduły są programowane.
 Okno zamknie się, gdy ich programowanie się skończy; następne moduły nie będą programowane.
 Zamknąć okno ?</source>
@@ -219,6 +213,14 @@ Close the window?</translation>
     <message>
         <source>czekam na następny moduł</source>
         <translation>waiting for the next module</translation>
+    </message>
+    <message>
+        <source>nie można uruchomić vornflash-cli: %1</source>
+        <translation>vornflash-cli could not be started: %1</translation>
+    </message>
+    <message>
+        <source>vornflash-cli zakończył się nieprawidłowo: %1</source>
+        <translation>vornflash-cli ended abnormally: %1</translation>
     </message>
 </context>
 <context>
@@ -1012,12 +1014,6 @@ It runs in a command prompt window: in the program&apos;s folder in Explorer, ty
         <translation>The port %1 cannot be opened.</translation>
     </message>
     <message>
-        <source>Czy napewno przerwać proces programowania ?
-Przerwanie programowania spowoduje, że urządzenie nie będzie działać !</source>
-        <translation>Do you really want to break off the programming ?
-Breaking off the programming will leave the device not working !</translation>
-    </message>
-    <message>
         <source>Nie znaleziono pliku pakietu:
 %1
 
@@ -1493,6 +1489,32 @@ The lines collected are kept.</translation>
     <message>
         <source>pominięte w folderach kluczy: %1</source>
         <translation>passed over in the key folders: %1</translation>
+    </message>
+    <message>
+        <source>bajt NUL</source>
+        <translation>a NUL byte</translation>
+    </message>
+    <message>
+        <source>wierszy: %1, a powinno być %2</source>
+        <translation>%1 lines where %2 belong</translation>
+    </message>
+    <message>
+        <source>pierwszy wiersz nie zaczyna się od „untrusted comment: ”</source>
+        <translation>the first line is no “untrusted comment: ”</translation>
+    </message>
+    <message>
+        <source>trzeci wiersz nie zaczyna się od „trusted comment: ”</source>
+        <translation>the third line is no “trusted comment: ”</translation>
+    </message>
+    <message>
+        <source>bajtów: %1, a powinno być %2</source>
+        <translation>%1 bytes where %2 belong</translation>
+    </message>
+    <message>
+        <source>Czy napewno przerwać proces programowania ?
+Przerwanie programowania spowoduje, że urządzenie nie będzie działać !</source>
+        <translation>Do you really want to break off the programming?
+Breaking off the programming will leave the device not working!</translation>
     </message>
 </context>
 <context>

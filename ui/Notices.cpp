@@ -7,6 +7,8 @@
 
 #include "AdapterWords.h"
 #include "FailureWords.h"
+#include "PackageWords.h"
+#include "SignatureWords.h"
 #include "LocalTime.h"
 #include "LogFolder.h"
 #include "LogStore.h"

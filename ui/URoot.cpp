@@ -717,10 +717,7 @@ void TForm1::BitBreakClick() {
     resetTexts();
     showStep(C::PageServiceMode);
   } else if (Programming(s)) {
-    const QString question =
-        tr("Czy napewno przerwać proces programowania ?\n"
-           "Przerwanie programowania spowoduje, że urządzenie nie będzie działać !");
-    if (!ask(question, false)) return;
+    if (!ask(Q(BreakQuestion()), false)) return;
     if (FRun) FRun->breakOff();
     BitBreak->setText(tr("&Powrót"));
     FitButtonRow({BitDalej, BitBreak});

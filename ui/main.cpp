@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <iostream>
 
+#include "RecordWords.h"
 #include "StandardStreams.h"
 #include "BenchMain.h"
 #include "BenchOptions.h"
@@ -80,6 +81,7 @@ int main(int argc, char** argv) {
   FitScaleToScreen(argc, argv, TForm1::kDesignSize, {TForm1::kOuterLeft, TForm1::kOuterTop});
   QApplication app(argc, argv);
   TFlashRun::StartProgram();
+  HandRecordWords();
   TMainThreadPump pump;  // calls handed over by other threads run from the event loop
 
   std::vector<std::string> args;

@@ -13,6 +13,7 @@
 #include <iostream>
 #include <string>
 
+#include "RecordWords.h"
 #include "MainThreadPump.h"
 #include "SimDevice.h"
 #include "TFlashRun.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     return 64;
   }
   TFlashRun::StartProgram();
+  HandRecordWords();
   TMainThreadPump pump;
   std::vector<std::string> windowArgs;
   for (qsizetype i = 3; i < args.size(); ++i) windowArgs.push_back(args[i].toStdString());

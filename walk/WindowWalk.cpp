@@ -21,6 +21,7 @@
 #include <iostream>
 #include <string>
 
+#include "RecordWords.h"
 #include "Console.h"
 #include "FileSystem.h"
 #include "MainThread.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
   }
   QApplication app(argc, argv);
   TFlashRun::StartProgram();
+  HandRecordWords();
   TMainThreadPump pump;
 
   TSimProcess sim;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "Voices.h"
 #include "Words.h"
 
 // lupdate reads Tr() as QCoreApplication::translate (-tr-function-alias).
@@ -56,6 +57,24 @@ std::string TileStopping() { return Tr("Bench", "Zatrzymywanie..."); }
 std::string TileStopped() { return Tr("Bench", "Zatrzymano"); }
 std::string TileRunFailed(const std::string& why) { return Fill(Tr("Bench", "Programowanie nie ruszyło: %1"), why); }
 
+namespace {
+
+// Values: the system's words.
+constexpr TVoices kNotStarted{"Bench", VORN_NOOP("Bench", "nie można uruchomić vornflash-cli: %1"),
+                              "the run could not be started: %1"};
+constexpr TVoices kCrashed{"Bench", VORN_NOOP("Bench", "vornflash-cli zakończył się nieprawidłowo: %1"),
+                           "the run ended abnormally (%1)"};
+
+}  // namespace
+
+std::string RunAbnormalText(bool started, const std::string& systemWords) {
+  return Say(started ? kCrashed : kNotStarted, TVoice::Operator, {SystemSays(systemWords)});
+}
+
+std::string RunAbnormalRecord(bool started, const std::string& systemWords) {
+  return Say(started ? kCrashed : kNotStarted, TVoice::Record, {systemWords});
+}
+
 std::string TileVersions(const std::string& before, const std::string& after) {
   return Fill(Tr("Bench", "przed: %1   po: %2"), before.empty() ? "-" : before, after.empty() ? "-" : after);
 }
@@ -100,12 +119,6 @@ std::string BenchNoTiles() { return Tr("Bench", "Nie wybrano portu"); }
 std::string BenchNoPackage() { return Tr("Bench", "Nie ma pakietu do zapisania"); }
 
 std::string BenchQuestionTitle() { return Tr("Bench", "Uwaga"); }
-
-std::string BenchStopQuestion() {
-  return Tr("Bench",
-            "Czy napewno przerwać proces programowania ?\nPrzerwanie programowania spowoduje, że urządzenie nie "
-            "będzie działać !");
-}
 
 std::string BenchCloseQuestion() {
   return Tr("Bench",

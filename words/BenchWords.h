@@ -46,6 +46,11 @@ std::string TileAdapterMissing();
 std::string TileStopping();
 std::string TileStopped();
 std::string TileRunFailed(const std::string& why);
+// Why a tile's run ended without a word of its own: it could not be
+// started, or (`started`) it crashed or was killed; for the tile, and for
+// the report.
+std::string RunAbnormalText(bool started, const std::string& systemWords);
+std::string RunAbnormalRecord(bool started, const std::string& systemWords);
 // The module's versions before its run and after it.
 std::string TileVersions(const std::string& before, const std::string& after);
 std::string TileTimeLeft(long seconds);
@@ -65,6 +70,5 @@ std::string BenchNoPackage();
 
 // The questions.
 std::string BenchQuestionTitle();
-std::string BenchStopQuestion();
 std::string BenchCloseQuestion();
 std::string BenchClosing();

@@ -8,10 +8,6 @@ namespace {
 
 std::string Next(const std::string& what) { return Fill(Tr("Outcome", "Co dalej: %1"), what); }
 
-std::string Untouched() { return Tr("Outcome", "Program modułu nie został naruszony: nic nie wyczyszczono."); }
-
-std::string NoProgram() { return Tr("Outcome", "Moduł nie ma teraz programu: trzeba go zaprogramować ponownie."); }
-
 std::string Finish() {
   return Tr("Outcome",
             "Podłącz przewód KRT do modułu, naciśnij Dalej i wyjdź z trybu serwisowego w centrali "
@@ -52,7 +48,8 @@ TOutcomeWords ErrorOutcome(const std::string& result, const TFailure& failure) {
   TOutcomeWords w;
   w.what = result;
   if (const std::string why = FailureText(failure); !why.empty()) w.what += "\n" + why + ".";
-  w.module = StepIs(failure.Step, TStepFlag::EraseBegun) ? NoProgram() : Untouched();
+  w.module = ModuleStateText(StepIs(failure.Step, TStepFlag::EraseBegun) ? TLeftOnModule::NoProgram
+                                                                         : TLeftOnModule::Untouched);
   const std::string hint = FailureHint(failure);
   w.next = Next(hint.empty() ? Again() : hint);
   return w;
@@ -63,7 +60,7 @@ TOutcomeWords BrokenOutcome(const std::string& result, TLeftOnModule left) {
   w.what = result;
   switch (left) {
     case TLeftOnModule::Untouched:
-      w.module = Untouched();
+      w.module = ModuleStateText(left);
       w.next = Next(Tr("Outcome",
                        "Naciśnij Powrót, aby zacząć od nowa; jeśli moduł nie będzie teraz programowany, podłącz "
                        "przewód KRT i wyjdź z trybu serwisowego."));

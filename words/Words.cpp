@@ -4,8 +4,6 @@
 
 #include <vector>
 
-#include "UFlasher.h"
-
 // lupdate reads Tr() as QCoreApplication::translate (-tr-function-alias).
 
 std::string FillList(std::string text, std::initializer_list<std::string> values) {
@@ -50,6 +48,12 @@ std::string WritingDone(int percent) {
   return Fill(Tr("VornFlash", "Zapis programu wykonano %1%"), std::to_string(percent));
 }
 
+std::string BreakQuestion() {
+  return Tr("VornFlash",
+            "Czy napewno przerwać proces programowania ?\nPrzerwanie programowania spowoduje, że urządzenie nie "
+            "będzie działać !");
+}
+
 std::string BrokenPrefix() { return Tr("VornFlash", "Przerwano ! "); }
 std::string ErrorPrefix() { return Tr("VornFlash", "Błąd !  "); }
 
@@ -73,54 +77,4 @@ std::string VersionQuestion(const TJudgement& j) {
   return question + "\r" + Tr("VornFlash", "Czy przeprowadzić programowanie ?");
 }
 
-std::string PackageRefusal(TRefusedAs why) {
-  switch (why) {
-    case TRefusedAs::Damaged: return Tr("VornFlash", "Wskazany plik nie jest prawidłowym plikiem");
-    case TRefusedAs::Unreadable: return Tr("VornFlash", "Nie można odczytać pliku pakietu");
-    case TRefusedAs::NoBuiltin: return Tr("VornFlash", "Brak wbudowanego pakietu RC_DANE");
-    case TRefusedAs::Signature: return Tr("VornFlash", "Pakiet nie jest podpisany zaufanym kluczem producenta");
-    case TRefusedAs::OtherDevice:
-    case TRefusedAs::None: break;
-  }
-  return {};
-}
-
 std::string SystemSays(const std::string& words) { return Fill(Tr("VornFlash", "system: „%1”"), words); }
-
-std::string PackageRefusalDetail(const TPackageRefusal& r) {
-  const std::string record = std::to_string(r.Record), offset = std::to_string(r.Offset);
-  switch (r.Kind) {
-    case TRefusedAs::Unreadable:
-      return r.NotAFile ? Fill(Tr("VornFlash", "„%1” nie jest plikiem"), r.File) : SystemSays(r.SystemWords);
-    case TRefusedAs::Signature: return SignatureRefusalDetail(r.Signature);
-    case TRefusedAs::Damaged:
-    case TRefusedAs::OtherDevice: break;
-    case TRefusedAs::NoBuiltin:
-    case TRefusedAs::None: return {};
-  }
-  switch (r.Fault) {
-    case TPackageFault::TooLarge:
-      return Fill(Tr("VornFlash", "plik ma %1 B, więcej, niż może mieć pakiet (najwyżej %2 B)"), std::to_string(r.Size),
-                  std::to_string(kMaxPackageBytes));
-    case TPackageFault::HeaderTruncated: return Tr("VornFlash", "pakiet kończy się wewnątrz 60-bajtowego nagłówka");
-    case TPackageFault::HeaderCheck: return Tr("VornFlash", "bajt kontrolny nagłówka jest błędny");
-    case TPackageFault::DeviceType:
-      return Fill(Tr("VornFlash", "pakiet jest dla urządzenia typu „%1”, a ten program zapisuje typ %2"), r.DevType,
-                  std::to_string(module::kDeviceType));
-    case TPackageFault::RecordTruncated:
-      return Fill(Tr("VornFlash", "pakiet kończy się wewnątrz rekordu %1 (od bajtu %2)"), record, offset);
-    case TPackageFault::RecordCheck:
-      return Fill(Tr("VornFlash", "bajt kontrolny rekordu %1 (od bajtu %2) jest błędny"), record, offset);
-    case TPackageFault::EndMarkEarly:
-      return Fill(Tr("VornFlash", "rekord %1 (od bajtu %2) jest oznaczony jako ostatni, a po nim są następne"), record,
-                  offset);
-    case TPackageFault::NoRecords: return Tr("VornFlash", "pakiet nie zawiera rekordów");
-    case TPackageFault::EndMarkMissing:
-      return Fill(Tr("VornFlash",
-                     "pakiet kończy się na rekordzie %1 (od bajtu %2), który nie jest oznaczony jako "
-                     "ostatni: pakiet jest ucięty"),
-                  record, offset);
-    case TPackageFault::None: break;
-  }
-  return {};
-}

@@ -5,7 +5,6 @@
 
 #include "ModuleIdent.h"
 #include "StepTable.h"
-#include "PackageFacts.h"
 
 // The operator's words of both front ends, from one catalogue: the Polish
 // texts are the source, and another language is their translation where the
@@ -37,19 +36,8 @@ std::string BrokenPrefix();
 std::string ErrorPrefix();
 // The window's title (and the command line's first line) for a package.
 std::string ProgramTitle(const std::string& packageVersion);
+// Whether to break off a run that has begun (both windows, the bench's
+// tiles included); LF separates its lines.
+std::string BreakQuestion();
 // The version question; CR separates its lines.
 std::string VersionQuestion(const TJudgement& judgement);
-// What the operator is told of a refused package, before the file's name
-// and the loader's reason; empty where the program ends without a word of
-// its own (a package for another device).
-std::string PackageRefusal(TRefusedAs why);
-// What was found wrong with a refused package, or why it cannot be read;
-// empty where there is nothing to add (no built-in package).
-std::string PackageRefusalDetail(const TPackageRefusal& refusal);
-// What the signature check found, for the run's first line: verified, not
-// checked (no trusted key), or written without it (--allow-unsigned); empty
-// where there is nothing to tell (the built-in package, no key and no
-// signature).
-std::string SignatureLine(const TSignatureCheck& check);
-// Why a signature did not pass: the key id found, the ones trusted.
-std::string SignatureRefusalDetail(const TSignatureCheck& check);

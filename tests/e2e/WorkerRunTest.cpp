@@ -9,6 +9,7 @@
 #include "MainThread.h"
 #include "PackageBuilder.h"
 #include "SimProcess.h"
+#include "RecordWordsHanded.h"
 #include "UTrans.h"
 
 namespace {

@@ -9,6 +9,8 @@
 #include "Pty.h"
 #include "DataModProbe.h"
 #include "StepCodes.h"
+#include "RecordWordsHanded.h"
+#include "UTrans.h"
 
 // Drives TDataMod slice by slice on the test's thread with a tick count the
 // test moves, over a real pseudo-terminal whose far end the test plays.

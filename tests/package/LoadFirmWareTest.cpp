@@ -8,6 +8,7 @@
 #include "FileSystem.h"
 #include "RcDane.h"
 #include "TestPackages.h"
+#include "PackageWords.h"
 #include "UFlasher.h"
 
 using namespace testpkg;
@@ -99,9 +100,10 @@ TEST_F(LoadFirmWare, DeviceTypes) {
     EXPECT_EQ(fw.refusedAs(), ok ? TRefusedAs::None : TRefusedAs::OtherDevice) << devType;
     EXPECT_EQ(fw.getInfo().Version, "1.0");
     if (!ok) {  // ... but the caller can say why
-      EXPECT_NE(fw.refusal().find("device type \"" + TrimControl(devType) + "\"; this program writes device type 4"),
+      EXPECT_NE(PackageRefusalRecord(fw.refusalFacts())
+                    .find("device type \"" + TrimControl(devType) + "\"; this program writes device type 4"),
                 std::string::npos)
-          << fw.refusal();
+          << PackageRefusalRecord(fw.refusalFacts());
     }
   }
 }
@@ -130,7 +132,8 @@ TEST_F(LoadFirmWare, IncompletePackagesAreRefusedWithTheReason) {
     TFirmWare fw;
     EXPECT_FALSE(fw.loadFromBytes(c.pkg, 0, "x.bin")) << c.name;
     EXPECT_EQ(fw.refusedAs(), TRefusedAs::Damaged) << c.name;
-    EXPECT_NE(fw.refusal().find(c.reason), std::string::npos) << c.name << ": " << fw.refusal();
+    EXPECT_NE(PackageRefusalRecord(fw.refusalFacts()).find(c.reason), std::string::npos)
+        << c.name << ": " << PackageRefusalRecord(fw.refusalFacts());
     EXPECT_EQ(LDaneList.size(), 3u) << c.name;  // untouched
   }
 }
@@ -146,7 +149,9 @@ TEST_F(LoadFirmWare, AFileLargerThanAnyPackageIsRefusedUnread) {
   TFirmWare fw;
   EXPECT_FALSE(fw.loadFirmWare(path));
   EXPECT_EQ(fw.refusedAs(), TRefusedAs::Damaged);
-  EXPECT_NE(fw.refusal().find("8589934592 bytes, larger than any package can be"), std::string::npos) << fw.refusal();
+  EXPECT_NE(PackageRefusalRecord(fw.refusalFacts()).find("8589934592 bytes, larger than any package can be"),
+            std::string::npos)
+      << PackageRefusalRecord(fw.refusalFacts());
   std::filesystem::resize_file(path, kMaxPackageBytes + 1);
   EXPECT_FALSE(fw.loadFirmWare(path));
 }
@@ -214,7 +219,8 @@ TEST_F(LoadFirmWare, ANamedFileThatIsNotThereIsRefusedNotReplaced) {
     EXPECT_EQ(fw.refusedAs(), TRefusedAs::Unreadable) << name;
     EXPECT_EQ(fw.refusalFacts().File, name);
     EXPECT_EQ(fw.refusalFacts().NotAFile, name == folder) << name;
-    EXPECT_NE(fw.refusal().find(name), std::string::npos) << fw.refusal();
+    EXPECT_NE(PackageRefusalRecord(fw.refusalFacts()).find(name), std::string::npos)
+        << PackageRefusalRecord(fw.refusalFacts());
     EXPECT_NE(fw.getInfo().Source, 1) << name;
   }
 }

@@ -141,13 +141,13 @@ TEST_F(KeyPlaces, OnlyKeysNobodyElseMayChangeAreTrusted) {
     const fs::path folder = c.make(*this);
     const TSignatureCheck result = checkIn(folder, content);
     if (c.trusted) {
-      EXPECT_EQ(result.State, TSignatureState::Verified) << c.name << ": " << result.Account;
-      EXPECT_TRUE(result.Ignored.empty()) << c.name << ": " << result.Account;
+      EXPECT_EQ(result.State, TSignatureState::Verified) << c.name << ": " << SignatureRecord(result);
+      EXPECT_TRUE(result.Ignored.empty()) << c.name << ": " << SignatureRecord(result);
       continue;
     }
     // Not trusted, named, and with no other key nothing passes.
     EXPECT_EQ(result.State, TSignatureState::Refused) << c.name;
-    EXPECT_EQ(result.Fault, F::NoUsableKey) << c.name << ": " << result.Account;
+    EXPECT_EQ(result.Fault, F::NoUsableKey) << c.name << ": " << SignatureRecord(result);
     ASSERT_EQ(result.Ignored.size(), 1u) << c.name;
     EXPECT_EQ(result.Ignored[0].Fault, F::OthersMayWrite) << c.name;
     EXPECT_FALSE(result.Ignored[0].Detail.empty()) << c.name;
@@ -160,7 +160,7 @@ TEST_F(KeyPlaces, AFolderThatCannotBeReadRefusesEveryPackage) {
   for (const fs::path& folder : {dir / "loop", dir / "a-file"}) {
     const TSignatureCheck result = checkIn(folder, content);
     EXPECT_EQ(result.State, TSignatureState::Refused) << folder;
-    EXPECT_EQ(result.Fault, F::KeyFolderUnreadable) << folder << ": " << result.Account;
+    EXPECT_EQ(result.Fault, F::KeyFolderUnreadable) << folder << ": " << SignatureRecord(result);
     EXPECT_EQ(result.KeyFile, folder.string());
   }
 }
@@ -196,12 +196,12 @@ TEST_F(KeyPlaces, AFifoNeverHoldsTheCheck) {
   fs::create_directory(dir / "folder.minisig");
   for (const char* name : {"fifo.minisig", "folder.minisig"}) {
     const TSignatureCheck c = check(content, {maker}, (dir / name).string());
-    EXPECT_EQ(c.Fault, F::NotAFile) << name << ": " << c.Account;
+    EXPECT_EQ(c.Fault, F::NotAFile) << name << ": " << SignatureRecord(c);
   }
   const fs::path folder = keptFolder("with-fifo");
   ASSERT_EQ(::mkfifo((folder / "planted.pub").c_str(), 0600), 0);
   const TSignatureCheck result = checkIn(folder, content);
-  EXPECT_EQ(result.State, TSignatureState::Verified) << result.Account;
+  EXPECT_EQ(result.State, TSignatureState::Verified) << SignatureRecord(result);
   ASSERT_EQ(result.Ignored.size(), 1u);
   EXPECT_EQ(result.Ignored[0].Fault, F::NotAFile);
 }

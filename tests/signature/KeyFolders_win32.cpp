@@ -57,10 +57,10 @@ TEST_F(Check, OnlyKeysNobodyElseMayChangeAreTrusted) {
     TTrust trust;
     trust.KeyFolders = std::vector<std::string>{keys.string()};
     const TSignatureCheck kept = CheckSignature(Bytes(content), package.string(), trust);
-    EXPECT_EQ(kept.State, TSignatureState::Verified) << kept.Account;
+    EXPECT_EQ(kept.State, TSignatureState::Verified) << SignatureRecord(kept);
     ASSERT_TRUE(LetEveryoneChange(folderOpen ? keys : keys / "maker.pub"));
     const TSignatureCheck open = CheckSignature(Bytes(content), package.string(), trust);
-    EXPECT_EQ(open.Fault, TSignatureFault::NoUsableKey) << folderOpen << ": " << open.Account;
+    EXPECT_EQ(open.Fault, TSignatureFault::NoUsableKey) << folderOpen << ": " << SignatureRecord(open);
     ASSERT_EQ(open.Ignored.size(), 1u);
     EXPECT_EQ(open.Ignored[0].Fault, TSignatureFault::OthersMayWrite);
   }

@@ -12,6 +12,7 @@
 #include "Base64.h"
 #include "CheckSignature.h"
 #include "Files.h"
+#include "SignatureWords.h"
 
 namespace sigtest {
 

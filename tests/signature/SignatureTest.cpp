@@ -131,11 +131,11 @@ TEST(Minisign, RefusesWhatIsNotOne) {
 
 TEST_F(Check, BothModesPassTheirTrustedKey) {
   TSignatureCheck c = check(content, {maker});
-  EXPECT_EQ(c.State, TSignatureState::Verified) << c.Account;
+  EXPECT_EQ(c.State, TSignatureState::Verified) << SignatureRecord(c);
   EXPECT_TRUE(c.Prehashed);
   EXPECT_EQ(c.TrustedComment, "build 7");
   c = check(content, {maker}, package.string() + ".legacy");
-  EXPECT_EQ(c.State, TSignatureState::Verified) << c.Account;
+  EXPECT_EQ(c.State, TSignatureState::Verified) << SignatureRecord(c);
   EXPECT_FALSE(c.Prehashed);
   EXPECT_EQ(c.TrustedComment, "legacy 7");
 }
@@ -170,18 +170,18 @@ TEST_F(Check, RefusesWhatTheTrustedKeyDidNotSign) {
   for (const auto& c : cases) {
     const TSignatureCheck result = check(c.content, c.keys, c.signature);
     EXPECT_EQ(result.State, TSignatureState::Refused) << c.name;
-    EXPECT_EQ(result.Fault, c.fault) << c.name << ": " << result.Account;
+    EXPECT_EQ(result.Fault, c.fault) << c.name << ": " << SignatureRecord(result);
   }
   const TSignatureCheck foreign = check(content, {other});
-  EXPECT_NE(foreign.Account.find(foreign.KeyId), std::string::npos) << foreign.Account;
-  EXPECT_NE(foreign.Account.find(foreign.TrustedKeyIds.at(0)), std::string::npos) << foreign.Account;
+  EXPECT_NE(SignatureRecord(foreign).find(foreign.KeyId), std::string::npos) << SignatureRecord(foreign);
+  EXPECT_NE(SignatureRecord(foreign).find(foreign.TrustedKeyIds.at(0)), std::string::npos) << SignatureRecord(foreign);
 }
 
 TEST_F(Check, WithNoTrustedKeyNothingIsRefusedAndASignatureIsTold) {
   const TSignatureCheck told = check("changed bytes", {});
   EXPECT_EQ(told.State, TSignatureState::NoKey);
   EXPECT_TRUE(told.Present);
-  EXPECT_NE(told.Account.find("not checked: no trusted key"), std::string::npos) << told.Account;
+  EXPECT_NE(SignatureRecord(told).find("not checked: no trusted key"), std::string::npos) << SignatureRecord(told);
   const TSignatureCheck none = check(content, {}, (dir / "none.minisig").string());
   EXPECT_EQ(none.State, TSignatureState::NoKey);
   EXPECT_FALSE(none.Present);
@@ -201,17 +201,17 @@ TEST_F(Check, KeysComeFromTheFoldersToo) {
   Write(system / "README", "not a key");
   Write(system / "broken.pub", "untrusted comment: x\nnot base64\n");
   const TSignatureCheck named = CheckSignature(Bytes(content), package.string(), trust);
-  EXPECT_EQ(named.State, TSignatureState::Verified) << named.Account;
-  ASSERT_EQ(named.Ignored.size(), 2u) << named.Account;
+  EXPECT_EQ(named.State, TSignatureState::Verified) << SignatureRecord(named);
+  ASSERT_EQ(named.Ignored.size(), 2u) << SignatureRecord(named);
   EXPECT_EQ(fs::path(named.Ignored[0].File).filename(), "README");
   EXPECT_EQ(named.Ignored[1].Fault, F::BadBase64);
-  EXPECT_NE(named.Account.find("broken.pub"), std::string::npos) << named.Account;
+  EXPECT_NE(SignatureRecord(named).find("broken.pub"), std::string::npos) << SignatureRecord(named);
   // Files but no key: every package is refused, the files named.
   fs::remove(system / "maker.pub");
   const TSignatureCheck none = CheckSignature(Bytes(content), package.string(), trust);
   EXPECT_EQ(none.State, TSignatureState::Refused);
   EXPECT_EQ(none.Fault, F::NoUsableKey);
-  EXPECT_NE(none.Account.find("README"), std::string::npos) << none.Account;
+  EXPECT_NE(SignatureRecord(none).find("README"), std::string::npos) << SignatureRecord(none);
   // An empty folder is no trust at all, as a missing one.
   fs::remove(system / "README");
   fs::remove(system / "broken.pub");
@@ -239,14 +239,14 @@ TEST_F(Check, AKeyIsTrustedWhateverAnEditorNamedOrMadeOfIt) {
     TTrust trust;
     trust.KeyFolders = std::vector<std::string>{keys.string()};
     const TSignatureCheck result = CheckSignature(Bytes(content), package.string(), trust);
-    EXPECT_EQ(result.State, TSignatureState::Verified) << c.name << ": " << result.Account;
+    EXPECT_EQ(result.State, TSignatureState::Verified) << c.name << ": " << SignatureRecord(result);
     EXPECT_TRUE(result.Ignored.empty()) << c.name;
   }
 }
 
 TEST_F(Check, TheLongestTrustedCommentTheToolWritesIsVerified) {
   const TSignatureCheck c = check(content, {maker}, package.string() + ".long");
-  EXPECT_EQ(c.State, TSignatureState::Verified) << c.Account;
+  EXPECT_EQ(c.State, TSignatureState::Verified) << SignatureRecord(c);
   EXPECT_EQ(c.TrustedComment, std::string(4077, 'c'));
 }
 
@@ -258,10 +258,10 @@ TEST_F(Check, EveryTrustedKeyOfTheSignaturesIdIsTried) {
   for (const auto& keys : {std::vector<std::string>{(dir / "a-forged.pub").string(), maker},
                            std::vector<std::string>{maker, (dir / "a-forged.pub").string()}}) {
     const TSignatureCheck c = check(content, keys);
-    EXPECT_EQ(c.State, TSignatureState::Verified) << c.Account;
+    EXPECT_EQ(c.State, TSignatureState::Verified) << SignatureRecord(c);
   }
   const TSignatureCheck alone = check(content, {(dir / "a-forged.pub").string()});
-  EXPECT_EQ(alone.Fault, F::BadSignature) << alone.Account;
+  EXPECT_EQ(alone.Fault, F::BadSignature) << SignatureRecord(alone);
 }
 
 // Keys with the maker's id whose 32 bytes are damaged: named as keys no
@@ -301,10 +301,10 @@ TEST_F(Check, ADamagedKeyIsRefusedNotFollowedIntoACrash) {
     const TSignatureCheck named = check(content, {file.string()});
     EXPECT_EQ(named.State, TSignatureState::Refused) << c.name;
     if (c.fault == F::NotACurvePoint) {
-      EXPECT_EQ(named.Fault, F::BadTrustedKey) << c.name << ": " << named.Account;
-      EXPECT_EQ(named.KeyFault, F::NotACurvePoint) << c.name << ": " << named.Account;
+      EXPECT_EQ(named.Fault, F::BadTrustedKey) << c.name << ": " << SignatureRecord(named);
+      EXPECT_EQ(named.KeyFault, F::NotACurvePoint) << c.name << ": " << SignatureRecord(named);
     } else {
-      EXPECT_EQ(named.Fault, c.fault) << c.name << ": " << named.Account;
+      EXPECT_EQ(named.Fault, c.fault) << c.name << ": " << SignatureRecord(named);
     }
     // In a folder it is named, and with no other key every package is refused.
     const fs::path keys = dir / "keys";

@@ -15,6 +15,7 @@
 #include "MainThread.h"
 #include "ModuleProtocol.h"
 #include "PackageBuilder.h"
+#include "RecordWordsHanded.h"
 #include "SimDevice.h"
 #include "TFlashRun.h"
 

@@ -5,6 +5,7 @@
 #include "MainThread.h"
 #include "MainThreadPump.h"
 #include "RcDane.h"
+#include "RecordWords.h"
 #include "Translation.h"
 
 int main(int argc, char** argv) {
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
   MainThread().Adopt();
   TMainThreadPump pump;  // calls handed over by other threads run from the event loop
   RegisterBuiltinPackage();
+  HandRecordWords();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

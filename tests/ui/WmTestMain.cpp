@@ -8,6 +8,7 @@
 #include "MainThread.h"
 #include "MainThreadPump.h"
 #include "RcDane.h"
+#include "RecordWords.h"
 #include "Translation.h"
 
 int main(int argc, char** argv) {
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
   MainThread().Adopt();
   TMainThreadPump pump;
   RegisterBuiltinPackage();
+  HandRecordWords();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -12,6 +12,8 @@
 #include "AdapterWords.h"
 #include "FailureWords.h"
 #include "Language.h"
+#include "PackageWords.h"
+#include "SignatureWords.h"
 #include "Words.h"
 
 namespace {
@@ -73,7 +75,8 @@ TEST_F(Catalogue, EveryTextOfTheSourcesHasAFinishedEnglishTranslation) {
   const std::string fresh = (std::filesystem::temp_directory_path() / "vornflash_fresh_en.ts").string();
   std::filesystem::remove(fresh);
   const std::string command = std::string("cd '") + VORN_SOURCE_DIR + "' && '" + VORN_LUPDATE +
-                              "' -silent -locations none -tr-function-alias translate+=Tr -source-language pl "
+                              "' -silent -locations none -tr-function-alias translate+=Tr,QT_TRANSLATE_NOOP+=VORN_NOOP "
+                              "-source-language pl "
                               "-target-language en ui words cli -ts '" +
                               fresh + "'";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
