@@ -181,8 +181,8 @@ struct TStampDate {
 
 TStampDate StampDate(const std::string& stamp) {
   const long long seconds = TextToInt(stamp, -1);
-  if (seconds < 0) return {false, "not a number of seconds"};
-  if (seconds > 253402300799) return {false, "after the year 9999"};
+  if (seconds < 0) return {false, Tr("Pack", "nie jest liczbą sekund")};
+  if (seconds > 253402300799) return {false, Tr("Pack", "po roku 9999")};
   using namespace std::chrono;
   const sys_seconds t{std::chrono::seconds{seconds}};
   const auto day = floor<days>(t);

@@ -968,6 +968,14 @@ It runs in a command prompt window: in the program&apos;s folder in Explorer, ty
         <source>nieznane polecenie %1</source>
         <translation>unknown command %1</translation>
     </message>
+    <message>
+        <source>nie jest liczbą sekund</source>
+        <translation>not a number of seconds</translation>
+    </message>
+    <message>
+        <source>po roku 9999</source>
+        <translation>after the year 9999</translation>
+    </message>
 </context>
 <context>
     <name>Progress</name>
