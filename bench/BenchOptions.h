@@ -22,6 +22,13 @@ struct TBenchOptions {
 
 // True when the arguments (after the program's own path) ask for the bench.
 bool AsksForBench(const std::vector<std::string>& args);
-// Reads them; answers what is wrong with them, or nothing.
+// Reads them; answers what is wrong with them in the installed language,
+// or nothing.
 std::string ParseBenchOptions(const std::vector<std::string>& args, TBenchOptions& options);
+// The bench's way to start the program, as the usage's synopsis writes its
+// items ("--bench", "[--port DEVICE]...", ...), and how to ask for its own
+// usage ("--bench --help"): the window's usage shows both.
+std::vector<std::string> BenchSynopsis();
+std::string BenchHelpSynopsis();
+// The bench's usage, in the installed language.
 void PrintBenchUsage(std::ostream& out);

@@ -14,6 +14,7 @@
 #include "TBenchWindow.h"
 #include "TFlashRun.h"
 #include "Translation.h"
+#include "UsageWords.h"
 
 namespace {
 
@@ -36,6 +37,12 @@ bool EveryTileHasShownItself(TServiceBench& bench) {
 int BenchMain(int argc, char** argv) {
   const std::vector<std::string> all = ProgramArguments(argc, argv);
   const std::vector<std::string> args(all.begin() + (all.empty() ? 0 : 1), all.end());
+  // The usage and its faults in the language --lang names, else the
+  // system's, as the window's own help.
+  std::string language;
+  for (std::size_t i = 0; i + 1 < args.size(); ++i)
+    if (args[i] == "--lang") language = args[i + 1];
+  InstallLanguage(ChooseLanguage(language).empty() ? ChooseLanguage("") : ChooseLanguage(language));
   TBenchOptions options;
   const std::string problem = ParseBenchOptions(args, options);
   if (options.Help || !problem.empty()) {
@@ -44,7 +51,7 @@ int BenchMain(int argc, char** argv) {
       PrintBenchUsage(std::cout);
       return 0;
     }
-    std::cerr << "vornflash: " << problem << "\nTry 'vornflash --bench --help' for more.\n";
+    std::cerr << "vornflash: " << problem << "\n" << BenchHelpWording(TBenchHelp::More) << "\n";
     return kExitUsage;
   }
   QApplication app(argc, argv);

@@ -32,6 +32,14 @@ struct TSynopsisForm {
   std::vector<std::string> Items;
 };
 
+// Writes one way to start a program: `head` ("usage: vornflash"), then the
+// items as the synopsis writes them, a line going on below under the first
+// item where the next would pass the usage's width.
+void PrintSynopsisLine(std::ostream& out, const std::string& head, const std::vector<std::string>& items);
+// A text's width in characters, not bytes: a usage may be in a language
+// with letters of several bytes.
+std::size_t TextWidth(const std::string& text);
+
 // What the table itself finds wrong with the arguments, before a row reads
 // them.
 enum class TArgumentFault { UnknownOption, NeedsValue };
@@ -56,6 +64,9 @@ class TOptionTable {
   // under the first item. A form naming an option the table has not is a
   // fault of the program (std::invalid_argument).
   void PrintSynopsis(std::ostream& out, const std::string& program, const std::vector<TSynopsisForm>& forms) const;
+  // One item of a form as the synopsis writes it ("[--port]..." is
+  // "[--port DEVICE]..."); std::invalid_argument as PrintSynopsis.
+  std::string SynopsisItem(std::string item) const;
   // True for an option of the table that takes a value.
   bool TakesValue(const std::string& name) const;
 

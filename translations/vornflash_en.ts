@@ -1247,6 +1247,64 @@ The lines collected are kept.</translation>
         <source>--port %1 i %2 prowadzą do tego samego urządzenia</source>
         <translation>--port %1 and %2 reach the same device</translation>
     </message>
+    <message>
+        <source>użycie:</source>
+        <translation>usage:</translation>
+    </message>
+    <message>
+        <source>Stanowisko serwisowe: kafelek na każdy adapter, moduł po module na każdym, tymi samymi
+przebiegami co vornflash-cli --repeat.</source>
+        <translation>The service bench: a tile for each adapter, module after module on each, by the
+same runs as vornflash-cli --repeat.</translation>
+    </message>
+    <message>
+        <source>stanowisko serwisowe: kafelek na każdy port, moduł po module na każdym</source>
+        <translation>the service bench: a tile for each port, module after module on each</translation>
+    </message>
+    <message>
+        <source>kafelek dla adaptera portu (więcej razy: kafelek na każdy)</source>
+        <translation>a tile for the port&apos;s adapter (more than once: a tile each)</translation>
+    </message>
+    <message>
+        <source>pakiet, który dostaje każdy moduł (domyślnie wbudowany)</source>
+        <translation>the package every module gets (the built-in one by default)</translation>
+    </message>
+    <message>
+        <source>zapisuje moduł tylko tam, gdzie pakiet jest nowszy niż jego program</source>
+        <translation>writes a module only where the package is newer than its program</translation>
+    </message>
+    <message>
+        <source>ufa kluczowi publicznemu minisign (więcej razy: każdemu)</source>
+        <translation>trusts the minisign public key (more than once: each)</translation>
+    </message>
+    <message>
+        <source>raport stanowiska, wiersz JSON na moduł (obok dziennik każdego kafelka)</source>
+        <translation>the bench&apos;s report, a JSON line a module (each tile&apos;s log beside it)</translation>
+    </message>
+    <message>
+        <source>uruchamia od razu wszystkie kafelki</source>
+        <translation>starts every tile at once</translation>
+    </message>
+    <message>
+        <source>język okna (domyślnie: język systemu)</source>
+        <translation>the window&apos;s language (the system&apos;s by default)</translation>
+    </message>
+    <message>
+        <source>zegar protokołu N razy szybszy, tylko dla modułów symulowanych</source>
+        <translation>the protocol&apos;s clock N times faster, for simulated modules only</translation>
+    </message>
+    <message>
+        <source>zapisuje obraz okna, gdy każdy kafelek pokazał, co robi, i kończy</source>
+        <translation>saves a picture of the window once every tile has shown what it does, and ends</translation>
+    </message>
+    <message>
+        <source>ten tekst</source>
+        <translation>this text</translation>
+    </message>
+    <message>
+        <source>Więcej: vornflash --bench --help</source>
+        <translation>Try &apos;vornflash --bench --help&apos; for more.</translation>
+    </message>
 </context>
 <context>
     <name>VornFlash</name>
@@ -1532,36 +1590,48 @@ Breaking off the programming will leave the device not working!</translation>
         <translation>%1 %2 (built-in package %3)</translation>
     </message>
     <message>
-        <source>użycie:</source>
-        <translation>usage:</translation>
+        <source>zapisuje ten pakiet zamiast wbudowanego</source>
+        <translation>writes this package instead of the built-in one</translation>
     </message>
     <message>
-        <source>Kreator, który zapisuje program (firmware) do modułu VORN przez łącze szeregowe.
-  P=FILE   zapisuje ten pakiet zamiast wbudowanego
-  K=FILE   ufa temu kluczowi publicznemu minisign (można podać kilka razy): zapisywany
-           jest tylko pakiet z jego podpisem (pakiet.bin.minisig obok pakietu)
-  C=n      port wybrany na początku (COMn)
-  --add-port PATH   dodaje do listy port, którego system nie wylicza
-  --demo   ustawia moduł symulowany w programie: kreatora można wypróbować bez modułu,
-           przewodu i sterownika, w tempie do oglądania (prawdziwy zapis trwający 80 s
-           i więcej w około 20 s); --fast-demo z pełną szybkością
-  --screenshot FILE  zapisuje obraz okna na kroku portu i kończy
-  --lang   język okna (domyślnie: język systemu)
-  --bench  stanowisko serwisowe zamiast kreatora: kafelek na każdy adapter, moduł po
-           module na każdym (vornflash --bench --help mówi więcej)</source>
-        <translation>The wizard that writes firmware into the VORN module over a serial line.
-  P=FILE   writes this package instead of the built-in one
-  K=FILE   trusts this minisign public key (may be given more than once): only a package
-           it signed is written (package.bin.minisig beside the package)
-  C=n      the port chosen at the start (COMn)
-  --add-port PATH   puts a port the system does not list into the list
-  --demo   presets a module simulated inside the program: the wizard can be tried
-           without a module, a cable or a driver, at a pace a watcher can follow (a real
-           run of 80 s and more in about 20 s); --fast-demo runs it at full speed
-  --screenshot FILE  saves a picture of the window at the port step and ends
-  --lang   the window&apos;s language (by default the system&apos;s)
-  --bench  the service bench instead of the wizard: a tile for each adapter, module after
-           module on each (vornflash --bench --help tells more)</translation>
+        <source>ufa temu kluczowi publicznemu minisign (można podać kilka razy): zapisywany
+jest tylko pakiet z jego podpisem (pakiet.bin.minisig obok pakietu)</source>
+        <translation>trusts this minisign public key (may be given more than once): only a package
+it signed is written (package.bin.minisig beside the package)</translation>
+    </message>
+    <message>
+        <source>port wybrany na początku (COMn)</source>
+        <translation>the port chosen at the start (COMn)</translation>
+    </message>
+    <message>
+        <source>dodaje do listy port, którego system nie wylicza</source>
+        <translation>puts a port the system does not list into the list</translation>
+    </message>
+    <message>
+        <source>ustawia moduł symulowany w programie: kreatora można wypróbować bez modułu,
+przewodu i sterownika, w tempie do oglądania (prawdziwy zapis trwający 80 s
+i więcej w około 20 s); --fast-demo z pełną szybkością</source>
+        <translation>presets a module simulated inside the program: the wizard can be tried
+without a module, a cable or a driver, at a pace a watcher can follow (a real
+run of 80 s and more in about 20 s); --fast-demo runs it at full speed</translation>
+    </message>
+    <message>
+        <source>zapisuje obraz okna na kroku portu i kończy</source>
+        <translation>saves a picture of the window at the port step and ends</translation>
+    </message>
+    <message>
+        <source>język okna (domyślnie: język systemu)</source>
+        <translation>the window&apos;s language (by default the system&apos;s)</translation>
+    </message>
+    <message>
+        <source>stanowisko serwisowe zamiast kreatora: kafelek na każdy adapter, moduł po
+module na każdym (vornflash --bench --help mówi więcej)</source>
+        <translation>the service bench instead of the wizard: a tile for each adapter, module after
+module on each (vornflash --bench --help tells more)</translation>
+    </message>
+    <message>
+        <source>Kreator, który zapisuje program (firmware) do modułu VORN przez łącze szeregowe.</source>
+        <translation>The wizard that writes firmware into the VORN module over a serial line.</translation>
     </message>
 </context>
 </TS>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,11 @@ struct TCommandLine {
 // ignored, except the program's own --add-port PATH, --demo,
 // --screenshot FILE and --lang pl|en.
 TCommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// The window's usage (--help), in the installed language: the ways to start
+// the program (the bench's among them), what the window is, and each option
+// with its help.
+void PrintWindowUsage(std::ostream& out);
 
 // The list entry that "C=n" preselects: COMn on Windows, ttyS(n-1) here,
 // the device that COMn names.

@@ -9,6 +9,7 @@
 #include "StandardStreams.h"
 #include "BenchMain.h"
 #include "BenchOptions.h"
+#include "CommandLine.h"
 #include "Console.h"
 #include "MainThread.h"
 #include "MainThreadPump.h"
@@ -42,27 +43,7 @@ bool AnswerHelpOrVersion(int argc, char** argv, int& code) {
       std::cout << Fill(Tr("Window", "%1 %2 (pakiet wbudowany %3)"), "vornflash", VORN_VERSION, BuiltinPackageVersion())
                 << "\n";
     } else {
-      std::cout << Tr("Window", "użycie:") << " vornflash [P=package.bin] [K=key.pub]... [C=n] [--add-port PATH ...]\n"
-                << "                 [--demo | --fast-demo] [--screenshot FILE] [--lang " << LanguageChoices() << "]\n"
-                << "       vornflash --bench [--port DEVICE]... [--package FILE] [--only-if-newer]\n"
-                << "                 [--trusted-key FILE]... [--report FILE] [--start] [--lang " << LanguageChoices()
-                << "]\n"
-                << "       vornflash --help | --version | --bench --help\n"
-                << Tr("Window",
-                      "Kreator, który zapisuje program (firmware) do modułu VORN przez łącze szeregowe.\n"
-                      "  P=FILE   zapisuje ten pakiet zamiast wbudowanego\n"
-                      "  K=FILE   ufa temu kluczowi publicznemu minisign (można podać kilka razy): zapisywany\n"
-                      "           jest tylko pakiet z jego podpisem (pakiet.bin.minisig obok pakietu)\n"
-                      "  C=n      port wybrany na początku (COMn)\n"
-                      "  --add-port PATH   dodaje do listy port, którego system nie wylicza\n"
-                      "  --demo   ustawia moduł symulowany w programie: kreatora można wypróbować bez modułu,\n"
-                      "           przewodu i sterownika, w tempie do oglądania (prawdziwy zapis trwający 80 s\n"
-                      "           i więcej w około 20 s); --fast-demo z pełną szybkością\n"
-                      "  --screenshot FILE  zapisuje obraz okna na kroku portu i kończy\n"
-                      "  --lang   język okna (domyślnie: język systemu)\n"
-                      "  --bench  stanowisko serwisowe zamiast kreatora: kafelek na każdy adapter, moduł po\n"
-                      "           module na każdym (vornflash --bench --help mówi więcej)")
-                << "\n";
+      PrintWindowUsage(std::cout);
     }
     code = 0;
     return true;

@@ -47,3 +47,28 @@ std::string ArgumentFaultText(TArgumentFault fault, const std::string& option) {
   }
   return {};
 }
+
+std::string UsageHead() { return Tr("Usage", "użycie:"); }
+
+std::string BenchHelpWording(TBenchHelp help) {
+  using H = TBenchHelp;
+  switch (help) {
+    case H::About:
+      return Tr("Usage",
+                "Stanowisko serwisowe: kafelek na każdy adapter, moduł po module na każdym, tymi samymi\n"
+                "przebiegami co vornflash-cli --repeat.");
+    case H::Bench: return Tr("Usage", "stanowisko serwisowe: kafelek na każdy port, moduł po module na każdym");
+    case H::Port: return Tr("Usage", "kafelek dla adaptera portu (więcej razy: kafelek na każdy)");
+    case H::Package: return Tr("Usage", "pakiet, który dostaje każdy moduł (domyślnie wbudowany)");
+    case H::OnlyIfNewer: return Tr("Usage", "zapisuje moduł tylko tam, gdzie pakiet jest nowszy niż jego program");
+    case H::TrustedKey: return Tr("Usage", "ufa kluczowi publicznemu minisign (więcej razy: każdemu)");
+    case H::Report: return Tr("Usage", "raport stanowiska, wiersz JSON na moduł (obok dziennik każdego kafelka)");
+    case H::Start: return Tr("Usage", "uruchamia od razu wszystkie kafelki");
+    case H::Language: return Tr("Usage", "język okna (domyślnie: język systemu)");
+    case H::TimeScale: return Tr("Usage", "zegar protokołu N razy szybszy, tylko dla modułów symulowanych");
+    case H::Screenshot: return Tr("Usage", "zapisuje obraz okna, gdy każdy kafelek pokazał, co robi, i kończy");
+    case H::Help: return Tr("Usage", "ten tekst");
+    case H::More: return Tr("Usage", "Więcej: vornflash --bench --help");
+  }
+  return {};
+}

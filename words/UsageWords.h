@@ -44,3 +44,25 @@ std::string UsageFaultText(TUsageFault fault, const T&... values) {
 }
 // The option table's own faults, worded as the same rows.
 std::string ArgumentFaultText(TArgumentFault fault, const std::string& option);
+
+// What a usage begins with ("usage:").
+std::string UsageHead();
+
+// The service bench's usage: what it is, each option's help, and where a
+// wrong command line is pointed to.
+enum class TBenchHelp {
+  About,
+  Bench,
+  Port,
+  Package,
+  OnlyIfNewer,
+  TrustedKey,
+  Report,
+  Start,
+  Language,
+  TimeScale,
+  Screenshot,
+  Help,
+  More,
+};
+std::string BenchHelpWording(TBenchHelp help);

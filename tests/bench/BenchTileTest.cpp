@@ -6,6 +6,9 @@
 #include "BenchOptions.h"
 #include "BenchReport.h"
 #include "BenchTile.h"
+#include "Language.h"
+
+#include <sstream>
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -152,6 +155,8 @@ TEST(BenchFigures, MedianOfTheProgrammedModules) {
 }
 
 TEST(BenchOptions, ReadsTheCommandLinesOptions) {
+  // The faults as an English operator reads them.
+  ASSERT_TRUE(InstallLanguage("en"));
   TBenchOptions o;
   ASSERT_EQ(ParseBenchOptions(
                 {"--bench", "--port", "/dev/ttyUSB0", "--port", "/dev/ttyUSB1", "--package", "p.bin", "--only-if-newer",
@@ -179,6 +184,33 @@ TEST(BenchOptions, ReadsTheCommandLinesOptions) {
     TBenchOptions ignored;
     EXPECT_NE(ParseBenchOptions(args, ignored).find(problem), std::string::npos) << problem;
   }
+}
+
+// A Polish operator reads the bench's faults and usage in Polish, from the
+// rows the command line's faults come from.
+TEST(BenchOptions, SpeakTheInstalledLanguage) {
+  ASSERT_TRUE(InstallLanguage("pl"));
+  const std::pair<std::vector<std::string>, std::string> wrong[] = {
+      {{"--bench", "--port", "a", "--port", "a"}, "--port podano więcej niż raz z tym samym urządzeniem a"},
+      {{"--bench", "--yes"}, "nieznana opcja --yes"},
+      {{"--bench", "--lang", "xx"}, "--lang przyjmuje pl|en, a nie „xx”"},
+      {{"--bench", "--report"}, "--report wymaga wartości"},
+      {{"--bench", "--trusted-key", ""}, "--trusted-key wymaga nazwy pliku"},
+  };
+  for (const auto& [args, problem] : wrong) {
+    TBenchOptions ignored;
+    EXPECT_EQ(ParseBenchOptions(args, ignored), problem);
+  }
+  std::ostringstream usage;
+  PrintBenchUsage(usage);
+  EXPECT_EQ(usage.str().rfind("użycie: vornflash --bench [--port DEVICE]... ", 0), 0u) << usage.str();
+  EXPECT_NE(usage.str().find("  --start               uruchamia od razu wszystkie kafelki\n"), std::string::npos)
+      << usage.str();
+  ASSERT_TRUE(InstallLanguage("en"));
+  std::ostringstream english;
+  PrintBenchUsage(english);
+  EXPECT_NE(english.str().find("  --start               starts every tile at once\n"), std::string::npos)
+      << english.str();
 }
 
 // The tiles' logs beside the report, and a killed run's line in the

@@ -92,6 +92,22 @@ man_names_all() {
     }
   done
 }
+# The bench's own options (its usage's option lines) are offered after
+# --bench, and the man page describes each.
+bench_options=$("$3" --bench --help | sed -nE 's/^  (--[a-z0-9-]+).*/\1/p' | sort -u)
+for option in $bench_options; do
+  [ "$option" = --bench ] && continue
+  [ "$(complete_words vornflash --bench "$option")" = "$option" ] || {
+    echo "vornflash --bench's completion does not offer $option" >&2
+    fail=1
+  }
+  [ "$option" = --help ] && continue
+  grep -qE -- "^\.BI? ${option//-/\\\\-}( |$)" "$root/packaging/vornflash.1" || {
+    echo "vornflash.1 has no entry for the bench's $option" >&2
+    fail=1
+  }
+done
+
 man_names_all vornflash-cli.1 "$1"
 man_names_all vornpack.1 "$2"
 man_names_all vornflash.1 "$3"
@@ -112,7 +128,7 @@ cli_help=$("$1" --help | grep -o -- '--[a-z0-9-]*' | sort -u)
 function=_vornflash_cli
 no_others "vornflash-cli's completion" "$(complete_words vornflash-cli -- | tr ' ' '\n')" "$cli_help"
 no_others vornflash-cli.1 "$(man_options vornflash-cli.1)" "$cli_help"
-window_help=$(QT_QPA_PLATFORM=offscreen "$3" --help | grep -o -- '--[a-z0-9-]*' | sort -u)
+window_help=$( (QT_QPA_PLATFORM=offscreen "$3" --help && "$3" --bench --help) | grep -o -- '--[a-z0-9-]*' | sort -u)
 function=_vornflash
 no_others "vornflash's completion" "$(complete_words vornflash -- | tr ' ' '\n')" "$window_help"
 no_others vornflash.1 "$(man_options vornflash.1)" "$window_help"

@@ -4,7 +4,8 @@
 # option tables make: the man pages' and the technician's synopsis say the
 # same as --help, the man pages describe every option of a table with the
 # value it takes, the technician's page names every option of vornflash-cli,
-# and the README and the technician's page show no option a program has not.
+# the window and the bench, and the README and the technician's page show no
+# option a program has not.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 cli=$1 pack=$2 window=${3:-}
@@ -111,6 +112,69 @@ for option in $(usage_options "$cli" | cut -d' ' -f1); do
   grep -qE -- "(^|[^a-z-])$option([^a-z-]|$)" "$root/docs/technician.md" ||
     problem "docs/technician.md names no $option"
 done
+
+# The window's and the bench's usage (vornflash --help, vornflash --bench
+# --help): "usage: vornflash ..." and the other forms under it, then what
+# the program is, then an option a line.
+if [ -n "$window" ]; then
+  # window_forms ARGS...: the ways to start it that `vornflash ARGS --help`
+  # names, one a line.
+  window_forms() {
+    "$window" "$@" --help | awk '
+      function flush() { if (form != "") print form; form = "" }
+      NR == 1 && !sub(/^[^ ]+: /, "") { exit }
+      /^ *vornflash( |$)/ { flush(); form = $0; next }
+      form != "" && /^ +[-[]/ { form = form " " $0; next }
+      { exit }
+      END { flush() }' | squeeze
+  }
+  # window_options ARGS...: the options its option lines list, each with
+  # its value ("P=FILE", "--add-port PATH").
+  window_options() {
+    "$window" "$@" --help | sed -nE 's/^  ((-|[A-Z]=)[^ ]+( [^ ]+)?)( {2,}.*)?$/\1/p' | sort
+  }
+  # The option's name: "--add-port", "P=".
+  names() { sed -E 's/^([A-Z]=).*/\1/; s/ .*//'; }
+
+  forms=$(window_forms)
+  [ "$(wc -l <<<"$forms")" -ge 2 ] || problem "vornflash --help shows no synopsis"
+  same "vornflash.1's synopsis" "$forms" "$(man_forms vornflash.1)"
+  same "docs/technician.md's synopsis of the window" "$forms" \
+    "$(markdown_forms "$root/docs/technician.md" "## The window")"
+  bench_forms=$(window_forms --bench)
+  [ -n "$bench_forms" ] || problem "vornflash --bench --help shows no synopsis"
+  grep -qxF -- "$bench_forms" <<<"$forms" ||
+    problem "vornflash --help shows the bench's way to start unlike vornflash --bench --help:
+$bench_forms"
+
+  # The window's entries: each option its lines list, and each of its
+  # synopsis's first form that they do not (a flag another one's help tells
+  # of), --bench aside (the bench's own section has it).
+  window_listed=$(window_options)
+  unlisted=$(head -n 1 <<<"$forms" | grep -oE -- '--[a-z0-9-]+|[A-Z]=' | sort -u |
+    grep -vxF -f <(names <<<"$window_listed") || true)
+  same "vornflash.1's options" "$( (grep -vx -- '--bench' <<<"$window_listed"; echo "$unlisted") | sed '/^$/d' | sort)" \
+    "$(man_options vornflash.1 OPTIONS)"
+  # The bench's: each option of its table is described, in the bench's own
+  # section or, as the window's, in OPTIONS; the bench's section describes
+  # no option the bench has not.
+  bench_listed=$(window_options --bench | grep -vx -- '--help')
+  bench_man=$(man_options vornflash.1 "SERVICE BENCH")
+  described=$(printf '%s\n%s\n' "$bench_man" "$(man_options vornflash.1 OPTIONS)")
+  while read -r option; do
+    grep -qxF -- "$option" <<<"$described" ||
+      problem "vornflash.1 describes no $option of the bench"
+  done <<<"$bench_listed"
+  while read -r option; do
+    grep -qxF -- "$option" <<<"$bench_listed" || problem "vornflash.1's bench describes $option, which the bench has not"
+  done <<<"$bench_man"
+
+  # The technician's page tells of every option of the window and the bench.
+  for option in $( (names <<<"$window_listed"; echo "$unlisted"; names <<<"$bench_listed") | sed '/^$/d' | sort -u); do
+    grep -qE -- "(^|[^a-z-])$option([^a-z-]|$)" "$root/docs/technician.md" ||
+      problem "docs/technician.md names no $option"
+  done
+fi
 
 # Every option a command on the pages shows is one its program has.
 helped() { "$@" --help 2>/dev/null | grep -oE -- '--[a-z0-9][a-z0-9-]*' | sort -u; }

@@ -69,6 +69,24 @@ TEST(OptionTable, SynopsisWrapsUnderTheFirstItem) {
       << text;
 }
 
+// A usage in another language begins with its own word: the lines go on
+// under the first item by the characters shown, not the bytes.
+TEST(OptionTable, SynopsisLineGoesOnUnderItsHeadsCharacters) {
+  const std::vector<std::string> items(12, "[--key FILE]");
+  for (const std::string head : {"usage: prog", "użycie: prog"}) {
+    std::ostringstream out;
+    PrintSynopsisLine(out, head, items);
+    std::istringstream lines(out.str());
+    std::string first, second;
+    std::getline(lines, first);
+    std::getline(lines, second);
+    EXPECT_EQ(first.rfind(head + " [--key FILE] ", 0), 0u) << out.str();
+    EXPECT_EQ(second.rfind(std::string(TextWidth(head) + 1, ' ') + "[--key FILE]", 0), 0u) << out.str();
+    EXPECT_LE(TextWidth(first), 96u) << out.str();
+  }
+  EXPECT_EQ(TextWidth("użycie:"), 7u);
+}
+
 // A form naming an option the table has not is the program's own fault,
 // found the first time its usage is printed.
 TEST(OptionTable, SynopsisRefusesAnOptionTheTableHasNot) {

@@ -4,6 +4,9 @@
 
 #include <QScreen>
 
+#include "Language.h"
+#include "OptionTable.h"
+#include "Translation.h"
 #include "Notices.h"
 #include "Words.h"
 
@@ -436,6 +439,74 @@ TEST(CommandLine, Options) {
   // the package is then refused, never written unchecked.
   EXPECT_EQ(ParseCommandLine({"K=", "k=" + f}).TrustedKeys, (std::vector<std::string>{"", f}));
   fs::remove(file);
+}
+
+// The program's own options: a word each, the value the next word; one
+// with its value missing, or written in another case, is passed over.
+TEST(CommandLine, TheProgramsOwnOptions) {
+  struct Case {
+    std::vector<std::string> args;
+    bool demo, fast;
+    std::vector<std::string> added;
+    std::string port, language, screenshot;
+  };
+  const Case cases[] = {
+      {{"--demo"}, true, false, {}, "", "", ""},
+      {{"--fast-demo", "--demo"}, true, true, {}, "", "", ""},
+      {{"--lang", "en", "--screenshot", "s.png"}, false, false, {}, "", "en", "s.png"},
+      {{"--add-port", "a", "--add-port", "P=b"}, false, false, {"a", "P=b"}, "P=b", "", ""},
+      {{"--add-port", "a", "C=1"}, false, false, {"a"}, PortForNumber("1"), "", ""},
+      {{"--ADD-PORT", "a", "--Demo"}, false, false, {}, "", "", ""},
+      {{"--screenshot", "s.png", "--add-port"}, false, false, {}, "", "", "s.png"},
+      {{"--lang"}, false, false, {}, "", "", ""},
+  };
+  for (const Case& c : cases) {
+    const TCommandLine line = ParseCommandLine(c.args);
+    EXPECT_EQ(line.Demo, c.demo) << c.args.front();
+    EXPECT_EQ(line.DemoFast, c.fast) << c.args.front();
+    EXPECT_EQ(line.AddPorts, c.added) << c.args.front();
+    EXPECT_EQ(line.Port, c.port) << c.args.front();
+    EXPECT_EQ(line.Language, c.language) << c.args.front();
+    EXPECT_EQ(line.Screenshot, c.screenshot) << c.args.front();
+  }
+}
+
+// The usage shows every way to start the program, the bench's among them,
+// each form going on under its first item in either language.
+TEST(CommandLine, UsageFromTheOptions) {
+  for (const char* language : {"en", "pl"}) {
+    ASSERT_TRUE(InstallLanguage(language));
+    std::ostringstream out;
+    PrintWindowUsage(out);
+    const std::string text = out.str();
+    const std::string head = language == std::string("en") ? "usage:" : "użycie:";
+    EXPECT_EQ(text.rfind(head + " vornflash [P=package.bin] [K=key.pub]... [C=n] [--add-port PATH ...]", 0), 0u)
+        << text;
+    const std::string more(TextWidth(head), ' ');
+    EXPECT_NE(text.find("\n" + more + " vornflash --bench [--port DEVICE]... [--package FILE]"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\n" + more + " vornflash --help | --version | --bench --help\n"), std::string::npos) << text;
+    // The forms, each going on under its first item, then what the
+    // window is.
+    const std::string under(TextWidth(head + " vornflash "), ' ');
+    std::istringstream lines(text);
+    std::string line;
+    std::size_t forms = 0;
+    while (std::getline(lines, line)) {
+      if (line.rfind(head + " vornflash ", 0) == 0 || line.rfind(more + " vornflash ", 0) == 0)
+        ++forms;
+      else if (line.rfind(under + "[", 0) != 0)
+        break;
+    }
+    EXPECT_EQ(forms, 3u) << text;
+    EXPECT_EQ(line, Tr("Window", "Kreator, który zapisuje program (firmware) do modułu VORN przez łącze szeregowe."))
+        << text;
+    // An option a line, one that another's help tells of without a line.
+    const std::string key = head == "usage:" ? "trusts this minisign public key" : "ufa temu kluczowi publicznemu";
+    EXPECT_NE(text.find("\n  K=FILE   " + key), std::string::npos) << text;
+    EXPECT_EQ(text.find("\n  --fast-demo"), std::string::npos) << text;
+  }
+  InstallPolishTranslation(*QCoreApplication::instance());  // the other suites expect Polish
 }
 
 TEST(StartUp, RefusedPackageEndsTheProgram) {
