@@ -22,14 +22,15 @@ class TChildProcess {
  public:
   enum class TStream { Out, Err };
   enum class TRequest { Break, HangUp };
-  // How the child ended: its exit code, or, for a run that was killed or
-  // crashed, an English account of that end (the code is then
-  // meaningless) and what the system calls it (the signal's name, the
-  // crash's status).
+  // How the child ended: its exit code, or that it was killed by a signal
+  // or crashed (the code is then meaningless) and what the system calls
+  // that (the signal's name, the crash's status).
+  enum class TEndKind { Exited, Killed, Crashed };
   struct TEnd {
     int Code = -1;
-    std::string Abnormal;
+    TEndKind Kind = TEndKind::Exited;
     std::string Cause;
+    bool abnormal() const { return Kind != TEndKind::Exited; }
   };
 
   TChildProcess();

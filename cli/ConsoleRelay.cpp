@@ -98,13 +98,13 @@ int RunInOwnProcess(const std::vector<std::string>& args, const TOptions& option
   out.join();
   err.join();
   const TChildProcess::TEnd end = child->Wait();
-  if (end.Abnormal.empty()) return end.Code;
+  if (!end.abnormal()) return end.Code;
   // A run that crashed said nothing of its end: its line and its report
   // line are written here.
   std::cerr << "vornflash-cli: " << Fill(Tr("Cli", "programowanie skończyło się nagle: %1"), end.Cause) << "\n";
   TRunReport report(options.demo ? std::string("demo") : options.port);
   report.package(nullptr, options.package);
-  report.died(end.Abnormal);
+  report.died(end);
   SaveReport(options.report, report);
   return kExitError;
 }

@@ -223,7 +223,7 @@ int RunPortFanOut(const std::vector<std::string>& args, const TOptions& options)
     if (!children[i]) continue;
     const TChildProcess::TEnd end = children[i]->Wait();
     codes[i] = end.Code;
-    if (end.Abnormal.empty()) continue;
+    if (!end.abnormal()) continue;
     // A run that was killed or crashed said nothing of its end: its line
     // and its report line are written here.
     codes[i] = kExitError;
@@ -231,7 +231,7 @@ int RunPortFanOut(const std::vector<std::string>& args, const TOptions& options)
                "vornflash-cli: " + Fill(Tr("Cli", "programowanie na tym porcie skończyło się nagle: %1"), end.Cause)});
     TRunReport report(options.ports[i]);
     report.package(nullptr, options.package);
-    report.died(end.Abnormal);
+    report.died(end);
     SaveReport(options.report, report);
   }
   int shared = kExitProgrammed;

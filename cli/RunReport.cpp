@@ -1,5 +1,6 @@
 #include "RunReport.h"
 
+#include "BenchWords.h"
 #include "FailureWords.h"
 #include "SignatureWords.h"
 
@@ -129,10 +130,11 @@ void TRunReport::refused(const std::string& result, int exitCode, const std::str
   FLine["bytes_received"] = 0;
 }
 
-void TRunReport::died(const std::string& reason) {
+void TRunReport::died(const TChildProcess::TEnd& end) {
   FLine["result"] = "error";
   FLine["exit_code"] = kExitError;
-  FLine["reason"] = reason;
+  FLine["reason"] =
+      end.Kind == TChildProcess::TEndKind::Killed ? RunKilledRecord(end.Cause) : RunAbnormalRecord(true, end.Cause);
   FLine["failing_step"] = nullptr;
   for (const char* unknown : {"records_written", "resends", "bytes_sent", "bytes_received"}) FLine[unknown] = nullptr;
 }

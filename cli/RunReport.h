@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ChildProcess.h"
 #include "LogStore.h"
 #include "TFlashRun.h"
 
@@ -26,9 +27,9 @@ class TRunReport {
   void outcome(const TRunOutcome& run, const std::string& result, int exitCode);
   // An end before any run: the port would not open, the package was refused.
   void refused(const std::string& result, int exitCode, const std::string& reason);
-  // A port's run of several that was killed or crashed: an error whose
-  // module and traffic nobody knows.
-  void died(const std::string& reason);
+  // A run that was killed or crashed: an error whose module and traffic
+  // nobody knows.
+  void died(const TChildProcess::TEnd& end);
 
   // Appends the line in one piece (other runs may append to the same file
   // at the same time); false with `error` set when the file would not take it.

@@ -64,6 +64,9 @@ constexpr TVoices kNotStarted{"Bench", VORN_NOOP("Bench", "nie można uruchomić
                               "the run could not be started: %1"};
 constexpr TVoices kCrashed{"Bench", VORN_NOOP("Bench", "vornflash-cli zakończył się nieprawidłowo: %1"),
                            "the run ended abnormally (%1)"};
+// Values: the signal, as the system names it. The operator is told in
+// the front end's own words.
+constexpr TVoices kKilled{"Bench", nullptr, "the run ended by %1"};
 
 }  // namespace
 
@@ -74,6 +77,8 @@ std::string RunAbnormalText(bool started, const std::string& systemWords) {
 std::string RunAbnormalRecord(bool started, const std::string& systemWords) {
   return Say(started ? kCrashed : kNotStarted, TVoice::Record, {systemWords});
 }
+
+std::string RunKilledRecord(const std::string& signal) { return Say(kKilled, TVoice::Record, {signal}); }
 
 std::string TileVersions(const std::string& before, const std::string& after) {
   return Fill(Tr("Bench", "przed: %1   po: %2"), before.empty() ? "-" : before, after.empty() ? "-" : after);

@@ -51,6 +51,8 @@ std::string TileRunFailed(const std::string& why);
 // the report.
 std::string RunAbnormalText(bool started, const std::string& systemWords);
 std::string RunAbnormalRecord(bool started, const std::string& systemWords);
+// The record of a run killed by the signal the system names.
+std::string RunKilledRecord(const std::string& signal);
 // The module's versions before its run and after it.
 std::string TileVersions(const std::string& before, const std::string& after);
 std::string TileTimeLeft(long seconds);

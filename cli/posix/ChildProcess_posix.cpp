@@ -103,12 +103,12 @@ TChildProcess::TEnd TChildProcess::Wait() {
     }
     FSystem->Pid = -1;
     if (WIFEXITED(status)) {
-      FSystem->End = {WEXITSTATUS(status), {}, {}};
+      FSystem->End = {WEXITSTATUS(status), TEndKind::Exited, {}};
     } else {
       const int signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
       const std::string cause =
           "signal " + std::to_string(signal) + " (" + (sigdescr_np(signal) ? sigdescr_np(signal) : "unknown") + ")";
-      FSystem->End = {128 + signal, "the run ended by " + cause, cause};
+      FSystem->End = {128 + signal, TEndKind::Killed, cause};
     }
   }
   return FSystem->End;

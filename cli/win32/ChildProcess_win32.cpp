@@ -123,14 +123,14 @@ TChildProcess::TEnd TChildProcess::Wait() {
     ::WaitForSingleObject(FSystem->Process.hProcess, INFINITE);
     DWORD code = 1;
     ::GetExitCodeProcess(FSystem->Process.hProcess, &code);
-    FSystem->End = {static_cast<int>(code), {}, {}};
+    FSystem->End = {static_cast<int>(code), TEndKind::Exited, {}};
     // A crash ends a program with its exception's status (0xC0000005 and
     // the like), which is no exit code of this program.
     if (code >= 0xC0000000u) {
       char hex[16];
       std::snprintf(hex, sizeof hex, "%08lX", static_cast<unsigned long>(code));
       const std::string cause = std::string("status 0x") + hex;
-      FSystem->End = {1, "the run ended abnormally (" + cause + ")", cause};
+      FSystem->End = {1, TEndKind::Crashed, cause};
     }
     ::CloseHandle(FSystem->Process.hProcess);
     FSystem->Process.hProcess = nullptr;
