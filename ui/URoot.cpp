@@ -15,7 +15,6 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
-#include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
@@ -36,6 +35,7 @@
 #include "TFlashRun.h"
 #include "TOutcomeArea.h"
 #include "TPortField.h"
+#include "TStatusLine.h"
 #include "WindowSteps.h"
 #include "Words.h"
 
@@ -99,11 +99,6 @@ void Blink(QAbstractButton* button, const QColor& on) {
 }
 
 void Unlit(QAbstractButton* button) { ShowCaptionIn(button, Qt::black, false); }
-
-// The label shows as much of `text` as fits, the rest elided.
-void ShowElided(QLabel* label, const QString& text, Qt::TextElideMode mode) {
-  label->setText(QFontMetrics(label->font()).elidedText(text, mode, label->contentsRect().width()));
-}
 
 }  // namespace
 
@@ -224,24 +219,8 @@ void TForm1::buildControls() {
   setTabOrder(BitWstecz, ButInfo);
   setTabOrder(ButInfo, ButLog);
 
-  StatusBar1 = new QStatusBar(this);
-  StatusBar1->setObjectName("StatusBar1");
-  StatusBar1->setSizeGripEnabled(false);
-  StatusPanel0 = new QLabel(StatusBar1);
-  StatusPanel0->setObjectName("StatusPanel0");
-  StatusPanel0->setFixedWidth(70);
-  StatusPanel1 = new QLabel(StatusBar1);
-  StatusPanel1->setObjectName("StatusPanel1");
-  StatusPanel1->setFixedWidth(200);
-  StatusAdvice = new QLabel(StatusBar1);
-  StatusAdvice->setObjectName("StatusAdvice");
-  StatusBar1->addWidget(StatusPanel0);
-  StatusBar1->addWidget(StatusPanel1);
-  StatusBar1->addWidget(StatusAdvice, 1);
+  StatusBar1 = new TStatusLine(this);
 
-  Timer1 = new QTimer(this);
-  Timer1->setObjectName("Timer1");
-  Timer1->setInterval(1000);
   Timer2 = new QTimer(this);
   Timer2->setObjectName("Timer2");
   Timer2->setInterval(1000);
@@ -255,7 +234,6 @@ void TForm1::buildControls() {
   connect(Pcmd1, &TStepPanel::doubleClicked, this, &TForm1::Pcmd1DblClick);
   connect(Pcmd2, &TStepPanel::doubleClicked, this, &TForm1::Pcmd2DblClick);
   connect(PcmdCom, &TStepPanel::mousePressed, this, &TForm1::Pcmd3MouseDown);
-  connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
   connect(Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
   auto* logKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), this);
   logKey->setContext(Qt::ApplicationShortcut);
@@ -406,7 +384,7 @@ void TForm1::showStep(TStepCode code) {
   if (code == C::PassToPortPage) return showStep(C::PagePort);
   FStep = code;
   // What the run did beside the clock lasts until the run shows another code.
-  setActivity({});
+  StatusBar1->setActivity({});
   FTimeLeft.reset();
   showOnTaskbar(code);
   const TStepInfo& info = StepInfo(code);
@@ -467,14 +445,12 @@ void TForm1::applyControls(const TWindowStep& step, std::uint32_t limitMs) {
 void TForm1::clearForNewRound() {
   FDone.clear();
   clearOutcome();
-  FStartTime = {};
   fillPortList();
-  StatusPanel1->clear();
-  StatusPanel1->setToolTip({});
+  StatusBar1->clearRun();
 }
 
 void TForm1::clearForNewRun() {
-  showPortOnStatus();
+  StatusBar1->showPort(Q(FPort));
   // A new run: the picture comes back.
   clearOutcome();
   FModuleProgram.clear();
@@ -515,8 +491,8 @@ void TForm1::applyButtons(const TWindowSettings& settings) {
     BitBreak->setText(settings.BreakReturns == TSet::On ? tr("&Powrót") : tr("&Przerwij"));
     FitButtonRow({BitDalej, BitBreak});
   }
-  if (settings.Clock == TSet::On) startClock();
-  if (settings.Clock == TSet::Off) Timer1->stop();
+  if (settings.Clock == TSet::On) StatusBar1->startClock();
+  if (settings.Clock == TSet::Off) StatusBar1->stopClock();
 }
 
 void TForm1::followWithFocus() {
@@ -554,13 +530,12 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
 void TForm1::showResult(TRunEnd end) {
   // How the run ended closes its part of the log, as on the command line.
   AddLog(ResultLogLine(end, FRun ? FRun->failureReason() : std::string()));
-  const qint64 ms = Timer1->isActive() || FStartTime.isValid() ? FStartTime.msecsTo(QDateTime::currentDateTime()) : 0;
+  const qint64 ms = StatusBar1->elapsedMs();
   QString text = Q(RunResultText(end, FRun ? FRun->recordsWritten() : 0, static_cast<double>(ms) / 1000.0));
   // Written, but the restart went unconfirmed: said too.
   if (end == TRunEnd::Programmed && FRun && FRun->failure().Kind != TFailureKind::None)
     text += "\n" + Q(ProgrammedButText(FRun->failure()));
-  ShowElided(StatusPanel1, text, Qt::ElideRight);
-  StatusPanel1->setToolTip(text);
+  StatusBar1->showEnd(text, text);
   const std::string result = text.section('\n', 0, 0).toStdString();
   const TFailure none;
   const TFailure& failure = FRun ? FRun->failure() : none;
@@ -579,29 +554,9 @@ void TForm1::showResult(TRunEnd end) {
   }
 }
 
-void TForm1::startClock() {
-  if (Timer1->isActive()) return;
-  FStartTime = QDateTime::currentDateTime();
-  Timer1->start();
+void TForm1::showAddress(std::uint8_t address, bool loader) {
+  StatusBar1->setActivity(Q(ScanAddressText(address, loader)));
 }
-
-void TForm1::Timer1Timer() { showClock(); }
-
-void TForm1::showClock() {
-  if (!Timer1->isActive()) return;  // the run's result stands there now
-  const qint64 ms = FStartTime.msecsTo(QDateTime::currentDateTime());
-  QString text = QTime(0, 0).addMSecs(static_cast<int>(ms % 86400000)).toString("HH:mm:ss");
-  if (!FActivity.isEmpty()) text += "  " + FActivity;
-  StatusPanel1->setText(text);
-}
-
-void TForm1::setActivity(const QString& activity) {
-  if (activity == FActivity) return;
-  FActivity = activity;
-  showClock();
-}
-
-void TForm1::showAddress(std::uint8_t address, bool loader) { setActivity(Q(ScanAddressText(address, loader))); }
 
 void TForm1::Timer2Timer() {
   using C = TStepCode;
@@ -645,7 +600,7 @@ void TForm1::showProgress(int percent) {
   const auto total = static_cast<std::int64_t>(FPackage.Package ? FPackage.Package->Records : 0);
   const auto left = FRun ? FWritingPace.left(TWritingPace::TClock::now(), FRun->recordsWritten(), total) : std::nullopt;
   FTimeLeft = left ? std::optional<double>(left->count()) : std::nullopt;
-  setActivity(left ? Q(TimeLeftText(static_cast<std::int64_t>(left->count() + 0.5))) : QString());
+  StatusBar1->setActivity(left ? Q(TimeLeftText(static_cast<std::int64_t>(left->count() + 0.5))) : QString());
   Pcmd5_ProgLn->setCaption(Q(WritingDone(percent)));
   Progres->setValue(percent);
   setWindowIconText("VornFlash " + QString::number(percent) + "%");
@@ -737,8 +692,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
   if (Programming(currentStep())) {
     event->ignore();  // the module is being programmed
     const QString why = tr("Trwa programowanie modułu: okno zamknie się dopiero po jego końcu");
-    StatusBar1->showMessage(QFontMetrics(StatusBar1->font()).elidedText(why, Qt::ElideRight, StatusBar1->width() - 8),
-                            8000);
+    StatusBar1->sayBriefly(why);
     return;
   }
   if (FForm2) FForm2->close();
@@ -777,12 +731,6 @@ void TForm1::portFailedAtStart(const TOpenFailure& failure) {
   tell(PortFailureNotice(FPort, FPortFailure));
 }
 
-void TForm1::showPortOnStatus() {
-  const QString port = Q(FPort);
-  ShowElided(StatusPanel0, port, Qt::ElideLeft);
-  StatusPanel0->setToolTip(port);
-}
-
 QString TForm1::refusedPackageText() const { return RefusedPackageNotice(FPackage.Refusal, FCommandLine.PackageFile); }
 
 void TForm1::tellMissingPackage() {
@@ -819,8 +767,7 @@ void TForm1::adviseOnAdapter() {
   if (!facts) return;
   FAdapterAdvised = true;
   const QString advice = AdapterAdvice(*facts);
-  StatusAdvice->setToolTip(advice);
-  ShowElided(StatusAdvice, advice, Qt::ElideRight);
+  StatusBar1->showAdvice(advice);
 }
 
 void TForm1::showFailureReason() {
@@ -833,8 +780,7 @@ void TForm1::showFailureReason() {
   // A last pass that failed after the operator broke the run off leaves the
   // break's account standing.
   if (!brokenOff()) showOutcome(ErrorOutcome(RunResultText(TRunEnd::Error, 0, 0), FRun->failure()));
-  StatusPanel1->setToolTip(advised);
-  ShowElided(StatusPanel1, text, Qt::ElideRight);
+  StatusBar1->showEnd(text, advised);
 }
 
 void TForm1::ButLogClick() { tell(SaveLog()); }

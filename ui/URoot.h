@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDateTime>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -18,13 +17,13 @@ class QFrame;
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class QStatusBar;
 class QTimer;
 class QToolButton;
 class TFlashRun;
 class TForm2;
 class TOutcomeArea;
 class TPortField;
+class TStatusLine;
 struct TOutcomeWords;
 struct TWindowStep;
 
@@ -109,7 +108,6 @@ class TForm1 : public QWidget, public TWizardView {
   // end, and Ctrl+Shift+L at every step for desktops whose window manager
   // takes Alt with the right button for itself.
   void showLogWindow();
-  void Timer1Timer();
   void Timer2Timer();
 
  private:
@@ -123,7 +121,6 @@ class TForm1 : public QWidget, public TWizardView {
   // tooltip), and whole in the outcome area with the module's state and
   // the next step.
   void showResult(TRunEnd end);
-  void startClock();
   void fillPortList();
   // An operator message and a question: the about box, which stays on top,
   // closes first, so that it never covers them.
@@ -176,17 +173,11 @@ class TForm1 : public QWidget, public TWizardView {
   void applyButtons(const TWindowSettings& settings);
   // Puts the keyboard's focus where the operator acts next.
   void followWithFocus();
-  // Status panel 1: the clock, and beside it what the run does (the address
-  // asked, the time left).
-  void showClock();
-  void setActivity(const QString& activity);
   // Each panel's state for a screen reader: current, done, failed.
   void tellPanelStates();
   // The port would not open when the run was to start: said as a choice
   // says it, and the port step is offered again.
   void portFailedAtStart(const TOpenFailure& failure);
-  // The chosen port on status panel 0: its end where it is long.
-  void showPortOnStatus();
 
   // The dialogs themselves (setDialogs).
   TShowMessage showMessage;
@@ -201,11 +192,8 @@ class TForm1 : public QWidget, public TWizardView {
   QFrame* PDolny;
   QPushButton *BitDalej, *BitBreak, *BitWstecz, *ButLog;
   QToolButton* ButInfo;
-  QStatusBar* StatusBar1;
-  QLabel *StatusPanel0, *StatusPanel1;
-  // Advice that outlasts a run (a slow USB adapter), beside the clock.
-  QLabel* StatusAdvice;
-  QTimer *Timer1, *Timer2;
+  TStatusLine* StatusBar1;
+  QTimer* Timer2;  // the blink of the button the operator presses next
 
   // Window state.
   TStepCode FStep = TStepCode::WizardReset;
@@ -215,7 +203,6 @@ class TForm1 : public QWidget, public TWizardView {
   TPackageLoad FPackage;                     // the package written, or why it was refused
   TStepPanel* FCurPanel = nullptr;
   QString FCurText;
-  QDateTime FStartTime;
   std::int32_t FLogCounter = -1;
 
   TCommandLine FCommandLine;
@@ -230,7 +217,6 @@ class TForm1 : public QWidget, public TWizardView {
   int FOuterWidth = 0;                   // the width rule's outer width; 0 until resetTexts
   bool FWidthPending = false;            // resetTexts set a width not yet applied
   std::optional<QMargins> FPlacedFrame;  // the frame when the window was last placed
-  QString FActivity;                     // beside the clock
   TWritingPace FWritingPace;
   std::optional<double> FTimeLeft;
   std::set<const TStepPanel*> FDone;  // panels of steps taken since the wizard's reset
