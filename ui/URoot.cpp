@@ -1,13 +1,10 @@
 #include "URoot.h"
 
-#include <QStyle>
-
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLineEdit>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
@@ -41,40 +38,7 @@
 
 namespace {
 
-constexpr int kPanelHeight = 25;
-constexpr int kButtonRowHeight = 28;
-constexpr int kStatusHeight = 19;
-const QColor kCream(0xFF, 0xFB, 0xF0);
-
 QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-QFont SansFont(bool bold = false) {
-  QFont font("MS Sans Serif");
-  font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(11);
-  font.setBold(bold);
-  return font;
-}
-
-// What a button's caption needs across, its style's margins and frame
-// included.
-int CaptionWidth(const QPushButton* button) {
-  const QStyle* style = button->style();
-  return button->fontMetrics().size(Qt::TextShowMnemonic, button->text()).width() +
-         2 * (style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button) +
-              style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button));
-}
-
-// The bottom row's buttons side by side from the left, each its designed
-// 75 wide or as wide as its caption needs in the font it is drawn with, so
-// that a font that draws wider (Windows' at 150 %) clips no caption.
-void FitButtonRow(std::initializer_list<QPushButton*> buttons) {
-  int left = 2;
-  for (QPushButton* button : buttons) {
-    button->setGeometry(left, 2, std::max(75, CaptionWidth(button)), 25);
-    left += button->width();
-  }
-}
 
 QFont WithBold(QFont font, bool bold) {
   font.setBold(bold);
@@ -109,7 +73,7 @@ int fitWidth(const QComboBox* combo, const QString& text, int width) {
 TForm1::TForm1(const std::vector<std::string>& args, QWidget* parent) : QWidget(parent) {
   showMessage = [this](const QString& text) { PlainMessageBox(text, this)->exec(); };
   askYesNo = [this](const QString& text, bool defaultYes) { return AskYesNo(text, defaultYes, this); };
-  buildControls();
+  wireControls();
   FormCreate(args);
 }
 
@@ -130,102 +94,22 @@ void TForm1::FormCreate(const std::vector<std::string>& args) {
   FStep = TStepCode::WizardReset;
 }
 
-void TForm1::buildControls() {
-  setFont(SansFont());
-  setAutoFillBackground(true);
-  QPalette p = palette();
-  p.setColor(QPalette::Window, kCream);
-  setPalette(p);
+void TForm1::wireControls() {
   setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint |
                  Qt::WindowTitleHint | Qt::CustomizeWindowHint);
   move(kOuterLeft, kOuterTop);
   setFixedSize(kDesignSize);
-
-  Pcmd1 = new TStepPanel("Pcmd1", this);
-  Pcmd2 = new TStepPanel("Pcmd2", this);
-  PcmdCom = new TStepPanel("PcmdCom", this);
-  Pcmd5_Ident = new TStepPanel("Pcmd5_Ident", this);
-  Pcmd5_MemCLR = new TStepPanel("Pcmd5_MemCLR", this);
-  Pcmd5_ProgLn = new TStepPanel("Pcmd5_ProgLn", this);
-  Pcmd7 = new TStepPanel("Pcmd7", this);
-  Pcmd8 = new TStepPanel("Pcmd8", this);
-
-  ComboBox1 = new QComboBox(PcmdCom);
-  ComboBox1->setObjectName("ComboBox1");
-  ComboBox1->setEditable(true);
-  ComboBox1->setLineEdit(new TPortField(ComboBox1));
-  ComboBox1->setInsertPolicy(QComboBox::NoInsert);
-  ComboBox1->setFont(SansFont(true));
-  ComboBox1->setFixedSize(70, 21);
-  ComboBox1->setEnabled(false);
-  ComboBox1->setEditText("---");
-  connect(ComboBox1, qOverload<int>(&QComboBox::activated), this, &TForm1::ComboBox1Change);
-  // The field is too narrow for a device's path: its tooltip holds the whole name.
-  connect(ComboBox1, &QComboBox::currentTextChanged, ComboBox1, &QWidget::setToolTip);
-  connect(ComboBox1->lineEdit(), &QLineEdit::textEdited, this, &TForm1::ComboBox1Edited);
-  PcmdCom->captionNames(ComboBox1);
-
-  auto gauge = [](QWidget* parent, const char* name) {
-    auto* bar = new QProgressBar(parent);
-    bar->setObjectName(name);
-    bar->setTextVisible(false);
-    bar->setRange(0, 100);
-    bar->setValue(0);
-    bar->setStyleSheet(
-        "QProgressBar { background: #008080; border: none; }"
-        "QProgressBar::chunk { background: #FAB005; }");
-    bar->hide();
-    return bar;
-  };
-  Gauge1 = gauge(Pcmd5_MemCLR, "Gauge1");
-  Progres = gauge(Pcmd5_ProgLn, "Progres");
-
-  Image1 = new QLabel(this);
-  Image1->setObjectName("Image1");
-  Image1->setAlignment(Qt::AlignCenter);
-  Image1->setAttribute(Qt::WA_TranslucentBackground);
-  RunOutcome = new TOutcomeArea(this);
-
-  PDolny = new QFrame(this);
-  PDolny->setObjectName("PDolny");
-  PDolny->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  auto button = [this](const char* name, const QString& text, int left) {
-    auto* b = new QPushButton(text, PDolny);
-    b->setObjectName(name);
-    b->setGeometry(left, 2, 75, 25);
-    b->setAutoDefault(true);
-    return b;
-  };
-  BitDalej = button("BitDalej", tr("&Dalej"), 2);
-  // Enter presses Next wherever the focus is (keyPressEvent), and the
-  // button is drawn as the one Enter presses; a button that has the focus
-  // takes Enter for itself, as in a dialog.
-  BitDalej->setDefault(true);
-  BitBreak = button("BitBreak", tr("&Przerwij"), 77);
-  BitBreak->setEnabled(false);
-  BitWstecz = button("BitWstecz", tr("&Wstecz"), 158);
-  BitWstecz->hide();
-  ButLog = button("ButLog", tr("--> &Log"), 0);
-  ButInfo = new QToolButton(PDolny);
-  ButInfo->setObjectName("ButInfo");
-  ButInfo->setText(tr("&Info"));
-  QFont arial("Arial");
-  arial.setPixelSize(11);
-  ButInfo->setFont(arial);
-  ButInfo->setGeometry(0, 2, 75, 25);
-  // Tab goes through the row from left to right.
-  setTabOrder(BitDalej, BitBreak);
-  setTabOrder(BitBreak, BitWstecz);
-  setTabOrder(BitWstecz, ButInfo);
-  setTabOrder(ButInfo, ButLog);
-
-  StatusBar1 = new TStatusLine(this);
+  buildControls(this);
 
   Timer2 = new QTimer(this);
   Timer2->setObjectName("Timer2");
   Timer2->setInterval(1000);
   Timer2->start();
 
+  connect(ComboBox1, qOverload<int>(&QComboBox::activated), this, &TForm1::ComboBox1Change);
+  // The field is too narrow for a device's path: its tooltip holds the whole name.
+  connect(ComboBox1, &QComboBox::currentTextChanged, ComboBox1, &QWidget::setToolTip);
+  connect(ComboBox1->lineEdit(), &QLineEdit::textEdited, this, &TForm1::ComboBox1Edited);
   connect(BitDalej, &QPushButton::clicked, this, &TForm1::BitDalejClick);
   connect(BitBreak, &QPushButton::clicked, this, &TForm1::BitBreakClick);
   connect(BitWstecz, &QPushButton::clicked, this, &TForm1::BitWsteczClick);
@@ -238,40 +122,12 @@ void TForm1::buildControls() {
   auto* logKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), this);
   logKey->setContext(Qt::ApplicationShortcut);
   connect(logKey, &QShortcut::activated, this, &TForm1::showLogWindow);
-  layoutControls();
-}
-
-void TForm1::layoutControls() {
-  const int w = width();
-  int top = 0;
-  for (TStepPanel* panel : panels()) {
-    panel->setGeometry(0, top, w, kPanelHeight);
-    top += kPanelHeight;
-  }
-  Gauge1->setGeometry(1, kPanelHeight - 4, w - 2, 4);
-  Progres->setGeometry(1, kPanelHeight - 4, w - 2, 4);
-  const int bottom = height() - kStatusHeight - kButtonRowHeight;
-  Image1->setGeometry(0, top, w, bottom - top);
-  // Drawn for the screen's pixels: the picture made for twice the size where
-  // the screen is scaled, so that it is as sharp as the text beside it.
-  static const QIcon picture(":/pictures/decoration.png");
-  const qreal ratio = devicePixelRatio();
-  QPixmap shown = picture.pixmap(picture.actualSize(QSize(424, 242)), ratio)
-                      .scaled(Image1->size() * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-  shown.setDevicePixelRatio(ratio);
-  Image1->setPixmap(shown);
-  RunOutcome->setGeometry(Image1->geometry());
-  PDolny->setGeometry(0, bottom, w, kButtonRowHeight);
-  StatusBar1->setGeometry(0, height() - kStatusHeight, w, kStatusHeight);
-  FitButtonRow({BitDalej, BitBreak});
-  ButLog->move(PDolny->width() - ButLog->width() - 4, 2);
-  ButInfo->move(ButLog->x() - ButInfo->width() - 1, 2);
-  ComboBox1->move(PcmdCom->width() - ComboBox1->width() - 4, (PcmdCom->height() - ComboBox1->height()) / 2);
+  layoutControls(this);
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  layoutControls();
+  layoutControls(this);
 }
 
 bool TForm1::event(QEvent* event) {
@@ -341,11 +197,7 @@ void TForm1::resetTexts() {
   FOuterWidth = width + 80;
   FWidthPending = true;
   applyOuterRules();
-  layoutControls();
-}
-
-std::array<TStepPanel*, 8> TForm1::panels() const {
-  return {Pcmd1, Pcmd2, PcmdCom, Pcmd5_Ident, Pcmd5_MemCLR, Pcmd5_ProgLn, Pcmd7, Pcmd8};
+  layoutControls(this);
 }
 
 TStepPanel* TForm1::panelOf(TPanel panel) const {
@@ -489,7 +341,7 @@ void TForm1::applyButtons(const TWindowSettings& settings) {
   if (settings.Next != TSet::Keep) BitDalej->setEnabled(settings.Next == TSet::On);
   if (settings.BreakReturns != TSet::Keep) {
     BitBreak->setText(settings.BreakReturns == TSet::On ? tr("&Powrót") : tr("&Przerwij"));
-    FitButtonRow({BitDalej, BitBreak});
+    fitButtonRow();
   }
   if (settings.Clock == TSet::On) StatusBar1->startClock();
   if (settings.Clock == TSet::Off) StatusBar1->stopClock();
@@ -678,7 +530,7 @@ void TForm1::BitBreakClick() {
     if (!ask(question, false)) return;
     if (FRun) FRun->breakOff();
     BitBreak->setText(tr("&Powrót"));
-    FitButtonRow({BitDalej, BitBreak});
+    fitButtonRow();
     showStep(C::Broken);
   }
 }
@@ -713,8 +565,6 @@ void TForm1::portChosen(const std::string& port) {
   if (FRun) FPortFailure = FRun->testPort(FPort);
   if (FPortFailure) FPortOk = 0;
 }
-
-TPortField* TForm1::portField() const { return static_cast<TPortField*>(ComboBox1->lineEdit()); }
 
 void TForm1::testPresetPort() {
   if (FPresetTested) return;

@@ -9,27 +9,20 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "FormControls.h"
 #include "TStepPanel.h"
 #include "TFlashRun.h"
 
 class QComboBox;
-class QFrame;
-class QLabel;
-class QProgressBar;
-class QPushButton;
 class QTimer;
-class QToolButton;
 class TFlashRun;
 class TForm2;
-class TOutcomeArea;
-class TPortField;
-class TStatusLine;
 struct TOutcomeWords;
 struct TWindowStep;
 
 // The wizard window: eight step panels, a picture, the button row and the
 // status bar. Every step code it shows goes through showStep.
-class TForm1 : public QWidget, public TWizardView {
+class TForm1 : public QWidget, public TWizardView, private TFormControls {
   Q_OBJECT
  public:
   static constexpr int kOuterLeft = 321, kOuterTop = 197;
@@ -130,9 +123,6 @@ class TForm1 : public QWidget, public TWizardView {
   // back with clearOutcome (Powrót and a new run).
   void showOutcome(const TOutcomeWords& words);
   void clearOutcome();
-  TPortField* portField() const;
-  // The eight step panels, top to bottom.
-  std::array<TStepPanel*, 8> panels() const;
   // The widget of a panel of the step table (Current: the one lit last).
   TStepPanel* panelOf(TPanel panel) const;
   // The task bar's progress: red after an error, none where no run is shown.
@@ -151,8 +141,8 @@ class TForm1 : public QWidget, public TWizardView {
   void lightPanel(const TStepInfo& info);
   static QColor colorOf(TPanelColor color);
   void FormCreate(const std::vector<std::string>& args);
-  void buildControls();
-  void layoutControls();
+  // The controls made, their signals taken, and placed.
+  void wireControls();
   void portChosen(const std::string& port);
   // The rules are for the outer width and place, frame included; a window
   // manager tells the frame only after the window is shown, and may change
@@ -183,16 +173,6 @@ class TForm1 : public QWidget, public TWizardView {
   TShowMessage showMessage;
   TAskYesNo askYesNo;
 
-  // Controls, by their form names.
-  TStepPanel *Pcmd1, *Pcmd2, *PcmdCom, *Pcmd5_Ident, *Pcmd5_MemCLR, *Pcmd5_ProgLn, *Pcmd7, *Pcmd8;
-  QComboBox* ComboBox1;
-  QProgressBar *Gauge1, *Progres;
-  QLabel* Image1;
-  TOutcomeArea* RunOutcome;  // the end of a run, in the picture's place
-  QFrame* PDolny;
-  QPushButton *BitDalej, *BitBreak, *BitWstecz, *ButLog;
-  QToolButton* ButInfo;
-  TStatusLine* StatusBar1;
   QTimer* Timer2;  // the blink of the button the operator presses next
 
   // Window state.
