@@ -1,5 +1,6 @@
 #include "FormControls.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFrame>
@@ -7,6 +8,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QToolButton>
 #include <algorithm>
@@ -164,6 +166,29 @@ void TFormControls::layoutControls(QWidget* form) {
   ButLog->move(PDolny->width() - ButLog->width() - 4, 2);
   ButInfo->move(ButLog->x() - ButInfo->width() - 1, 2);
   ComboBox1->move(PcmdCom->width() - ComboBox1->width() - 4, (PcmdCom->height() - ComboBox1->height()) / 2);
+}
+
+void TFormControls::listPorts(const std::vector<std::string>& ports, const std::string& chosen) {
+  QStringList entries;
+  for (const auto& port : ports) entries << QString::fromStdString(port);
+  entries.sort(Qt::CaseInsensitive);
+  const QString text = ComboBox1->currentText();
+  ComboBox1->clear();
+  ComboBox1->addItems(entries);
+  // The field keeps its size; its list opens as wide as the longest name.
+  QAbstractItemView* list = ComboBox1->view();
+  int listWidth = list->sizeHintForColumn(0) + 2 * list->frameWidth();
+  if (ComboBox1->count() > ComboBox1->maxVisibleItems()) listWidth += list->verticalScrollBar()->sizeHint().width();
+  list->setMinimumWidth(listWidth);
+  ComboBox1->setCurrentIndex(-1);
+  ComboBox1->setEditText(text);
+  if (chosen.empty()) return;
+  for (int i = 0; i < ComboBox1->count(); ++i) {
+    if (ComboBox1->itemText(i).compare(QString::fromStdString(chosen), Qt::CaseInsensitive) == 0) {
+      ComboBox1->setCurrentIndex(i);  // a preselection: no choice is signalled, no test open
+      return;
+    }
+  }
 }
 
 void TFormControls::fitButtonRow() { FitButtonRow({BitDalej, BitBreak}); }

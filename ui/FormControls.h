@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <string>
+#include <vector>
 
 class QComboBox;
 class QFrame;
@@ -27,6 +29,10 @@ struct TFormControls {
   // and the status bar at the bottom, the picture between, drawn for the
   // screen's pixels.
   void layoutControls(QWidget* form);
+  // The port list holds `ports`, sorted, and keeps what its field shows;
+  // the one named `chosen` (in any case) is selected where it is listed.
+  // The field keeps its size; its list opens as wide as the longest name.
+  void listPorts(const std::vector<std::string>& ports, const std::string& chosen);
   // Next and Break side by side from the left, each as wide as its caption
   // needs, after either caption changed.
   void fitButtonRow();

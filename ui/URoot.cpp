@@ -10,7 +10,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollBar>
 #include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
@@ -425,26 +424,7 @@ void TForm1::fillPortList() {
   std::vector<std::string> ports;
   GetSerialPorts(ports);
   ports.insert(ports.end(), FExtraPorts.begin(), FExtraPorts.end());
-  QStringList entries;
-  for (const auto& port : ports) entries << Q(port);
-  entries.sort(Qt::CaseInsensitive);
-  const QString text = ComboBox1->currentText();
-  ComboBox1->clear();
-  ComboBox1->addItems(entries);
-  // The field keeps its size; its list opens as wide as the longest name.
-  QAbstractItemView* list = ComboBox1->view();
-  int listWidth = list->sizeHintForColumn(0) + 2 * list->frameWidth();
-  if (ComboBox1->count() > ComboBox1->maxVisibleItems()) listWidth += list->verticalScrollBar()->sizeHint().width();
-  list->setMinimumWidth(listWidth);
-  ComboBox1->setCurrentIndex(-1);
-  ComboBox1->setEditText(text);
-  if (FPort.empty()) return;
-  for (int i = 0; i < ComboBox1->count(); ++i) {
-    if (ComboBox1->itemText(i).compare(Q(FPort), Qt::CaseInsensitive) == 0) {
-      ComboBox1->setCurrentIndex(i);  // a preselection: no test open, FPort stays
-      return;
-    }
-  }
+  listPorts(ports, FPort);
 }
 
 void TForm1::showProgress(int percent) {

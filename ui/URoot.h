@@ -114,6 +114,7 @@ class TForm1 : public QWidget, public TWizardView, private TFormControls {
   // tooltip), and whole in the outcome area with the module's state and
   // the next step.
   void showResult(TRunEnd end);
+  // The port list read anew: the system's ports and the extra ones.
   void fillPortList();
   // An operator message and a question: the about box, which stays on top,
   // closes first, so that it never covers them.
