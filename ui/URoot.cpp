@@ -30,6 +30,7 @@
 #include "ProgressWords.h"
 #include "TFlashRun.h"
 #include "TOutcomeArea.h"
+#include "TPanelLights.h"
 #include "TPortField.h"
 #include "TStatusLine.h"
 #include "WindowSteps.h"
@@ -179,13 +180,13 @@ void TForm1::resetTexts() {
   setWindowTitle(tr("v.%1 – %2").arg(Q(version), title));
   width = fitWidth(ComboBox1, title, width);
   for (TPanel panel : {TPanel::ServiceMode, TPanel::UnplugKrt, TPanel::PlugKrt, TPanel::LeaveService, TPanel::Port}) {
-    panelOf(panel)->setCaption(Q(PanelCaption(panel)));
-    width = fitWidth(ComboBox1, panelOf(panel)->caption(), width);
+    FLights.panelOf(panel)->setCaption(Q(PanelCaption(panel)));
+    width = fitWidth(ComboBox1, FLights.panelOf(panel)->caption(), width);
   }
   BitBreak->setText(tr("&Przerwij"));
   for (TPanel panel : {TPanel::Ident, TPanel::Erase, TPanel::Write}) {
-    panelOf(panel)->setCaption(Q(PanelCaption(panel)));
-    width = fitWidth(ComboBox1, panelOf(panel)->caption(), width);
+    FLights.panelOf(panel)->setCaption(Q(PanelCaption(panel)));
+    width = fitWidth(ComboBox1, FLights.panelOf(panel)->caption(), width);
   }
   ComboBox1->setEditText("---");
   portField()->setAccessibleName(PcmdCom->caption());
@@ -197,33 +198,6 @@ void TForm1::resetTexts() {
   FWidthPending = true;
   applyOuterRules();
   layoutControls(this);
-}
-
-TStepPanel* TForm1::panelOf(TPanel panel) const {
-  switch (panel) {
-    case TPanel::ServiceMode: return Pcmd1;
-    case TPanel::UnplugKrt: return Pcmd2;
-    case TPanel::Port: return PcmdCom;
-    case TPanel::Ident: return Pcmd5_Ident;
-    case TPanel::Erase: return Pcmd5_MemCLR;
-    case TPanel::Write: return Pcmd5_ProgLn;
-    case TPanel::PlugKrt: return Pcmd7;
-    case TPanel::LeaveService: return Pcmd8;
-    case TPanel::Current: return FCurPanel;
-    case TPanel::None: break;
-  }
-  return nullptr;
-}
-
-QColor TForm1::colorOf(TPanelColor color) {
-  switch (color) {
-    case TPanelColor::Lime: return kLime;
-    case TPanelColor::Aqua: return kAqua;
-    case TPanelColor::Yellow: return kYellow;
-    case TPanelColor::Red: return kRed;
-    case TPanelColor::None: break;
-  }
-  return kGrey;
 }
 
 void TForm1::showStep(TStepCode code) {
@@ -257,7 +231,8 @@ void TForm1::showStep(TStepCode code) {
   switch (code) {
     case C::Broken:
     case C::Error:
-      if (FCurPanel) FCurPanel->setCaption(Q(code == C::Broken ? BrokenPrefix() : ErrorPrefix()) + FCurText);
+      if (TStepPanel* current = FLights.current())
+        current->setCaption(Q(code == C::Broken ? BrokenPrefix() : ErrorPrefix()) + FLights.currentCaption());
       if (code == C::Broken) showResult(FRun ? FRun->verdict() : TRunEnd::Broken);
       if (code == C::Error) AddLog(ResultLogLine(TRunEnd::Error, FRun ? FRun->failureReason() : std::string()));
       break;
@@ -266,10 +241,10 @@ void TForm1::showStep(TStepCode code) {
     case C::PortAccepted: clearForNewRun(); break;
     default: break;
   }
-  lightPanel(info);
-  if (code == C::WizardReset) FDone.clear();
+  FLights.light(info);
+  if (code == C::WizardReset) FLights.forgetDone();
   if (code == C::Error) showFailureReason();
-  tellPanelStates();
+  FLights.tellStates();
   followWithFocus();
 }
 
@@ -294,7 +269,7 @@ void TForm1::applyControls(const TWindowStep& step, std::uint32_t limitMs) {
 }
 
 void TForm1::clearForNewRound() {
-  FDone.clear();
+  FLights.forgetDone();
   clearOutcome();
   fillPortList();
   StatusBar1->clearRun();
@@ -305,35 +280,6 @@ void TForm1::clearForNewRun() {
   // A new run: the picture comes back.
   clearOutcome();
   FModuleProgram.clear();
-}
-
-void TForm1::lightPanel(const TStepInfo& info) {
-  for (TStepPanel* panel : panels()) panel->setColor(kGrey);
-  TStepPanel* chosen = panelOf(info.Panel);
-  if (!chosen) return;
-  // A step left for a later one has been taken.
-  if (FCurPanel && FCurPanel != chosen && info.Panel != TPanel::Current) FDone.insert(FCurPanel);
-  chosen->setColor(colorOf(info.Color));
-  FCurPanel = chosen;
-  FCurText = chosen->caption();
-}
-
-void TForm1::tellPanelStates() {
-  for (TStepPanel* panel : panels()) {
-    const QColor c = panel->color();
-    QString state;
-    if (c == kLime)
-      state = tr("bieżący krok: Twoja kolej");
-    else if (c == kAqua)
-      state = tr("bieżący krok: program pracuje");
-    else if (c == kYellow)
-      state = tr("przerwano");
-    else if (c == kRed)
-      state = tr("błąd");
-    else if (FDone.count(panel) != 0)
-      state = tr("wykonano");
-    panel->setStateText(state);
-  }
 }
 
 void TForm1::applyButtons(const TWindowSettings& settings) {
@@ -606,7 +552,7 @@ void TForm1::showFailureReason() {
   // Where the technician looks when the panel turns red: the reason and
   // what to do next, in the window's language.
   const QString advised = FailureAdvice(FRun->failure());
-  if (FCurPanel) FCurPanel->setToolTip(advised);
+  if (TStepPanel* current = FLights.current()) current->setToolTip(advised);
   // A last pass that failed after the operator broke the run off leaves the
   // break's account standing.
   if (!brokenOff()) showOutcome(ErrorOutcome(RunResultText(TRunEnd::Error, 0, 0), FRun->failure()));

@@ -5,11 +5,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <set>
 #include <vector>
 
 #include "CommandLine.h"
 #include "FormControls.h"
+#include "TPanelLights.h"
 #include "TStepPanel.h"
 #include "TFlashRun.h"
 
@@ -124,8 +124,6 @@ class TForm1 : public QWidget, public TWizardView, private TFormControls {
   // back with clearOutcome (Powrót and a new run).
   void showOutcome(const TOutcomeWords& words);
   void clearOutcome();
-  // The widget of a panel of the step table (Current: the one lit last).
-  TStepPanel* panelOf(TPanel panel) const;
   // The task bar's progress: red after an error, none where no run is shown.
   void showOnTaskbar(TStepCode code);
   // Break, the port list, the gauges and the erase panel's caption as the
@@ -137,10 +135,6 @@ class TForm1 : public QWidget, public TWizardView, private TFormControls {
   // A run starts on the accepted port: nothing the last one showed or
   // learned stays.
   void clearForNewRun();
-  // Grey panels, and the one the step table names for a code lit in its
-  // colour; the panel left for it counts as done.
-  void lightPanel(const TStepInfo& info);
-  static QColor colorOf(TPanelColor color);
   void FormCreate(const std::vector<std::string>& args);
   // The controls made, their signals taken, and placed.
   void wireControls();
@@ -164,8 +158,6 @@ class TForm1 : public QWidget, public TWizardView, private TFormControls {
   void applyButtons(const TWindowSettings& settings);
   // Puts the keyboard's focus where the operator acts next.
   void followWithFocus();
-  // Each panel's state for a screen reader: current, done, failed.
-  void tellPanelStates();
   // The port would not open when the run was to start: said as a choice
   // says it, and the port step is offered again.
   void portFailedAtStart(const TOpenFailure& failure);
@@ -182,8 +174,7 @@ class TForm1 : public QWidget, public TWizardView, private TFormControls {
   std::uint8_t FPortOk = 0;
   std::optional<TOpenFailure> FPortFailure;  // why the chosen port would not open
   TPackageLoad FPackage;                     // the package written, or why it was refused
-  TStepPanel* FCurPanel = nullptr;
-  QString FCurText;
+  TPanelLights FLights{*this};
   std::int32_t FLogCounter = -1;
 
   TCommandLine FCommandLine;
@@ -200,8 +191,7 @@ class TForm1 : public QWidget, public TWizardView, private TFormControls {
   std::optional<QMargins> FPlacedFrame;  // the frame when the window was last placed
   TWritingPace FWritingPace;
   std::optional<double> FTimeLeft;
-  std::set<const TStepPanel*> FDone;  // panels of steps taken since the wizard's reset
-  std::string FModuleProgram;         // what the module said of its program in this run
+  std::string FModuleProgram;  // what the module said of its program in this run
   // The operator broke this run off, as the run has it.
   bool brokenOff() const { return FRun && FRun->brokenOff(); }
 };
