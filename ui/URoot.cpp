@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
@@ -20,7 +19,6 @@
 #include "LogStore.h"
 #include "Notices.h"
 #include "PortList.h"
-#include "ScreenFit.h"
 #include "FrameWatch.h"
 #include "UAbout.h"
 #include "UMemo.h"
@@ -132,7 +130,7 @@ void TForm1::resizeEvent(QResizeEvent* event) {
 
 bool TForm1::event(QEvent* event) {
   const bool handled = QWidget::event(event);
-  if (FrameMayHaveChanged(event)) QTimer::singleShot(0, this, &TForm1::applyOuterRules);
+  if (FrameMayHaveChanged(event)) QTimer::singleShot(0, this, [this] { FOuter.apply(); });
   return handled;
 }
 
@@ -143,24 +141,6 @@ void TForm1::showEvent(QShowEvent* event) {
     FormShow();
     QTimer::singleShot(0, this, &TForm1::tellMissingPackage);
   }
-}
-
-void TForm1::applyOuterRules() {
-  if (FOuterWidth == 0) return;
-  const QMargins frame = WindowFrame(*this);
-  const bool framedAnew = FPlacedFrame != frame;
-  if (!framedAnew && !FWidthPending) return;
-  FWidthPending = false;
-  FPlacedFrame = frame;
-  const QSize outerSize(FOuterWidth, height() + frame.top() + frame.bottom());
-  // A new frame places the window anew; a new width keeps where it stands.
-  const QPoint from =
-      framedAnew ? QPoint(kOuterLeft, kOuterTop) : geometry().topLeft() - QPoint(frame.left(), frame.top());
-  const QRect outer = KeptInside(QRect(from, outerSize), screen()->availableGeometry());
-  setFixedWidth(FOuterWidth - frame.left() - frame.right());
-  // By the inner rectangle: Qt's own move() goes by the frame as Qt knows
-  // it, which may be none while the window manager has drawn one.
-  setGeometry(outer - frame);
 }
 
 void TForm1::FormShow() {
@@ -194,9 +174,7 @@ void TForm1::resetTexts() {
   Progres->setAccessibleName(Q(PanelCaption(TPanel::Write)));
   setWindowIconText("VornFlash");
   for (TStepPanel* panel : panels()) panel->setToolTip({});
-  FOuterWidth = width + 80;
-  FWidthPending = true;
-  applyOuterRules();
+  FOuter.setOuterWidth(width + 80);
   layoutControls(this);
 }
 

@@ -9,6 +9,7 @@
 
 #include "CommandLine.h"
 #include "FormControls.h"
+#include "TOuterRules.h"
 #include "TPanelLights.h"
 #include "TStepPanel.h"
 #include "TFlashRun.h"
@@ -139,11 +140,6 @@ class TForm1 : public QWidget, public TWizardView, private TFormControls {
   // The controls made, their signals taken, and placed.
   void wireControls();
   void portChosen(const std::string& port);
-  // The rules are for the outer width and place, frame included; a window
-  // manager tells the frame only after the window is shown, and may change
-  // it. The place is the designed one, kept inside the screen's available
-  // area; the operator's own moves stay.
-  void applyOuterRules();
   // Once at the first showing of the port step: a port preset on the
   // command line gets the test open a choice in the list gets.
   void testPresetPort();
@@ -186,9 +182,7 @@ class TForm1 : public QWidget, public TWizardView, private TFormControls {
   bool FStarted = false;
   bool FShownOnce = false;
   bool FPresetTested = false;
-  int FOuterWidth = 0;                   // the width rule's outer width; 0 until resetTexts
-  bool FWidthPending = false;            // resetTexts set a width not yet applied
-  std::optional<QMargins> FPlacedFrame;  // the frame when the window was last placed
+  TOuterRules FOuter{*this, QPoint(kOuterLeft, kOuterTop)};  // its width from resetTexts
   TWritingPace FWritingPace;
   std::optional<double> FTimeLeft;
   std::string FModuleProgram;  // what the module said of its program in this run
