@@ -1,21 +1,15 @@
 #include "URoot.h"
 
-#include <QStyle>
-
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLineEdit>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
-#include <QScrollBar>
 #include <QShortcut>
-#include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
@@ -25,7 +19,6 @@
 #include "LogStore.h"
 #include "Notices.h"
 #include "PortList.h"
-#include "ScreenFit.h"
 #include "FrameWatch.h"
 #include "UAbout.h"
 #include "UMemo.h"
@@ -35,46 +28,15 @@
 #include "ProgressWords.h"
 #include "TFlashRun.h"
 #include "TOutcomeArea.h"
+#include "TPanelLights.h"
 #include "TPortField.h"
+#include "TStatusLine.h"
 #include "WindowSteps.h"
 #include "Words.h"
 
 namespace {
 
-constexpr int kPanelHeight = 25;
-constexpr int kButtonRowHeight = 28;
-constexpr int kStatusHeight = 19;
-const QColor kCream(0xFF, 0xFB, 0xF0);
-
 QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-QFont SansFont(bool bold = false) {
-  QFont font("MS Sans Serif");
-  font.setStyleHint(QFont::SansSerif);
-  font.setPixelSize(11);
-  font.setBold(bold);
-  return font;
-}
-
-// What a button's caption needs across, its style's margins and frame
-// included.
-int CaptionWidth(const QPushButton* button) {
-  const QStyle* style = button->style();
-  return button->fontMetrics().size(Qt::TextShowMnemonic, button->text()).width() +
-         2 * (style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button) +
-              style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button));
-}
-
-// The bottom row's buttons side by side from the left, each its designed
-// 75 wide or as wide as its caption needs in the font it is drawn with, so
-// that a font that draws wider (Windows' at 150 %) clips no caption.
-void FitButtonRow(std::initializer_list<QPushButton*> buttons) {
-  int left = 2;
-  for (QPushButton* button : buttons) {
-    button->setGeometry(left, 2, std::max(75, CaptionWidth(button)), 25);
-    left += button->width();
-  }
-}
 
 QFont WithBold(QFont font, bool bold) {
   font.setBold(bold);
@@ -100,11 +62,6 @@ void Blink(QAbstractButton* button, const QColor& on) {
 
 void Unlit(QAbstractButton* button) { ShowCaptionIn(button, Qt::black, false); }
 
-// The label shows as much of `text` as fits, the rest elided.
-void ShowElided(QLabel* label, const QString& text, Qt::TextElideMode mode) {
-  label->setText(QFontMetrics(label->font()).elidedText(text, mode, label->contentsRect().width()));
-}
-
 }  // namespace
 
 int fitWidth(const QComboBox* combo, const QString& text, int width) {
@@ -114,7 +71,7 @@ int fitWidth(const QComboBox* combo, const QString& text, int width) {
 TForm1::TForm1(const std::vector<std::string>& args, QWidget* parent) : QWidget(parent) {
   showMessage = [this](const QString& text) { PlainMessageBox(text, this)->exec(); };
   askYesNo = [this](const QString& text, bool defaultYes) { return AskYesNo(text, defaultYes, this); };
-  buildControls();
+  wireControls();
   FormCreate(args);
 }
 
@@ -135,118 +92,22 @@ void TForm1::FormCreate(const std::vector<std::string>& args) {
   FStep = TStepCode::WizardReset;
 }
 
-void TForm1::buildControls() {
-  setFont(SansFont());
-  setAutoFillBackground(true);
-  QPalette p = palette();
-  p.setColor(QPalette::Window, kCream);
-  setPalette(p);
+void TForm1::wireControls() {
   setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint |
                  Qt::WindowTitleHint | Qt::CustomizeWindowHint);
   move(kOuterLeft, kOuterTop);
   setFixedSize(kDesignSize);
+  buildControls(this);
 
-  Pcmd1 = new TStepPanel("Pcmd1", this);
-  Pcmd2 = new TStepPanel("Pcmd2", this);
-  PcmdCom = new TStepPanel("PcmdCom", this);
-  Pcmd5_Ident = new TStepPanel("Pcmd5_Ident", this);
-  Pcmd5_MemCLR = new TStepPanel("Pcmd5_MemCLR", this);
-  Pcmd5_ProgLn = new TStepPanel("Pcmd5_ProgLn", this);
-  Pcmd7 = new TStepPanel("Pcmd7", this);
-  Pcmd8 = new TStepPanel("Pcmd8", this);
-
-  ComboBox1 = new QComboBox(PcmdCom);
-  ComboBox1->setObjectName("ComboBox1");
-  ComboBox1->setEditable(true);
-  ComboBox1->setLineEdit(new TPortField(ComboBox1));
-  ComboBox1->setInsertPolicy(QComboBox::NoInsert);
-  ComboBox1->setFont(SansFont(true));
-  ComboBox1->setFixedSize(70, 21);
-  ComboBox1->setEnabled(false);
-  ComboBox1->setEditText("---");
-  connect(ComboBox1, qOverload<int>(&QComboBox::activated), this, &TForm1::ComboBox1Change);
-  // The field is too narrow for a device's path: its tooltip holds the whole name.
-  connect(ComboBox1, &QComboBox::currentTextChanged, ComboBox1, &QWidget::setToolTip);
-  connect(ComboBox1->lineEdit(), &QLineEdit::textEdited, this, &TForm1::ComboBox1Edited);
-  PcmdCom->captionNames(ComboBox1);
-
-  auto gauge = [](QWidget* parent, const char* name) {
-    auto* bar = new QProgressBar(parent);
-    bar->setObjectName(name);
-    bar->setTextVisible(false);
-    bar->setRange(0, 100);
-    bar->setValue(0);
-    bar->setStyleSheet(
-        "QProgressBar { background: #008080; border: none; }"
-        "QProgressBar::chunk { background: #FAB005; }");
-    bar->hide();
-    return bar;
-  };
-  Gauge1 = gauge(Pcmd5_MemCLR, "Gauge1");
-  Progres = gauge(Pcmd5_ProgLn, "Progres");
-
-  Image1 = new QLabel(this);
-  Image1->setObjectName("Image1");
-  Image1->setAlignment(Qt::AlignCenter);
-  Image1->setAttribute(Qt::WA_TranslucentBackground);
-  RunOutcome = new TOutcomeArea(this);
-
-  PDolny = new QFrame(this);
-  PDolny->setObjectName("PDolny");
-  PDolny->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  auto button = [this](const char* name, const QString& text, int left) {
-    auto* b = new QPushButton(text, PDolny);
-    b->setObjectName(name);
-    b->setGeometry(left, 2, 75, 25);
-    b->setAutoDefault(true);
-    return b;
-  };
-  BitDalej = button("BitDalej", tr("&Dalej"), 2);
-  // Enter presses Next wherever the focus is (keyPressEvent), and the
-  // button is drawn as the one Enter presses; a button that has the focus
-  // takes Enter for itself, as in a dialog.
-  BitDalej->setDefault(true);
-  BitBreak = button("BitBreak", tr("&Przerwij"), 77);
-  BitBreak->setEnabled(false);
-  BitWstecz = button("BitWstecz", tr("&Wstecz"), 158);
-  BitWstecz->hide();
-  ButLog = button("ButLog", tr("--> &Log"), 0);
-  ButInfo = new QToolButton(PDolny);
-  ButInfo->setObjectName("ButInfo");
-  ButInfo->setText(tr("&Info"));
-  QFont arial("Arial");
-  arial.setPixelSize(11);
-  ButInfo->setFont(arial);
-  ButInfo->setGeometry(0, 2, 75, 25);
-  // Tab goes through the row from left to right.
-  setTabOrder(BitDalej, BitBreak);
-  setTabOrder(BitBreak, BitWstecz);
-  setTabOrder(BitWstecz, ButInfo);
-  setTabOrder(ButInfo, ButLog);
-
-  StatusBar1 = new QStatusBar(this);
-  StatusBar1->setObjectName("StatusBar1");
-  StatusBar1->setSizeGripEnabled(false);
-  StatusPanel0 = new QLabel(StatusBar1);
-  StatusPanel0->setObjectName("StatusPanel0");
-  StatusPanel0->setFixedWidth(70);
-  StatusPanel1 = new QLabel(StatusBar1);
-  StatusPanel1->setObjectName("StatusPanel1");
-  StatusPanel1->setFixedWidth(200);
-  StatusAdvice = new QLabel(StatusBar1);
-  StatusAdvice->setObjectName("StatusAdvice");
-  StatusBar1->addWidget(StatusPanel0);
-  StatusBar1->addWidget(StatusPanel1);
-  StatusBar1->addWidget(StatusAdvice, 1);
-
-  Timer1 = new QTimer(this);
-  Timer1->setObjectName("Timer1");
-  Timer1->setInterval(1000);
   Timer2 = new QTimer(this);
   Timer2->setObjectName("Timer2");
   Timer2->setInterval(1000);
   Timer2->start();
 
+  connect(ComboBox1, qOverload<int>(&QComboBox::activated), this, &TForm1::ComboBox1Change);
+  // The field is too narrow for a device's path: its tooltip holds the whole name.
+  connect(ComboBox1, &QComboBox::currentTextChanged, ComboBox1, &QWidget::setToolTip);
+  connect(ComboBox1->lineEdit(), &QLineEdit::textEdited, this, &TForm1::ComboBox1Edited);
   connect(BitDalej, &QPushButton::clicked, this, &TForm1::BitDalejClick);
   connect(BitBreak, &QPushButton::clicked, this, &TForm1::BitBreakClick);
   connect(BitWstecz, &QPushButton::clicked, this, &TForm1::BitWsteczClick);
@@ -255,50 +116,21 @@ void TForm1::buildControls() {
   connect(Pcmd1, &TStepPanel::doubleClicked, this, &TForm1::Pcmd1DblClick);
   connect(Pcmd2, &TStepPanel::doubleClicked, this, &TForm1::Pcmd2DblClick);
   connect(PcmdCom, &TStepPanel::mousePressed, this, &TForm1::Pcmd3MouseDown);
-  connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
   connect(Timer2, &QTimer::timeout, this, &TForm1::Timer2Timer);
   auto* logKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), this);
   logKey->setContext(Qt::ApplicationShortcut);
   connect(logKey, &QShortcut::activated, this, &TForm1::showLogWindow);
-  layoutControls();
-}
-
-void TForm1::layoutControls() {
-  const int w = width();
-  int top = 0;
-  for (TStepPanel* panel : panels()) {
-    panel->setGeometry(0, top, w, kPanelHeight);
-    top += kPanelHeight;
-  }
-  Gauge1->setGeometry(1, kPanelHeight - 4, w - 2, 4);
-  Progres->setGeometry(1, kPanelHeight - 4, w - 2, 4);
-  const int bottom = height() - kStatusHeight - kButtonRowHeight;
-  Image1->setGeometry(0, top, w, bottom - top);
-  // Drawn for the screen's pixels: the picture made for twice the size where
-  // the screen is scaled, so that it is as sharp as the text beside it.
-  static const QIcon picture(":/pictures/decoration.png");
-  const qreal ratio = devicePixelRatio();
-  QPixmap shown = picture.pixmap(picture.actualSize(QSize(424, 242)), ratio)
-                      .scaled(Image1->size() * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-  shown.setDevicePixelRatio(ratio);
-  Image1->setPixmap(shown);
-  RunOutcome->setGeometry(Image1->geometry());
-  PDolny->setGeometry(0, bottom, w, kButtonRowHeight);
-  StatusBar1->setGeometry(0, height() - kStatusHeight, w, kStatusHeight);
-  FitButtonRow({BitDalej, BitBreak});
-  ButLog->move(PDolny->width() - ButLog->width() - 4, 2);
-  ButInfo->move(ButLog->x() - ButInfo->width() - 1, 2);
-  ComboBox1->move(PcmdCom->width() - ComboBox1->width() - 4, (PcmdCom->height() - ComboBox1->height()) / 2);
+  layoutControls(this);
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  layoutControls();
+  layoutControls(this);
 }
 
 bool TForm1::event(QEvent* event) {
   const bool handled = QWidget::event(event);
-  if (FrameMayHaveChanged(event)) QTimer::singleShot(0, this, &TForm1::applyOuterRules);
+  if (FrameMayHaveChanged(event)) QTimer::singleShot(0, this, [this] { FOuter.apply(); });
   return handled;
 }
 
@@ -309,24 +141,6 @@ void TForm1::showEvent(QShowEvent* event) {
     FormShow();
     QTimer::singleShot(0, this, &TForm1::tellMissingPackage);
   }
-}
-
-void TForm1::applyOuterRules() {
-  if (FOuterWidth == 0) return;
-  const QMargins frame = WindowFrame(*this);
-  const bool framedAnew = FPlacedFrame != frame;
-  if (!framedAnew && !FWidthPending) return;
-  FWidthPending = false;
-  FPlacedFrame = frame;
-  const QSize outerSize(FOuterWidth, height() + frame.top() + frame.bottom());
-  // A new frame places the window anew; a new width keeps where it stands.
-  const QPoint from =
-      framedAnew ? QPoint(kOuterLeft, kOuterTop) : geometry().topLeft() - QPoint(frame.left(), frame.top());
-  const QRect outer = KeptInside(QRect(from, outerSize), screen()->availableGeometry());
-  setFixedWidth(FOuterWidth - frame.left() - frame.right());
-  // By the inner rectangle: Qt's own move() goes by the frame as Qt knows
-  // it, which may be none while the window manager has drawn one.
-  setGeometry(outer - frame);
 }
 
 void TForm1::FormShow() {
@@ -346,13 +160,13 @@ void TForm1::resetTexts() {
   setWindowTitle(tr("v.%1 – %2").arg(Q(version), title));
   width = fitWidth(ComboBox1, title, width);
   for (TPanel panel : {TPanel::ServiceMode, TPanel::UnplugKrt, TPanel::PlugKrt, TPanel::LeaveService, TPanel::Port}) {
-    panelOf(panel)->setCaption(Q(PanelCaption(panel)));
-    width = fitWidth(ComboBox1, panelOf(panel)->caption(), width);
+    FLights.panelOf(panel)->setCaption(Q(PanelCaption(panel)));
+    width = fitWidth(ComboBox1, FLights.panelOf(panel)->caption(), width);
   }
   BitBreak->setText(tr("&Przerwij"));
   for (TPanel panel : {TPanel::Ident, TPanel::Erase, TPanel::Write}) {
-    panelOf(panel)->setCaption(Q(PanelCaption(panel)));
-    width = fitWidth(ComboBox1, panelOf(panel)->caption(), width);
+    FLights.panelOf(panel)->setCaption(Q(PanelCaption(panel)));
+    width = fitWidth(ComboBox1, FLights.panelOf(panel)->caption(), width);
   }
   ComboBox1->setEditText("---");
   portField()->setAccessibleName(PcmdCom->caption());
@@ -360,41 +174,8 @@ void TForm1::resetTexts() {
   Progres->setAccessibleName(Q(PanelCaption(TPanel::Write)));
   setWindowIconText("VornFlash");
   for (TStepPanel* panel : panels()) panel->setToolTip({});
-  FOuterWidth = width + 80;
-  FWidthPending = true;
-  applyOuterRules();
-  layoutControls();
-}
-
-std::array<TStepPanel*, 8> TForm1::panels() const {
-  return {Pcmd1, Pcmd2, PcmdCom, Pcmd5_Ident, Pcmd5_MemCLR, Pcmd5_ProgLn, Pcmd7, Pcmd8};
-}
-
-TStepPanel* TForm1::panelOf(TPanel panel) const {
-  switch (panel) {
-    case TPanel::ServiceMode: return Pcmd1;
-    case TPanel::UnplugKrt: return Pcmd2;
-    case TPanel::Port: return PcmdCom;
-    case TPanel::Ident: return Pcmd5_Ident;
-    case TPanel::Erase: return Pcmd5_MemCLR;
-    case TPanel::Write: return Pcmd5_ProgLn;
-    case TPanel::PlugKrt: return Pcmd7;
-    case TPanel::LeaveService: return Pcmd8;
-    case TPanel::Current: return FCurPanel;
-    case TPanel::None: break;
-  }
-  return nullptr;
-}
-
-QColor TForm1::colorOf(TPanelColor color) {
-  switch (color) {
-    case TPanelColor::Lime: return kLime;
-    case TPanelColor::Aqua: return kAqua;
-    case TPanelColor::Yellow: return kYellow;
-    case TPanelColor::Red: return kRed;
-    case TPanelColor::None: break;
-  }
-  return kGrey;
+  FOuter.setOuterWidth(width + 80);
+  layoutControls(this);
 }
 
 void TForm1::showStep(TStepCode code) {
@@ -406,7 +187,7 @@ void TForm1::showStep(TStepCode code) {
   if (code == C::PassToPortPage) return showStep(C::PagePort);
   FStep = code;
   // What the run did beside the clock lasts until the run shows another code.
-  setActivity({});
+  StatusBar1->setActivity({});
   FTimeLeft.reset();
   showOnTaskbar(code);
   const TStepInfo& info = StepInfo(code);
@@ -428,7 +209,8 @@ void TForm1::showStep(TStepCode code) {
   switch (code) {
     case C::Broken:
     case C::Error:
-      if (FCurPanel) FCurPanel->setCaption(Q(code == C::Broken ? BrokenPrefix() : ErrorPrefix()) + FCurText);
+      if (TStepPanel* current = FLights.current())
+        current->setCaption(Q(code == C::Broken ? BrokenPrefix() : ErrorPrefix()) + FLights.currentCaption());
       if (code == C::Broken) showResult(FRun ? FRun->verdict() : TRunEnd::Broken);
       if (code == C::Error) AddLog(ResultLogLine(TRunEnd::Error, FRun ? FRun->failureReason() : std::string()));
       break;
@@ -437,10 +219,10 @@ void TForm1::showStep(TStepCode code) {
     case C::PortAccepted: clearForNewRun(); break;
     default: break;
   }
-  lightPanel(info);
-  if (code == C::WizardReset) FDone.clear();
+  FLights.light(info);
+  if (code == C::WizardReset) FLights.forgetDone();
   if (code == C::Error) showFailureReason();
-  tellPanelStates();
+  FLights.tellStates();
   followWithFocus();
 }
 
@@ -465,58 +247,27 @@ void TForm1::applyControls(const TWindowStep& step, std::uint32_t limitMs) {
 }
 
 void TForm1::clearForNewRound() {
-  FDone.clear();
+  FLights.forgetDone();
   clearOutcome();
-  FStartTime = {};
   fillPortList();
-  StatusPanel1->clear();
-  StatusPanel1->setToolTip({});
+  StatusBar1->clearRun();
 }
 
 void TForm1::clearForNewRun() {
-  showPortOnStatus();
+  StatusBar1->showPort(Q(FPort));
   // A new run: the picture comes back.
   clearOutcome();
   FModuleProgram.clear();
-}
-
-void TForm1::lightPanel(const TStepInfo& info) {
-  for (TStepPanel* panel : panels()) panel->setColor(kGrey);
-  TStepPanel* chosen = panelOf(info.Panel);
-  if (!chosen) return;
-  // A step left for a later one has been taken.
-  if (FCurPanel && FCurPanel != chosen && info.Panel != TPanel::Current) FDone.insert(FCurPanel);
-  chosen->setColor(colorOf(info.Color));
-  FCurPanel = chosen;
-  FCurText = chosen->caption();
-}
-
-void TForm1::tellPanelStates() {
-  for (TStepPanel* panel : panels()) {
-    const QColor c = panel->color();
-    QString state;
-    if (c == kLime)
-      state = tr("bieżący krok: Twoja kolej");
-    else if (c == kAqua)
-      state = tr("bieżący krok: program pracuje");
-    else if (c == kYellow)
-      state = tr("przerwano");
-    else if (c == kRed)
-      state = tr("błąd");
-    else if (FDone.count(panel) != 0)
-      state = tr("wykonano");
-    panel->setStateText(state);
-  }
 }
 
 void TForm1::applyButtons(const TWindowSettings& settings) {
   if (settings.Next != TSet::Keep) BitDalej->setEnabled(settings.Next == TSet::On);
   if (settings.BreakReturns != TSet::Keep) {
     BitBreak->setText(settings.BreakReturns == TSet::On ? tr("&Powrót") : tr("&Przerwij"));
-    FitButtonRow({BitDalej, BitBreak});
+    fitButtonRow();
   }
-  if (settings.Clock == TSet::On) startClock();
-  if (settings.Clock == TSet::Off) Timer1->stop();
+  if (settings.Clock == TSet::On) StatusBar1->startClock();
+  if (settings.Clock == TSet::Off) StatusBar1->stopClock();
 }
 
 void TForm1::followWithFocus() {
@@ -554,13 +305,12 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
 void TForm1::showResult(TRunEnd end) {
   // How the run ended closes its part of the log, as on the command line.
   AddLog(ResultLogLine(end, FRun ? FRun->failureReason() : std::string()));
-  const qint64 ms = Timer1->isActive() || FStartTime.isValid() ? FStartTime.msecsTo(QDateTime::currentDateTime()) : 0;
+  const qint64 ms = StatusBar1->elapsedMs();
   QString text = Q(RunResultText(end, FRun ? FRun->recordsWritten() : 0, static_cast<double>(ms) / 1000.0));
   // Written, but the restart went unconfirmed: said too.
   if (end == TRunEnd::Programmed && FRun && FRun->failure().Kind != TFailureKind::None)
     text += "\n" + Q(ProgrammedButText(FRun->failure()));
-  ShowElided(StatusPanel1, text, Qt::ElideRight);
-  StatusPanel1->setToolTip(text);
+  StatusBar1->showEnd(text, text);
   const std::string result = text.section('\n', 0, 0).toStdString();
   const TFailure none;
   const TFailure& failure = FRun ? FRun->failure() : none;
@@ -579,29 +329,9 @@ void TForm1::showResult(TRunEnd end) {
   }
 }
 
-void TForm1::startClock() {
-  if (Timer1->isActive()) return;
-  FStartTime = QDateTime::currentDateTime();
-  Timer1->start();
+void TForm1::showAddress(std::uint8_t address, bool loader) {
+  StatusBar1->setActivity(Q(ScanAddressText(address, loader)));
 }
-
-void TForm1::Timer1Timer() { showClock(); }
-
-void TForm1::showClock() {
-  if (!Timer1->isActive()) return;  // the run's result stands there now
-  const qint64 ms = FStartTime.msecsTo(QDateTime::currentDateTime());
-  QString text = QTime(0, 0).addMSecs(static_cast<int>(ms % 86400000)).toString("HH:mm:ss");
-  if (!FActivity.isEmpty()) text += "  " + FActivity;
-  StatusPanel1->setText(text);
-}
-
-void TForm1::setActivity(const QString& activity) {
-  if (activity == FActivity) return;
-  FActivity = activity;
-  showClock();
-}
-
-void TForm1::showAddress(std::uint8_t address, bool loader) { setActivity(Q(ScanAddressText(address, loader))); }
 
 void TForm1::Timer2Timer() {
   using C = TStepCode;
@@ -618,26 +348,7 @@ void TForm1::fillPortList() {
   std::vector<std::string> ports;
   GetSerialPorts(ports);
   ports.insert(ports.end(), FExtraPorts.begin(), FExtraPorts.end());
-  QStringList entries;
-  for (const auto& port : ports) entries << Q(port);
-  entries.sort(Qt::CaseInsensitive);
-  const QString text = ComboBox1->currentText();
-  ComboBox1->clear();
-  ComboBox1->addItems(entries);
-  // The field keeps its size; its list opens as wide as the longest name.
-  QAbstractItemView* list = ComboBox1->view();
-  int listWidth = list->sizeHintForColumn(0) + 2 * list->frameWidth();
-  if (ComboBox1->count() > ComboBox1->maxVisibleItems()) listWidth += list->verticalScrollBar()->sizeHint().width();
-  list->setMinimumWidth(listWidth);
-  ComboBox1->setCurrentIndex(-1);
-  ComboBox1->setEditText(text);
-  if (FPort.empty()) return;
-  for (int i = 0; i < ComboBox1->count(); ++i) {
-    if (ComboBox1->itemText(i).compare(Q(FPort), Qt::CaseInsensitive) == 0) {
-      ComboBox1->setCurrentIndex(i);  // a preselection: no test open, FPort stays
-      return;
-    }
-  }
+  listPorts(ports, FPort);
 }
 
 void TForm1::showProgress(int percent) {
@@ -645,7 +356,7 @@ void TForm1::showProgress(int percent) {
   const auto total = static_cast<std::int64_t>(FPackage.Package ? FPackage.Package->Records : 0);
   const auto left = FRun ? FWritingPace.left(TWritingPace::TClock::now(), FRun->recordsWritten(), total) : std::nullopt;
   FTimeLeft = left ? std::optional<double>(left->count()) : std::nullopt;
-  setActivity(left ? Q(TimeLeftText(static_cast<std::int64_t>(left->count() + 0.5))) : QString());
+  StatusBar1->setActivity(left ? Q(TimeLeftText(static_cast<std::int64_t>(left->count() + 0.5))) : QString());
   Pcmd5_ProgLn->setCaption(Q(WritingDone(percent)));
   Progres->setValue(percent);
   setWindowIconText("VornFlash " + QString::number(percent) + "%");
@@ -720,7 +431,7 @@ void TForm1::BitBreakClick() {
     if (!ask(Q(BreakQuestion()), false)) return;
     if (FRun) FRun->breakOff();
     BitBreak->setText(tr("&Powrót"));
-    FitButtonRow({BitDalej, BitBreak});
+    fitButtonRow();
     showStep(C::Broken);
   }
 }
@@ -734,8 +445,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
   if (Programming(currentStep())) {
     event->ignore();  // the module is being programmed
     const QString why = tr("Trwa programowanie modułu: okno zamknie się dopiero po jego końcu");
-    StatusBar1->showMessage(QFontMetrics(StatusBar1->font()).elidedText(why, Qt::ElideRight, StatusBar1->width() - 8),
-                            8000);
+    StatusBar1->sayBriefly(why);
     return;
   }
   if (FForm2) FForm2->close();
@@ -757,8 +467,6 @@ void TForm1::portChosen(const std::string& port) {
   if (FPortFailure) FPortOk = 0;
 }
 
-TPortField* TForm1::portField() const { return static_cast<TPortField*>(ComboBox1->lineEdit()); }
-
 void TForm1::testPresetPort() {
   if (FPresetTested) return;
   FPresetTested = true;
@@ -772,12 +480,6 @@ void TForm1::portFailedAtStart(const TOpenFailure& failure) {
   showStep(TStepCode::PagePort);
   showOutcome(PortFailureOutcome(FPort, failure));
   tell(PortFailureNotice(FPort, FPortFailure));
-}
-
-void TForm1::showPortOnStatus() {
-  const QString port = Q(FPort);
-  ShowElided(StatusPanel0, port, Qt::ElideLeft);
-  StatusPanel0->setToolTip(port);
 }
 
 QString TForm1::refusedPackageText() const { return RefusedPackageNotice(FPackage.Refusal, FCommandLine.PackageFile); }
@@ -816,8 +518,7 @@ void TForm1::adviseOnAdapter() {
   if (!facts) return;
   FAdapterAdvised = true;
   const QString advice = AdapterAdvice(*facts);
-  StatusAdvice->setToolTip(advice);
-  ShowElided(StatusAdvice, advice, Qt::ElideRight);
+  StatusBar1->showAdvice(advice);
 }
 
 void TForm1::showFailureReason() {
@@ -826,12 +527,11 @@ void TForm1::showFailureReason() {
   // Where the technician looks when the panel turns red: the reason and
   // what to do next, in the window's language.
   const QString advised = FailureAdvice(FRun->failure());
-  if (FCurPanel) FCurPanel->setToolTip(advised);
+  if (TStepPanel* current = FLights.current()) current->setToolTip(advised);
   // A last pass that failed after the operator broke the run off leaves the
   // break's account standing.
   if (!brokenOff()) showOutcome(ErrorOutcome(RunResultText(TRunEnd::Error, 0, 0), FRun->failure()));
-  StatusPanel1->setToolTip(advised);
-  ShowElided(StatusPanel1, text, Qt::ElideRight);
+  StatusBar1->showEnd(text, advised);
 }
 
 void TForm1::ButLogClick() { tell(SaveLog()); }

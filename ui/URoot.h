@@ -1,36 +1,29 @@
 #pragma once
 
-#include <QDateTime>
 #include <QWidget>
 #include <array>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <set>
 #include <vector>
 
 #include "CommandLine.h"
+#include "FormControls.h"
+#include "TOuterRules.h"
+#include "TPanelLights.h"
 #include "TStepPanel.h"
 #include "TFlashRun.h"
 
 class QComboBox;
-class QFrame;
-class QLabel;
-class QProgressBar;
-class QPushButton;
-class QStatusBar;
 class QTimer;
-class QToolButton;
 class TFlashRun;
 class TForm2;
-class TOutcomeArea;
-class TPortField;
 struct TOutcomeWords;
 struct TWindowStep;
 
 // The wizard window: eight step panels, a picture, the button row and the
 // status bar. Every step code it shows goes through showStep.
-class TForm1 : public QWidget, public TWizardView {
+class TForm1 : public QWidget, public TWizardView, private TFormControls {
   Q_OBJECT
  public:
   static constexpr int kOuterLeft = 321, kOuterTop = 197;
@@ -109,7 +102,6 @@ class TForm1 : public QWidget, public TWizardView {
   // end, and Ctrl+Shift+L at every step for desktops whose window manager
   // takes Alt with the right button for itself.
   void showLogWindow();
-  void Timer1Timer();
   void Timer2Timer();
 
  private:
@@ -123,7 +115,7 @@ class TForm1 : public QWidget, public TWizardView {
   // tooltip), and whole in the outcome area with the module's state and
   // the next step.
   void showResult(TRunEnd end);
-  void startClock();
+  // The port list read anew: the system's ports and the extra ones.
   void fillPortList();
   // An operator message and a question: the about box, which stays on top,
   // closes first, so that it never covers them.
@@ -133,11 +125,6 @@ class TForm1 : public QWidget, public TWizardView {
   // back with clearOutcome (Powrót and a new run).
   void showOutcome(const TOutcomeWords& words);
   void clearOutcome();
-  TPortField* portField() const;
-  // The eight step panels, top to bottom.
-  std::array<TStepPanel*, 8> panels() const;
-  // The widget of a panel of the step table (Current: the one lit last).
-  TStepPanel* panelOf(TPanel panel) const;
   // The task bar's progress: red after an error, none where no run is shown.
   void showOnTaskbar(TStepCode code);
   // Break, the port list, the gauges and the erase panel's caption as the
@@ -149,19 +136,10 @@ class TForm1 : public QWidget, public TWizardView {
   // A run starts on the accepted port: nothing the last one showed or
   // learned stays.
   void clearForNewRun();
-  // Grey panels, and the one the step table names for a code lit in its
-  // colour; the panel left for it counts as done.
-  void lightPanel(const TStepInfo& info);
-  static QColor colorOf(TPanelColor color);
   void FormCreate(const std::vector<std::string>& args);
-  void buildControls();
-  void layoutControls();
+  // The controls made, their signals taken, and placed.
+  void wireControls();
   void portChosen(const std::string& port);
-  // The rules are for the outer width and place, frame included; a window
-  // manager tells the frame only after the window is shown, and may change
-  // it. The place is the designed one, kept inside the screen's available
-  // area; the operator's own moves stay.
-  void applyOuterRules();
   // Once at the first showing of the port step: a port preset on the
   // command line gets the test open a choice in the list gets.
   void testPresetPort();
@@ -176,36 +154,15 @@ class TForm1 : public QWidget, public TWizardView {
   void applyButtons(const TWindowSettings& settings);
   // Puts the keyboard's focus where the operator acts next.
   void followWithFocus();
-  // Status panel 1: the clock, and beside it what the run does (the address
-  // asked, the time left).
-  void showClock();
-  void setActivity(const QString& activity);
-  // Each panel's state for a screen reader: current, done, failed.
-  void tellPanelStates();
   // The port would not open when the run was to start: said as a choice
   // says it, and the port step is offered again.
   void portFailedAtStart(const TOpenFailure& failure);
-  // The chosen port on status panel 0: its end where it is long.
-  void showPortOnStatus();
 
   // The dialogs themselves (setDialogs).
   TShowMessage showMessage;
   TAskYesNo askYesNo;
 
-  // Controls, by their form names.
-  TStepPanel *Pcmd1, *Pcmd2, *PcmdCom, *Pcmd5_Ident, *Pcmd5_MemCLR, *Pcmd5_ProgLn, *Pcmd7, *Pcmd8;
-  QComboBox* ComboBox1;
-  QProgressBar *Gauge1, *Progres;
-  QLabel* Image1;
-  TOutcomeArea* RunOutcome;  // the end of a run, in the picture's place
-  QFrame* PDolny;
-  QPushButton *BitDalej, *BitBreak, *BitWstecz, *ButLog;
-  QToolButton* ButInfo;
-  QStatusBar* StatusBar1;
-  QLabel *StatusPanel0, *StatusPanel1;
-  // Advice that outlasts a run (a slow USB adapter), beside the clock.
-  QLabel* StatusAdvice;
-  QTimer *Timer1, *Timer2;
+  QTimer* Timer2;  // the blink of the button the operator presses next
 
   // Window state.
   TStepCode FStep = TStepCode::WizardReset;
@@ -213,9 +170,7 @@ class TForm1 : public QWidget, public TWizardView {
   std::uint8_t FPortOk = 0;
   std::optional<TOpenFailure> FPortFailure;  // why the chosen port would not open
   TPackageLoad FPackage;                     // the package written, or why it was refused
-  TStepPanel* FCurPanel = nullptr;
-  QString FCurText;
-  QDateTime FStartTime;
+  TPanelLights FLights{*this};
   std::int32_t FLogCounter = -1;
 
   TCommandLine FCommandLine;
@@ -227,14 +182,10 @@ class TForm1 : public QWidget, public TWizardView {
   bool FStarted = false;
   bool FShownOnce = false;
   bool FPresetTested = false;
-  int FOuterWidth = 0;                   // the width rule's outer width; 0 until resetTexts
-  bool FWidthPending = false;            // resetTexts set a width not yet applied
-  std::optional<QMargins> FPlacedFrame;  // the frame when the window was last placed
-  QString FActivity;                     // beside the clock
+  TOuterRules FOuter{*this, QPoint(kOuterLeft, kOuterTop)};  // its width from resetTexts
   TWritingPace FWritingPace;
   std::optional<double> FTimeLeft;
-  std::set<const TStepPanel*> FDone;  // panels of steps taken since the wizard's reset
-  std::string FModuleProgram;         // what the module said of its program in this run
+  std::string FModuleProgram;  // what the module said of its program in this run
   // The operator broke this run off, as the run has it.
   bool brokenOff() const { return FRun && FRun->brokenOff(); }
 };

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "TPortField.h"
+#include "TStatusLine.h"
 #include "TStepPanel.h"
 #include "URoot.h"
 
@@ -28,7 +29,7 @@ struct TForm1Probe {
   static const std::string& port(const TForm1& form) { return form.FPort; }
   static std::uint8_t portOk(const TForm1& form) { return form.FPortOk; }
   // When the run's clock started.
-  static QDateTime clockStarted(const TForm1& form) { return form.FStartTime; }
+  static QDateTime clockStarted(const TForm1& form) { return form.StatusBar1->clockStarted(); }
   // One tick of the blink's timer, without waiting a second for it.
   static void blinkTick(TForm1& form) { form.Timer2Timer(); }
 };
