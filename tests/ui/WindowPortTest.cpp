@@ -8,6 +8,29 @@
 #include "Pty.h"
 #include "SimProcess.h"
 
+namespace {
+
+// The module has answered the last frame the log shows sent: the bytes
+// received after it end with the reply the engine awaited for it, as it
+// logged that reply before the frame.
+bool LastFrameAnswered(const std::vector<std::string>& lines) {
+  std::string received;
+  for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+    if (line->starts_with("RX:")) {
+      received.insert(0, line->substr(3));
+    } else if (line->starts_with("TX:")) {
+      for (auto before = std::next(line); before != lines.rend(); ++before) {
+        const auto at = before->find("wOczek ");
+        if (at != std::string::npos) return received.ends_with(before->substr(at + 7));
+      }
+      return false;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 TEST_F(Window, APortThatOpensGivesTwoLogLinesAndIsKeptOverAReset) {
   testsupport::PtyPair pty;
   form->addExtraPort(pty.slavePath());
@@ -173,6 +196,15 @@ TEST_F(WindowRun, AfterEveryEndOfARunTheNextPortIsTakenAndProgrammed) {
                                                                                   : 2_step;
       ASSERT_TRUE(WaitFor([&] { return w.form.currentStep() == endsAt; })) << int(Value(w.form.currentStep()));
       w.run.waitForWorker();
+      if (e.end == TEnd::Broken) {
+        // A break may catch a record's frame on the line: the module answers
+        // it after the run has ended, on the port the run leaves open. An
+        // operator's next choice comes long after that answer; one made
+        // while it is still on its way would find it in the test open (its
+        // log lines, or dropped with its close), so the choice waits for it.
+        ASSERT_TRUE(WaitFor([] { return LastFrameAnswered(LogStore().Lines()); }))
+            << "no answer to the frame the break caught";
+      }
       const TRunOutcome ended = w.run.outcome();
       // The run's own verdict: the window's answer and break reach it.
       const TRunEnd verdict = e.end == TEnd::Finished   ? TRunEnd::Programmed
