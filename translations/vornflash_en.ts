@@ -714,10 +714,6 @@ To program a module without the command line, use the window: vornflash.exe.</tr
         <translation>Press Return to start over; if the module is not to be programmed now, plug the KRT cable back in and leave service mode.</translation>
     </message>
     <message>
-        <source>Nie można otworzyć portu %1: %2</source>
-        <translation>Cannot open port %1: %2</translation>
-    </message>
-    <message>
         <source>Program modułu nie został naruszony: nic nie wysłano.</source>
         <translation>The module&apos;s program was not touched: nothing was sent.</translation>
     </message>

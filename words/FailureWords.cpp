@@ -140,9 +140,7 @@ std::string OtherDevices(const TFailure& f, TVoice voice) {
   // The record tells the package's type only beside the answers it is set against.
   if (voice == TVoice::Record && text.empty()) return text;
   text += Say(kPackageType, voice, {f.PackageType});
-  // The operator's sentence begins with a capital.
-  if (voice == TVoice::Operator && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
-  return text;
+  return voice == TVoice::Operator ? SentenceStart(text) : text;
 }
 
 std::string Told(const TFailure& f, TVoice voice) {

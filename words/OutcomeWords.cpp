@@ -79,7 +79,7 @@ TOutcomeWords BrokenOutcome(const std::string& result, TLeftOnModule left) {
 
 TOutcomeWords PortFailureOutcome(const std::string& port, const TOpenFailure& failure) {
   TOutcomeWords w;
-  w.what = Fill(Tr("Outcome", "Nie można otworzyć portu %1: %2"), port, failure.reason);
+  w.what = SentenceStart(PortOpenFailureText(port, failure.reason));
   w.module = Tr("Outcome", "Program modułu nie został naruszony: nic nie wysłano.");
   std::string next = OpenFailureHint(failure.kind);
   next += (next.empty() ? "" : " ") +

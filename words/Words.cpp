@@ -77,4 +77,9 @@ std::string VersionQuestion(const TJudgement& j) {
   return question + "\r" + Tr("VornFlash", "Czy przeprowadzić programowanie ?");
 }
 
+std::string SentenceStart(std::string text) {
+  if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
+  return text;
+}
+
 std::string SystemSays(const std::string& words) { return Fill(Tr("VornFlash", "system: „%1”"), words); }

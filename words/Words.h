@@ -25,6 +25,10 @@ std::string Fill(std::string text, const T&... values) {
 // quoted.
 std::string SystemSays(const std::string& words);
 
+// The text as a sentence's start: its first letter a capital (the
+// catalogue's texts begin with a small letter where they also stand
+// after a program's name).
+std::string SentenceStart(std::string text);
 // The step panel's caption; empty for None and Current.
 std::string PanelCaption(TPanel panel);
 // The erase panel's caption once the erase was acknowledged.

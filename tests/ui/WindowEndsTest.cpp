@@ -204,7 +204,9 @@ TEST(WindowEnds, APortThatWillNotOpenAtNextIsSaidAndThePortStepStaysUsable) {
     EXPECT_TRUE(ui.ComboBox1->isEnabled());
     EXPECT_FALSE(wizard.run.portOpen());
   }
-  EXPECT_TRUE(form.outcomeText().startsWith(QString::fromUtf8("Nie można otworzyć portu %1: ").arg(Q(link.string()))))
+  // The same words as the command line's: the system's own set apart.
+  EXPECT_TRUE(form.outcomeText().startsWith(
+      QString::fromUtf8("Nie można otworzyć portu %1: system: „No such file or directory”").arg(Q(link.string()))))
       << form.outcomeText().toStdString();
   const auto lines = LogStore().Lines();
   EXPECT_NE(std::find(lines.begin(), lines.end(), "! Bad open COM " + link.string() + ": No such file or directory"),
