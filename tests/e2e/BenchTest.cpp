@@ -604,7 +604,7 @@ TEST_F(Bench, AnAdapterPulledOutEndsTheBenchWithItsModuleStillHandled) {
           std::this_thread::sleep_for(settle);
           adapter.reset();
         });
-    EXPECT_EQ(run.exit, 4) << run.err;
+    EXPECT_EQ(run.exit, 4) << run.out << run.err;
     std::vector<json> handled;
     for (const json& event : Events(run.out))
       if (event["event"] == "handled") handled.push_back(event["module"]);
@@ -612,7 +612,7 @@ TEST_F(Bench, AnAdapterPulledOutEndsTheBenchWithItsModuleStillHandled) {
     EXPECT_FALSE(handled.back().is_null()) << run.out;
     EXPECT_TRUE(Has(run.out, "\"event\":\"port lost\"")) << run.out;
     const json summary = simSummary(0);
-    EXPECT_EQ(summary["modules"][0]["image_equals_package"], true);
+    EXPECT_EQ(summary["modules"][0]["image_equals_package"], true) << summary.dump();
   }
 }
 
