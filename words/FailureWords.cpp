@@ -215,11 +215,7 @@ constexpr TLeftRow kLeftRows[] = {
 
 std::span<const TLeftRow> LeftOnModuleRows() { return kLeftRows; }
 
-const TLeftRow& LeftOnModuleRow(TLeftOnModule left) {
-  for (const TLeftRow& row : kLeftRows)
-    if (row.Left == left) return row;
-  return kLeftRows[0];
-}
+const TLeftRow& LeftOnModuleRow(TLeftOnModule left) { return RowOf<TLeftRow>(kLeftRows, &TLeftRow::Left, left); }
 
 std::string LeftOnModuleText(TLeftOnModule left) { return Say(LeftOnModuleRow(left).Broken, TVoice::Operator); }
 std::string LeftOnModuleRecord(TLeftOnModule left) { return Say(LeftOnModuleRow(left).Broken, TVoice::Record); }

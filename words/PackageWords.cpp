@@ -59,16 +59,10 @@ constexpr TRefusalRow kRefusalRows[] = {
 constexpr TVoices kNotAFile{"VornFlash", VORN_NOOP("VornFlash", "„%1” nie jest plikiem"), "\"%1\" is no file"};
 constexpr TVoices kCannotRead{nullptr, nullptr, "cannot read \"%1\": %2"};
 
-const TRefusalRow& RefusalRowOf(TRefusedAs kind) {
-  for (const TRefusalRow& row : kRefusalRows)
-    if (row.Kind == kind) return row;
-  return kRefusalRows[0];
-}
+const TRefusalRow& RefusalRowOf(TRefusedAs kind) { return RowOf<TRefusalRow>(kRefusalRows, &TRefusalRow::Kind, kind); }
 
 std::string FaultSaid(const TPackageRefusal& r, TVoice voice) {
-  const TVoices* words = &kFaultRows[0].Words;
-  for (const TPackageFaultRow& row : kFaultRows)
-    if (row.Fault == r.Fault) words = &row.Words;
+  const TVoices* words = &RowOf<TPackageFaultRow>(kFaultRows, &TPackageFaultRow::Fault, r.Fault).Words;
   switch (r.Fault) {
     case TPackageFault::TooLarge: return Say(*words, voice, {std::to_string(r.Size), std::to_string(kMaxPackageBytes)});
     case TPackageFault::DeviceType: return Say(*words, voice, {r.DevType, std::to_string(module::kDeviceType)});

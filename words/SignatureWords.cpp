@@ -122,13 +122,6 @@ constexpr TLayoutRow kLayoutRows[] = {
      {"VornFlash", VORN_NOOP("VornFlash", "bajtów: %1, a powinno być %2"), "%1 bytes where %2 belong"}},
 };
 
-template <class TRow, class TKey>
-const TRow& RowOf(std::span<const TRow> rows, TKey TRow::*key, TKey value) {
-  for (const TRow& row : rows)
-    if (row.*key == value) return row;
-  return rows.front();
-}
-
 std::string Short(TSignatureFault fault, TVoice voice) {
   return Say(RowOf<TSignatureFaultRow>(kFaultRows, &TSignatureFaultRow::Fault, fault).Short, voice);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <span>
 #include <string>
 
 // Every fact the program tells has two voices, kept side by side in one row
@@ -24,3 +25,12 @@ enum class TVoice { Operator, Record };
 // The row's text in that voice with the values in place of %1, %2 ...;
 // empty where the voice has no text.
 std::string Say(const TVoices& voices, TVoice voice, std::initializer_list<std::string> values = {});
+
+// The row of a table whose `key` is `value`; the first row where none is
+// (the tables' test holds every value to a row).
+template <class TRow, class TKey>
+const TRow& RowOf(std::span<const TRow> rows, TKey TRow::*key, TKey value) {
+  for (const TRow& row : rows)
+    if (row.*key == value) return row;
+  return rows.front();
+}
